@@ -1,0 +1,52 @@
+#pragma once
+// The archive format of the estimate, master and totals files: little-endian 32-bit integers and
+// narrow strings with a length prefix (one byte below 255; 0xFF + 16 bits below 0xFFFE;
+// 0xFF 0xFFFF + 32 bits beyond). There is no header or checksum, so the reader checks every
+// length against what remains and reports a damaged or cut-off file instead of trusting it.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kiv::archive {
+
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ArchiveWriter {
+public:
+    void writeInt32(std::int32_t v);
+    void writeString(std::string_view s);
+    const std::string& bytes() const { return m_Bytes; }
+    std::string take() { return std::move(m_Bytes); }
+
+private:
+    void put16(std::uint16_t v);
+    void put32(std::uint32_t v);
+    std::string m_Bytes;
+};
+
+class ArchiveReader {
+public:
+    // maxString: the longest string the caller accepts; a longer prefix means a damaged file.
+    explicit ArchiveReader(std::string_view data, std::size_t maxString = 64 * 1024)
+        : m_Data(data), m_MaxString(maxString) {}
+
+    std::int32_t readInt32();
+    std::string readString();
+    std::size_t remaining() const { return m_Data.size() - m_Pos; }
+    std::size_t position() const { return m_Pos; }
+    bool atEnd() const { return m_Pos == m_Data.size(); }
+
+private:
+    void need(std::size_t n, const char* what) const;
+    std::uint16_t get16();
+    std::uint32_t get32();
+    std::string_view m_Data;
+    std::size_t m_Pos = 0;
+    std::size_t m_MaxString;
+};
+
+} // namespace kiv::archive
