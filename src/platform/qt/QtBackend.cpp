@@ -1,0 +1,223 @@
+#include "platform/qt/QtBackend.h"
+
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtPeers.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Frame.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kiv::qt {
+
+std::unique_ptr<ui::WindowPeer> makePeer(ui::Window& w);
+
+namespace {
+QtBackend* g_Qt = nullptr;
+
+QWidget* ownerWidget(ui::Window* owner) {
+    if (owner && owner->peer())
+        if (QWidget* o = static_cast<QtPeerBase*>(owner->peer())->outer())
+            return o->window();
+    if (ui::App* a = ui::App::instance(); a && a->mainFrame() && a->mainFrame()->peer())
+        return static_cast<QtPeerBase*>(a->mainFrame()->peer())->outer();
+    return nullptr;
+}
+
+} // namespace
+
+QtBackend* qtBackend() { return g_Qt; }
+
+QtBackend::QtBackend() {
+    g_Qt = this;
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+QtBackend::~QtBackend() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (g_Qt == this)
+        g_Qt = nullptr;
+    if (ui::hasBackend() && &ui::backend() == this)
+        ui::setBackend(nullptr);
+}
+
+std::unique_ptr<ui::WindowPeer> QtBackend::createPeer(ui::Window& w) { return makePeer(w); }
+
+void QtBackend::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, task = std::move(task)] {
+            task();
+            scheduleCollect();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtBackend::scheduleCollect() {
+    if (m_CollectPending)
+        return;
+    m_CollectPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_CollectPending = false;
+            ui::collectGarbage();
+        },
+        Qt::QueuedConnection);
+}
+
+int QtBackend::run() { return QApplication::exec(); }
+
+void QtBackend::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+
+void QtBackend::setWaitCursor(bool on) {
+    if (on == m_WaitCursor)
+        return;
+    m_WaitCursor = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtBackend::toggleLock(int vk) {
+    switch (vk) {
+    case ui::VK_CAPITAL: m_Caps = !m_Caps; break;
+    case ui::VK_NUMLOCK: m_Num = !m_Num; break;
+    case ui::VK_SCROLL: m_Scroll = !m_Scroll; break;
+    case ui::VK_KANA: m_Kana = !m_Kana; break;
+    default: break;
+    }
+}
+
+bool QtBackend::lockKeyOn(int vk) const {
+    // Qt does not report the lock keys' state; it is followed from their presses.
+    switch (vk) {
+    case ui::VK_CAPITAL: return m_Caps;
+    case ui::VK_NUMLOCK: return m_Num;
+    case ui::VK_SCROLL: return m_Scroll;
+    case ui::VK_KANA: return m_Kana;
+    default: return false;
+    }
+}
+
+ui::Rect QtBackend::desktopRect() const {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = s->availableGeometry();
+        return ui::Rect::fromSize(r.x(), r.y(), r.width(), r.height());
+    }
+    return Backend::desktopRect();
+}
+
+QWidget* QtBackend::widgetOf(const ui::Window& w) {
+    if (!w.peer())
+        return nullptr;
+    auto* p = static_cast<QtPeerBase*>(w.peer());
+    return w.kind() == ui::WindowKind::View || w.kind() == ui::WindowKind::Splitter ? p->container() : p->outer();
+}
+
+bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
+    // Keys that reach the main window outside a view still go through its accelerators.
+    if (event->type() == QEvent::KeyPress && !dynamic_cast<Surface*>(watched) && watched->isWidgetType() &&
+        !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+        ui::App* app = ui::App::instance();
+        auto* widget = static_cast<QWidget*>(watched);
+        if (app && app->mainFrame() && app->mainFrame()->peer() &&
+            widget->window() == static_cast<QtPeerBase*>(app->mainFrame()->peer())->outer() && widget == widget->window()) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            int vk = virtualKeyOf(ke->key(), ke->modifiers());
+            if (vk && app->translateAccelerator(*app->mainFrame(), vk, keyModsOf(ke->modifiers()))) {
+                scheduleCollect();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int QtBackend::messageBox(const ui::MessageBoxRequest& req) {
+    QMessageBox box(ownerWidget(req.owner));
+    box.setWindowTitle(QString::fromStdString(req.caption));
+    box.setText(QString::fromStdString(req.text));
+    switch (req.style & 0xF0) {
+    case ui::MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case ui::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case ui::MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case ui::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    auto add = [&](const char* text, QMessageBox::ButtonRole role, int id) {
+        QPushButton* b = box.addButton(QString::fromUtf8(text), role);
+        buttons.push_back({b, id});
+        return b;
+    };
+    QAbstractButton* cancel = nullptr;
+    switch (req.style & 0x0F) {
+    case ui::MB_OKCANCEL:
+        box.setDefaultButton(static_cast<QPushButton*>(add("OK", QMessageBox::AcceptRole, ui::IDOK)));
+        cancel = add("キャンセル", QMessageBox::RejectRole, ui::IDCANCEL);
+        break;
+    case ui::MB_YESNO:
+        box.setDefaultButton(static_cast<QPushButton*>(add("はい(&Y)", QMessageBox::YesRole, ui::IDYES)));
+        add("いいえ(&N)", QMessageBox::NoRole, ui::IDNO);
+        break;
+    case ui::MB_YESNOCANCEL:
+        box.setDefaultButton(static_cast<QPushButton*>(add("はい(&Y)", QMessageBox::YesRole, ui::IDYES)));
+        add("いいえ(&N)", QMessageBox::NoRole, ui::IDNO);
+        cancel = add("キャンセル", QMessageBox::RejectRole, ui::IDCANCEL);
+        break;
+    default:
+        cancel = add("OK", QMessageBox::AcceptRole, ui::IDOK);
+        box.setDefaultButton(static_cast<QPushButton*>(cancel));
+        break;
+    }
+    if (cancel)
+        box.setEscapeButton(cancel);
+    box.exec();
+    for (auto& [b, id] : buttons)
+        if (box.clickedButton() == b)
+            return id;
+    return (req.style & 0x0F) == ui::MB_YESNO ? ui::IDNO : ui::IDCANCEL;
+}
+
+std::optional<std::filesystem::path> QtBackend::fileDialog(const ui::FileDialogRequest& req) {
+    QFileDialog dlg(ownerWidget(req.owner));
+    dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(req.open && (req.flags & ui::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(req.flags & ui::OFN_OVERWRITEPROMPT) || req.open);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    // "desc|pattern|desc|pattern|": patterns match without regard to case.
+    QStringList parts = QString::fromStdString(req.filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            continue;
+        QStringList pats;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            QString ci;
+            for (QChar c : p.trimmed())
+                ci += c.isLetter() ? QString("[%1%2]").arg(c.toLower()).arg(c.toUpper()) : QString(c);
+            pats << ci;
+        }
+        filters << parts[i] + " (" + pats.join(' ') + ")";
+    }
+    if (!filters.isEmpty())
+        dlg.setNameFilters(filters);
+    if (!req.defaultExt.empty())
+        dlg.setDefaultSuffix(QString::fromStdString(req.defaultExt));
+    QString initial = QString::fromStdString(req.initialName);
+    if (!initial.isEmpty() && !initial.contains('*'))
+        dlg.selectFile(initial);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+}
+
+} // namespace kiv::qt
