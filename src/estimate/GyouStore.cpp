@@ -12,7 +12,21 @@ GyouStore::GyouStore(const GyouStoreLimits& limits)
       m_GyouBuildBuf(GyouRecord::blankRow()),
       m_Gyou(static_cast<std::size_t>(limits.poolSlots)),
       m_KoumokuGyou(kWorkSlots),
-      m_UndoGyou(static_cast<std::size_t>(limits.poolSlots)) {}
+      m_UndoGyou(static_cast<std::size_t>(limits.poolSlots)) {
+    liveStores().push_back(this);
+}
+
+GyouStore::~GyouStore() { std::erase(liveStores(), this); }
+
+std::vector<const GyouStore*>& GyouStore::liveStores() {
+    static std::vector<const GyouStore*> stores;
+    return stores;
+}
+
+bool GyouStore::IsLive(const GyouStore* store) {
+    const std::vector<const GyouStore*>& stores = liveStores();
+    return std::find(stores.begin(), stores.end(), store) != stores.end();
+}
 
 int GyouStore::IndexEntryOf(const std::string& row) {
     return std::max(0, kiv::text::parseInt(std::string_view(row).substr(0, 4)));

@@ -16,6 +16,24 @@
 #include <utility>
 #include <vector>
 
+class GyouStore;
+
+// A window that edits a store. A document may be shown in several windows, but the store has one
+// current position and one work area: they belong to one window at a time, the store's editor.
+// Another window takes them over through TakeEditing, which has the editor store its row and its
+// group and keep its position first; until then that window shows its own group from the pool.
+class GyouStoreEditor {
+public:
+    virtual GyouStore* EditedStore() const = 0;
+    // This window becomes the editor of its store (nothing when it is already).
+    virtual void TakeEditing() = 0;
+    // The store's position and work area are another window's.
+    bool OtherWindowEdits() const;
+
+protected:
+    ~GyouStoreEditor() = default;
+};
+
 struct GyouStoreLimits {
     int poolSlots = 30000;      // pool capacity (rows as read from a file)
     int indexSize = 30000;      // entries of the slot index
@@ -34,11 +52,20 @@ public:
     static constexpr int kHokyuuPos = 272;         // supply factor of new rows
 
     explicit GyouStore(const GyouStoreLimits& limits);
-    virtual ~GyouStore() = default;
+    virtual ~GyouStore();
     GyouStore(const GyouStore&) = delete;
     GyouStore& operator=(const GyouStore&) = delete;
 
     const GyouStoreLimits& Limits() const { return m_Limits; }
+
+    // The window whose position and work area the store holds; null before a window took them
+    // (a store with one window keeps that window's without ever handing them over). Only compared,
+    // never called through: a window that goes away without releasing leaves a stale value that
+    // no window matches.
+    const GyouStoreEditor* Editor() const { return m_Editor; }
+    void SetEditor(const GyouStoreEditor* editor) { m_Editor = editor; }
+    // Whether `store` is a store not yet destroyed (a window may outlive its document).
+    static bool IsLive(const GyouStore* store);
 
     // Recount the pool and rebuild the group index from the row keys. More than gyouMax slots:
     // the first gyouMax are kept, with a message. A store without any group gets group 1, row 1.
@@ -326,6 +353,8 @@ protected:
 
 private:
     GyouStoreLimits m_Limits;
+    const GyouStoreEditor* m_Editor = nullptr;
+    static std::vector<const GyouStore*>& liveStores();
     std::uint64_t m_ChangeCount = 0;
     int m_RecalcDepth = 0;
     std::uint64_t m_UndoCopies = 0;
@@ -354,3 +383,8 @@ private:
     void MoveSlotInGroupSlots(int slot, int from, int to);
     int m_UndoGyouCount = 0;
 };
+
+inline bool GyouStoreEditor::OtherWindowEdits() const {
+    const GyouStore* store = EditedStore();
+    return store && store->Editor() && store->Editor() != this;
+}

@@ -269,6 +269,9 @@ public:
     // --- What the grid view and its commands ask of the estimate
     // The item tree must be rebuilt.
     void MarkTreeDirty() { m_TreeDirty = 1; }
+    // The item titles were made from the rows as they stand now / no row changed since.
+    void NoteTitlesFollowRows() { m_TitlesAtChange = ChangeCount(); }
+    bool TitlesFollowRows() const { return m_TitlesAtChange == ChangeCount(); }
     // The item titles, item k at element k-1: all blank, or one item's title.
     const std::vector<std::string>& KoumokuNames() const { return m_KoumokuName; }
     void ClearKoumokuNames() { m_KoumokuName.assign(kKoumokuMax, " "); }
@@ -366,6 +369,7 @@ public:
     std::vector<ChangedGyou> m_ChangedGyou;
     std::unique_ptr<KivRecalcMemo> m_RecalcMemo;     // the recalculation's own record
     int m_TreeDirty = 0;                             // the tree pane must be rebuilt
+    std::uint64_t m_TitlesAtChange = 0;              // ChangeCount() when the titles were made
     int m_OpenSlot = -1;                             // slot in g_OpenKivDocs, -1 none
 
 protected:

@@ -1,6 +1,7 @@
 #include "estimate/KivTree.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "estimate/KivDoc.h"
 #include "grid/KivView.h"
@@ -63,6 +64,28 @@ void CKivTree::InsertTitles() {
     for (int k = 1; k <= count; ++k) {
         m_Text = KoumokuLabel(d->m_KoumokuName[static_cast<std::size_t>(k - 1)]);
         insertItem(m_Text, m_hRoot, kLast);
+    }
+}
+
+void CKivTree::FollowTitles() {
+    const CKivDoc* d = GetDocument();
+    if (!d || !m_hRoot) {
+        ShowTitles();
+        return;
+    }
+    const int count = std::min(d->m_KoumokuCount, static_cast<int>(d->m_KoumokuName.size()));
+    std::vector<kiv::ui::TreeItem> items;
+    for (kiv::ui::TreeItem c = childItem(m_hRoot); c; c = nextSiblingItem(c))
+        items.push_back(c);
+    if (static_cast<int>(items.size()) != count) {
+        ShowTitles();
+        return;
+    }
+    for (int k = 1; k <= count; ++k) {
+        m_Text = KoumokuLabel(d->m_KoumokuName[static_cast<std::size_t>(k - 1)]);
+        const kiv::ui::TreeItem item = items[static_cast<std::size_t>(k - 1)];
+        if (itemText(item) != m_Text)
+            setItemText(item, m_Text);
     }
 }
 

@@ -36,6 +36,10 @@ public:
     // The document's path as CP932 text, or "新規内訳書" while it has none.
     std::string RootLabel() const override;
 
+    // The labels changed in place when the items are the same in number (the pane keeps its
+    // selection and scroll), else filled again.
+    void FollowTitles() override;
+
     // 32871 / 32872 from the pane: the grid view's 新項目追加 / 項目名登録.
     void OnNewKoumoku();
     void OnKoumokuToroku();

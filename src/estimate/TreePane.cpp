@@ -4,6 +4,8 @@
 
 #include "estimate/GyouStore.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/Frame.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 
@@ -31,12 +33,56 @@ void TreePane::onPathNameChanged() {
     setItemText(m_hRoot, m_Text);
 }
 
+GyouStoreEditor* TreePane::FrameEditor() const {
+    GyouStore* rows = Rows();
+    kiv::ui::ChildFrame* frame = rows ? parentFrame() : nullptr;
+    if (!frame)
+        return nullptr;
+    for (kiv::ui::View* v : frame->views())
+        if (auto* editor = dynamic_cast<GyouStoreEditor*>(v); editor && editor->EditedStore() == rows)
+            return editor;
+    return nullptr;
+}
+
+void TreePane::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) {
+    if (activate)
+        if (GyouStoreEditor* editor = FrameEditor())
+            editor->TakeEditing();
+    TreeView::onActivateView(activate, activated, deactivated);
+}
+
+void TreePane::onUserInput() {
+    if (GyouStoreEditor* editor = FrameEditor())
+        editor->TakeEditing();
+    TreeView::onUserInput();
+}
+
 void TreePane::FillKoumokuTree() {
+    // Rebuilding the titles may make the grid beside take the editing over, which refills this
+    // pane: the fill already running does it.
+    if (m_Filling)
+        return;
+    struct FillingScope {
+        bool& flag;
+        explicit FillingScope(bool& f) : flag(f) { flag = true; }
+        ~FillingScope() { flag = false; }
+    } filling(m_Filling);
+    if (Rows())
+        RebuildTitles();
+    ShowTitles();
+    // The document's other windows show the same titles at once.
+    if (kiv::ui::Document* doc = document())
+        for (kiv::ui::ChildFrame* frame : doc->frames())
+            for (kiv::ui::View* v : frame->views())
+                if (auto* other = dynamic_cast<TreePane*>(v); other && other != this && other->document() == doc)
+                    other->FollowTitles();
+}
+
+void TreePane::ShowTitles() {
     deleteAllItems();
     m_hRoot = 0;
     if (!Rows())
         return;
-    RebuildTitles();
     ReadFontSize();
     setTextColor(m_Style.text);
     // Rows as high as the labels drawn over them, whatever the grid font size.
@@ -45,6 +91,13 @@ void TreePane::FillKoumokuTree() {
     m_hRoot = insertItem(m_Text, kRoot, kLast);
     InsertTitles();
     expand(m_hRoot, Expand::Expand);
+}
+
+void TreePane::FollowTitlesOf(kiv::ui::Document& doc) {
+    for (kiv::ui::ChildFrame* frame : doc.frames())
+        for (kiv::ui::View* v : frame->views())
+            if (auto* pane = dynamic_cast<TreePane*>(v); pane && pane->document() == &doc)
+                pane->FollowTitles();
 }
 
 void TreePane::onInitialUpdate() {
@@ -63,6 +116,12 @@ void TreePane::onUpdate(kiv::ui::View*, long) {
     int* dirty = TreeDirty();
     if (!dirty || *dirty != 1)
         return;
+    // While another window edits the document, that window makes the titles: this pane shows
+    // them as they are (and the flag stays for the editing window's pane).
+    if (GyouStoreEditor* editor = FrameEditor(); editor && editor->OtherWindowEdits()) {
+        FollowTitles();
+        return;
+    }
     FillKoumokuTree();
     *dirty = 0;
 }
@@ -79,6 +138,9 @@ void TreePane::SelectKoumoku() {
         m_SelKoumoku = number;
     if (m_SelKoumoku > d->m_KoumokuCount || m_SelKoumoku <= 0)
         m_SelKoumoku = 1;
+    // The switch is this window's: the rows become its own first.
+    if (GyouStoreEditor* editor = FrameEditor())
+        editor->TakeEditing();
     // What is being edited goes back first, so nothing typed is lost in the switch.
     StoreBeforeSwitch();
     *TreeDirty() = 0;

@@ -14,6 +14,7 @@
 #include "platform/ui/TreeView.h"
 
 class GyouStore;
+class GyouStoreEditor;
 
 // Every visible label of a tree pane drawn again in `font` over `back`, as the panes do when
 // their font size is not the one the control draws at.
@@ -33,8 +34,15 @@ public:
         bool scrollHomeOnPick = true;   // a picked group scrolls the pane back to its top left
     };
 
-    // The titles rebuilt, then the root and the groups, expanded.
+    // The titles rebuilt, then the root and the groups, expanded; the document's other windows
+    // show the new titles too.
     void FillKoumokuTree();
+    // The root and the document's titles as they are (not rebuilt), expanded.
+    void ShowTitles();
+    // The pane shows the document's titles as they are now: by default filled again.
+    virtual void FollowTitles() { ShowTitles(); }
+    // Every tree pane of `doc`, in any window, follows its titles.
+    static void FollowTitlesOf(kiv::ui::Document& doc);
     // Everything again from the start, as after the window was created (after a font change).
     void Rebuild() { onInitialUpdate(); }
 
@@ -47,6 +55,10 @@ public:
     void onDraw(kiv::ui::Dc& dc) override;
     // A save under a new name shows in the root at once, without waiting for the next refill.
     void onPathNameChanged() override;
+    // Activated or used, the pane makes its window the document's editing one (see
+    // GyouStoreEditor), as its grid does.
+    void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
+    void onUserInput() override;
 
     kiv::ui::TreeItem m_hRoot = 0;           // the root item (the document's file)
     std::string m_Text;                      // label being inserted or read
@@ -77,6 +89,9 @@ protected:
     static std::string PathLabel(std::string_view utf8);
 
 private:
+    // The grid beside the pane that edits the same rows, or null.
+    GyouStoreEditor* FrameEditor() const;
+    bool m_Filling = false;   // FillKoumokuTree runs (the titles' rebuild may ask for a refill)
     // The group of the selected item becomes the document's current group, cursor on row 1.
     void SelectKoumoku();
     void ReadFontSize();

@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "estimate/GyouStore.h"
+#include "estimate/TreePane.h"
 #include "grid/GridCell.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Keys.h"
 
 static_assert(GridViewBase::kPositionSlots == GyouStore::kPositionSlots);
@@ -20,6 +22,99 @@ using kiv::ui::Dc;
 GridViewBase::GridViewBase(const kiv::grid::GridDesc& desc)
     : m_EditGyou(static_cast<std::size_t>(desc.GyouLen), ' '), m_Desc(desc) {
     m_CurField[0] = desc.FirstField;
+    liveGrids().push_back(this);
+}
+
+GridViewBase::~GridViewBase() {
+    std::erase(liveGrids(), this);
+    // A store this window still edits forgets it, so that no later window at this address
+    // counts as its editor.
+    if (m_EditingStore && GyouStore::IsLive(m_EditingStore) && m_EditingStore->Editor() == this)
+        m_EditingStore->SetEditor(nullptr);
+}
+
+std::vector<GridViewBase*>& GridViewBase::liveGrids() {
+    static std::vector<GridViewBase*> grids;
+    return grids;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One document in several windows
+
+void GridViewBase::TakeEditing() {
+    GyouStore* d = Store();
+    if (!d || d->Editor() == this)
+        return;
+    const GyouStoreEditor* previous = d->Editor();
+    if (previous)
+        for (GridViewBase* other : liveGrids())
+            if (other == previous && other->Store() == d) {
+                other->ReleaseEditing();
+                break;
+            }
+    m_EditingStore = d;
+    d->SetEditor(this);
+    const bool reload = previous != nullptr || m_OwnPosition.Valid;
+    if (reload) {
+        // A window new to the document starts where the editing window stood.
+        const OwnPosition p = m_OwnPosition.Valid
+                                  ? m_OwnPosition
+                                  : OwnPosition{d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true};
+        // The group again from the pool, which another window may have changed: the cursor
+        // stays on its row where the rows allow, else on the nearest one (the row after the
+        // last is a place the cursor may stand).
+        d->SetCurKoumoku(std::clamp(p.Koumoku, 1, std::max(1, d->KoumokuCount())));
+        d->LoadKoumokuGyou();
+        const int gyou = std::clamp(p.Gyou, 1, d->GyouCount() + 1);
+        int top = std::clamp(p.Top, 0, gyou - 1);
+        if (gyou - top > m_VisibleGyou)
+            top = gyou - m_VisibleGyou;
+        d->SetCurGyou(gyou);
+        d->SetTopGyou(top);
+        d->SetScreenGyou(gyou - top);
+        CalcFieldPos();
+        LoadGyou();
+    }
+    m_OwnPosition.Valid = false;
+    // The tree beside shows the document's titles as they are now.
+    if (reload)
+        if (kiv::ui::ChildFrame* frame = parentFrame())
+            for (kiv::ui::View* v : frame->views())
+                if (auto* tree = dynamic_cast<TreePane*>(v))
+                    tree->FillKoumokuTree();
+    OnEditingTaken(reload);
+}
+
+void GridViewBase::ReleaseEditing() {
+    GyouStore* d = Store();
+    if (!d || d->Editor() != this)
+        return;
+    // What was typed goes into the document with its row; a cursor below the group's last row
+    // holds no row.
+    if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount())
+        StoreGyou();
+    d->StoreKoumokuGyou();
+    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true};
+    d->SetEditor(nullptr);
+}
+
+void GridViewBase::onDestroy() {
+    ReleaseEditing();
+    View::onDestroy();
+}
+
+void GridViewBase::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) {
+    if (activate)
+        TakeEditing();
+    View::onActivateView(activate, activated, deactivated);
+}
+
+void GridViewBase::onUserInput() { TakeEditing(); }
+
+bool GridViewBase::onCommand(int id) {
+    if (handlesCommand(id))
+        TakeEditing();
+    return View::onCommand(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,6 +201,8 @@ int GridViewBase::onCreate() {
 
 void GridViewBase::onShowWindow(bool show) {
     View::onShowWindow(show);
+    if (show)
+        TakeEditing();
     m_FieldCopyBuf.assign(kFieldBufLength, ' ');
     m_FieldUndoBuf.assign(kFieldBufLength, ' ');
     m_FieldUndoCell = {};
@@ -128,6 +225,11 @@ void GridViewBase::onShowWindow(bool show) {
 void GridViewBase::onUpdate(kiv::ui::View*, long) {
     if (!Store())
         return;
+    // Another window edits the document: this one shows its own group again at its next paint.
+    if (OtherWindowEdits()) {
+        invalidate();
+        return;
+    }
     hideCaret();
     OnUpdateCursor();
     RedrawGyou();

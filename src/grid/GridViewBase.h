@@ -21,12 +21,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "estimate/GyouStore.h"
 #include "grid/FieldTable.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/View.h"
-
-class GyouStore;
 
 namespace kiv::grid {
 
@@ -143,7 +143,7 @@ bool HScrollNeeded(const FieldTable& table, int lastField, int pairs, int charWi
 
 } // namespace kiv::grid
 
-class GridViewBase : public kiv::ui::View {
+class GridViewBase : public kiv::ui::View, public GyouStoreEditor {
 public:
     static constexpr int kPositionSlots = 11;     // element 0 and slots 1-10, as the row store has
     static constexpr int kMaxVisibleGyou = 100;
@@ -152,13 +152,23 @@ public:
     static constexpr int kFieldBufLength = 30;
 
     explicit GridViewBase(const kiv::grid::GridDesc& desc);
-    ~GridViewBase() override = default;
+    ~GridViewBase() override;
     GridViewBase(const GridViewBase&) = delete;
     GridViewBase& operator=(const GridViewBase&) = delete;
 
     const kiv::grid::GridDesc& Desc() const { return m_Desc; }
     // The row store the grid edits, or null.
     virtual GyouStore* Store() const = 0;
+
+    // --- One document in several windows. The store's position and work area are the editing
+    // window's (see GyouStoreEditor); the others keep their own position here and show their
+    // group from the pool. A window takes the editing over when it is shown, activated, given
+    // the focus, given a key, a click, a scroll or a command, or when its tree pane acts.
+    GyouStore* EditedStore() const override { return Store(); }
+    void TakeEditing() override;
+    // The row being edited and the group go back into the pool, the position is kept here and
+    // the store has no editor until another window takes it.
+    void ReleaseEditing();
 
     // --- Editing positions
     void SavePosition(int slot);
@@ -223,6 +233,10 @@ public:
     void onHScroll(int code, int pos) override;
     bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
     void onSize(int cx, int cy) override;
+    void onDestroy() override;
+    void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
+    void onUserInput() override;
+    bool onCommand(int id) override;
 
     // --- State
     std::string m_EditGyou;
@@ -305,6 +319,9 @@ protected:
     // A paint's rows are drawn, the position is back; the caret is put back next (the estimate
     // sets its scroll thumbs here).
     virtual void OnDrawn() {}
+    // The window took the editing over from another one (`reloaded`: its group was loaded
+    // again from the pool, which another window may have changed), or became the first editor.
+    virtual void OnEditingTaken(bool reloaded) { (void)reloaded; }
 
     enum class RowLook { Normal, Selected };
     void MeasureFont();
@@ -353,5 +370,21 @@ protected:
 
     kiv::grid::GridDesc m_Desc;
     int m_PendingLead = -1;
+
+private:
+    // The position of a window that does not edit: its group, cursor row, rows scrolled away
+    // and cursor screen row.
+    struct OwnPosition {
+        int Koumoku = 0, Gyou = 0, Top = 0, Screen = 0;
+        bool Valid = false;
+    };
+    OwnPosition m_OwnPosition;
+    GyouStore* m_EditingStore = nullptr;   // the store this window last took the editing of
+    // The rows of the window's own group, read from the pool, as a window that does not edit
+    // shows them.
+    void DrawOwnGroup(kiv::ui::Dc& dc);
+    static std::vector<GridViewBase*>& liveGrids();
+
+protected:
     int m_LastThumbPos = 0;
 };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
+#include "estimate/GyouRecord.h"
 #include "estimate/GyouStore.h"
 #include "grid/GridCell.h"
 #include "grid/GroupDigits.h"
@@ -222,6 +224,10 @@ void GridViewBase::onDraw(Dc& dc) {
     m_CharHeight = tm.height;
     m_LineHeight = tm.height + 4;
     m_VisibleGyou = VisibleGyouFor(clientRect().height());
+    if (d && OtherWindowEdits() && m_OwnPosition.Valid) {
+        DrawOwnGroup(dc);
+        return;
+    }
     const bool cursorMoved = KeepCursorOnScreen();
     if (!d) {
         DrawTitle(dc);
@@ -262,4 +268,31 @@ void GridViewBase::onDraw(Dc& dc) {
     OnDrawn();
     if (cursorMoved && hasFocus())
         SetCaretToField();
+}
+
+void GridViewBase::DrawOwnGroup(Dc& dc) {
+    // The store's position is the editing window's: it is borrowed for the drawing (the rows
+    // draw at the position's screen row) and put back, and the work area is not touched.
+    GyouStore* d = Store();
+    const int koumoku = std::clamp(m_OwnPosition.Koumoku, 1, std::max(1, d->KoumokuCount()));
+    const std::span<const int> slots = d->KoumokuSlots(koumoku);
+    const int count = static_cast<int>(slots.size());
+    const std::string editing = m_EditGyou;
+    SavePosition(2);
+    d->SetCurKoumoku(koumoku);
+    DrawTitle(dc);
+    int gyou = std::clamp(m_OwnPosition.Top, 0, std::max(0, count - 1)) + 1;
+    for (int s = 1; s <= m_VisibleGyou; ++s) {
+        d->SetCurGyou(gyou);
+        d->SetScreenGyou(s);
+        DrawRow(dc, true, RowLook::Normal, false, true);
+        if (gyou <= count) {
+            m_EditGyou = d->PoolGyou(slots[static_cast<std::size_t>(gyou - 1)]);
+            GyouRecord::fitLength(m_EditGyou);
+            DrawRow(dc, false, RowLook::Normal, true, false);
+            ++gyou;
+        }
+    }
+    RestorePosition(2);
+    m_EditGyou = editing;
 }

@@ -191,16 +191,26 @@ int CKivView::onCreate() {
     // document link and the backup timer.
     if (GridViewBase::onCreate() == -1)
         return -1;
-    if (CKivDoc* d = GetDocument())
+    // A second window on the document becomes its view only when it takes the editing over.
+    if (CKivDoc* d = GetDocument(); d && !d->GetView())
         d->SetView(this);
     setTimer(kBackupTimerId, kBackupIntervalMs);
     return 0;
 }
 
 void CKivView::onDestroy() {
+    // The rows go back into the document first: another window may go on editing it.
+    GridViewBase::onDestroy();
     if (CKivDoc* d = GetDocument(); d && d->GetView() == this)
-        d->SetView(nullptr);
-    View::onDestroy();
+        d->SetView(OtherWindowOf(*d));
+}
+
+CKivView* CKivView::OtherWindowOf(CKivDoc& doc) const {
+    for (kiv::ui::ChildFrame* frame : doc.frames())
+        for (kiv::ui::View* v : frame->views())
+            if (auto* grid = dynamic_cast<CKivView*>(v); grid && grid != this && !grid->isDestroyed())
+                return grid;
+    return nullptr;
 }
 
 void CKivView::onShowWindow(bool show) {
@@ -229,7 +239,22 @@ void CKivView::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::
         LoadGyou();
         m_InsertStarted = 0;
     }
-    View::onActivateView(activate, activated, deactivated);
+    GridViewBase::onActivateView(activate, activated, deactivated);
+}
+
+bool CKivView::onCommand(int id) {
+    if (!GridViewBase::onCommand(id))
+        return false;
+    FollowKoumokuTitles();
+    return true;
+}
+
+void CKivView::OnEditingTaken(bool) {
+    // What the document asks of its view (its row before a save, a transfer's insertion) goes
+    // to the window that edits it.
+    if (CKivDoc* d = GetDocument())
+        d->SetView(this);
+    g_pKivView = this;
 }
 
 void CKivView::OnUpdateCursor() {

@@ -114,9 +114,17 @@ public:
     // Attaches the estimate (its view becomes this one); null detaches.
     void SetDocument(CKivDoc* doc);
 
-    // --- What the document asks of its view
-    void ReloadGyou() override { LoadGyou(); }
-    void StoreRowBuffer() override { Serialize(true); }
+    // --- What the document asks of its view. The document's view is the window that edits it
+    // (OnEditingTaken); after that window closed it is another window of the estimate, which
+    // takes the editing before it acts.
+    void ReloadGyou() override {
+        TakeEditing();
+        LoadGyou();
+    }
+    void StoreRowBuffer() override {
+        TakeEditing();
+        Serialize(true);
+    }
     // The row being edited stored; when the estimate needs recalculation, the whole pass that
     // printing runs (RecalcWholeEstimate), its messages shown as printing shows them, and the
     // editing position kept.
@@ -124,8 +132,13 @@ public:
     bool InsertGyou() override;
     void ApplyBubunTensou() override;
     void OnDocumentUpdate() override { onUpdate(nullptr, 0); }
+    // A command that changed rows leaves the item titles following them (FollowKoumokuTitles).
+    bool onCommand(int id) override;
     // For the tree pane after it switched the item: the visible rows' texts.
-    void CallRedrawGyou() { RedrawGyou2(); }
+    void CallRedrawGyou() {
+        TakeEditing();
+        RedrawGyou2();
+    }
 
     // The grid's row store: the estimate.
     GyouStore* Store() const override { return GetDocument(); }
@@ -359,6 +372,10 @@ public:
     // ones before it first when rows changed since the last time. The current item's work rows
     // go back to the pool first; the editing position is the same afterwards.
     void RebuildKoumokuList();
+    // After a command that changed rows (a row inserted, deleted, moved or pasted, an undo): the
+    // titles made again from the rows as they stand, without a recalculation, and every tree of
+    // the estimate shows them. Nothing when no row changed since the titles were made.
+    void FollowKoumokuTitles();
     // The title of an item from the texts of its row 1 and of the row that gives the amounts.
     static std::string KoumokuTitle(std::string_view firstGyou, std::string_view kingakuGyou);
     // 32871 新項目追加: after the user's OK, a new last item with one row becomes current.
@@ -379,9 +396,19 @@ public:
     // 32866 合計入力: a total, expense or tax row below the cursor.
     void OnGoukeiInput();
     // For the tree pane.
-    void CallNewKoumoku() { OnNewKoumoku(); }
-    void CallKoumokuToroku() { OnKoumokuToroku(); }
-    void CallRebuildKoumokuList() { RebuildKoumokuList(); }
+    // The tree pane's requests act on the window the pane sits in: it takes the editing first.
+    void CallNewKoumoku() {
+        TakeEditing();
+        OnNewKoumoku();
+    }
+    void CallKoumokuToroku() {
+        TakeEditing();
+        OnKoumokuToroku();
+    }
+    void CallRebuildKoumokuList() {
+        TakeEditing();
+        RebuildKoumokuList();
+    }
 
     // --- Row pricing (KivViewPricing.cpp)
     // Prices the row in m_EditGyou (the caller loaded the current row) from its breakdown: the
@@ -536,6 +563,12 @@ private:
     bool CellEditRefused() override;
     std::uint64_t StoreId() const override;
     void OnUpdateCursor() override;
+    void OnEditingTaken(bool reloaded) override;
+    // A grid view of another window on `doc`, or null.
+    CKivView* OtherWindowOf(CKivDoc& doc) const;
+    // The titles from the rows, the items before the current one recalculated first when
+    // `recalc` and rows changed since the last pass; the position is kept.
+    void CollectKoumokuTitles(bool recalc);
     // The numeric-typing count of the cursor's cell: 0 once the cursor is on another cell.
     int TypedNumCountHere();
     void NoteTypedNum();

@@ -4,6 +4,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "estimate/KivMessagePass.h"
+#include "estimate/TreePane.h"
 #include "estimate/RecalcSeams.h"
 #include "grid/KivView.h"
 #include "grid/KivViewLinks.h"
@@ -91,7 +92,17 @@ std::string CKivView::KoumokuTitle(std::string_view firstGyou, std::string_view 
     return title;
 }
 
-void CKivView::RebuildKoumokuList() {
+void CKivView::RebuildKoumokuList() { CollectKoumokuTitles(true); }
+
+void CKivView::FollowKoumokuTitles() {
+    CKivDoc* d = GetDocument();
+    if (!d || d->isClosing() || d->TitlesFollowRows())
+        return;
+    CollectKoumokuTitles(false);
+    TreePane::FollowTitlesOf(*d);
+}
+
+void CKivView::CollectKoumokuTitles(bool recalc) {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
@@ -107,8 +118,10 @@ void CKivView::RebuildKoumokuList() {
     const int top = d->TopGyou();
     const int screen = d->ScreenGyou();
     const int field = m_CurField[0];
+    // What is typed on the row after the item's last is not a row of the pool yet: it stays.
+    const std::string beyondLast = gyou > d->GyouCount() ? m_EditGyou : std::string();
 
-    if (d->NeedsRecalc()) {
+    if (recalc && d->NeedsRecalc()) {
         // Heading rows take totals of later items, so the items are recalculated from the
         // current one (where rows changed) back to the first, as one pass: the rows' messages
         // are shown once at its end.
@@ -154,7 +167,11 @@ void CKivView::RebuildKoumokuList() {
     d->SetScreenGyou(screen);
     m_CurField[0] = field;
     CalcFieldPos();
-    LoadGyou();
+    if (d->CurGyou() <= d->GyouCount() || beyondLast.empty())
+        LoadGyou();
+    else
+        m_EditGyou = beyondLast;
+    d->NoteTitlesFollowRows();
     d->MakeCurrent();
 }
 

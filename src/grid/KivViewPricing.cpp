@@ -118,6 +118,7 @@ void CKivView::ApplyBubunTensou() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    TakeEditing();
     SavePosition1();
     std::string master = d->TensouGyou();
     G::fitLength(master);

@@ -33,6 +33,7 @@ bool CKivView::InsertGyou() {
     CKivDoc* d = GetDocument();
     if (!d)
         return false;
+    TakeEditing();
     SavePosition1();
     d->MarkNeedsRecalc();
     StoreGyou();

@@ -52,6 +52,9 @@ public:
     bool onOpenDocument(const std::filesystem::path& path) override;
     bool onSaveDocument(const std::filesystem::path& path) override;
     void onCloseDocument() override;
+    // A master has one window: its view, tree and dialogs (検索, 転送 into the estimate) act on
+    // the master's one view, so a second window would edit behind their back.
+    bool allowsAnotherWindow() const override { return false; }
 
     // --- Master file
     // Opens a master file; a file that cannot be read or is damaged is reported by a message

@@ -76,6 +76,9 @@ public:
     void sendMail();
     // The extension of the document's files, without the dot: the template's by default.
     virtual std::string fileExtension() const;
+    // Whether ｳｨﾝﾄﾞｳ → 新しいｳｨﾝﾄﾞｳを開く may show the document in one more window; a document
+    // whose commands act on one window of it says no.
+    virtual bool allowsAnotherWindow() const { return true; }
 
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;

@@ -587,7 +587,8 @@ bool MainFrame::onCommand(int id) {
     case cmd::WindowCascade: cascade(); return true;
     case cmd::WindowArrange: arrangeIcons(); return true;
     case cmd::WindowNew:
-        if (m_Active && m_Active->document() && m_Active->docTemplate()) {
+        if (m_Active && m_Active->document() && m_Active->docTemplate() &&
+            m_Active->document()->allowsAnotherWindow()) {
             Document* doc = m_Active->document();
             if (ChildFrame* f = m_Active->docTemplate()->createNewFrame(doc)) {
                 m_Active->docTemplate()->initialUpdateFrame(f, doc, true);
@@ -625,7 +626,7 @@ bool MainFrame::onUpdateCommand(int id, CommandState& state) {
         return true;
     }
     if (id == cmd::WindowNew) {
-        state.enable(m_Active != nullptr);
+        state.enable(m_Active && m_Active->document() && m_Active->document()->allowsAnotherWindow());
         return true;
     }
     if (id >= cmd::WindowChildFirst && id <= cmd::WindowChildLast) {

@@ -341,6 +341,8 @@ void Window::dispatchFocus(bool gained) {
         if (App* a = App::instance())
             a->focusChanged(this);
         if (g_Focus == this)
+            onUserInput();
+        if (g_Focus == this)
             onSetFocus();
     } else if (g_Focus == this) {
         g_Focus = nullptr;
@@ -355,7 +357,9 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
         return true;
     if (App* a = App::instance(); a && a->translateAccelerator(*this, vk, mods))
         return true;
-    onKeyDown(vk, repeat, 0);
+    onUserInput();
+    if (!m_Destroyed)
+        onKeyDown(vk, repeat, 0);
     return false;
 }
 
@@ -363,10 +367,14 @@ void Window::dispatchKeyUp(int vk, unsigned) {
     if (App* a = App::instance(); a && a->takeFrameKeyUp(vk))
         return;
     if (!m_Destroyed)
+        onUserInput();
+    if (!m_Destroyed)
         onKeyUp(vk, 1, 0);
 }
 
 void Window::dispatchChar(unsigned char c) {
+    if (!m_Destroyed)
+        onUserInput();
     if (!m_Destroyed)
         onChar(c, 1, 0);
 }
@@ -384,6 +392,11 @@ void Window::dispatchText(std::string_view utf8) {
 void Window::dispatchMouse(MouseEvent ev, Point p, unsigned flags) {
     if (m_Destroyed)
         return;
+    if (ev != MouseEvent::Move && ev != MouseEvent::RButtonUp) {
+        onUserInput();
+        if (m_Destroyed)
+            return;
+    }
     switch (ev) {
     case MouseEvent::LButtonDown: onLButtonDown(flags | MK_LBUTTON, p); break;
     case MouseEvent::LButtonUp: onLButtonUp(flags, p); break;
@@ -397,6 +410,9 @@ void Window::dispatchMouse(MouseEvent ev, Point p, unsigned flags) {
 void Window::dispatchScroll(int bar, int code, int pos) {
     if (m_Destroyed)
         return;
+    onUserInput();
+    if (m_Destroyed)
+        return;
     if (bar == SB_VERT)
         onVScroll(code, pos);
     else
@@ -404,7 +420,10 @@ void Window::dispatchScroll(int bar, int code, int pos) {
 }
 
 void Window::dispatchWheel(int delta, Point p, unsigned flags) {
-    if (!m_Destroyed && delta != 0)
+    if (m_Destroyed || delta == 0)
+        return;
+    onUserInput();
+    if (!m_Destroyed)
         onMouseWheel(flags, delta, p);
 }
 

@@ -167,6 +167,10 @@ public:
     virtual void onHScroll(int code, int pos) { (void)code, (void)pos; }
     virtual bool onMouseWheel(unsigned flags, int delta, Point p) { (void)flags, (void)delta, (void)p; return false; }
     virtual void onTimer(int id) { (void)id; }
+    // Before the user's key, character, click, scroll or wheel reaches the window, and before it
+    // gains the focus (a window that shares its document with another makes the editing its own
+    // here).
+    virtual void onUserInput() {}
     // The user asked to close the window (the main frame's close box); default destroys it.
     virtual void onClose() { destroyWindow(); }
 

@@ -1,0 +1,398 @@
+// One estimate shown in two windows (ｳｨﾝﾄﾞｳ → 新しいｳｨﾝﾄﾞｳを開く): opening the second window
+// changes nothing; edits made in either window are saved once, as the same edits made in one
+// window are; each window shows the rows of its own item and its tree the document's titles.
+#include "ShellFixture.h"
+
+#include <set>
+
+#include "estimate/KivTree.h"
+#include "grid/CopyDialog.h"
+#include "grid/FieldTable.h"
+#include "grid/KivView.h"
+#include "master/MstDoc.h"
+#include "master/MstFixture.h"
+#include "totals/TotalFile.h"
+#include "platform/headless/DialogDriver.h"
+#include "platform/text/Cp932.h"
+#include "resources/CommandIds.h"
+#include "shell/SplitFrame.h"
+
+using namespace kiv;
+using namespace kiv::ui;
+using kiv::test::ShellTest;
+using kiv::ui::headless::DialogDriver;
+using kiv::text::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLineHeight = 18;   // the headless 14-pixel font: 14 high, 4 between lines
+constexpr int kCharWidth = 7;
+
+std::string pricedRow(int item, int gyou, const char* hinmei, const char* suu, const char* tanka) {
+    std::string row = GyouRecord::blankRow();
+    GyouRecord::writeKey(row, item, gyou);
+    GyouRecord::putNumber(row, GyouRecord::Hokyuu, "1.0");
+    EXPECT_TRUE(GyouRecord::putText(row, GyouRecord::Hinmei, sj(hinmei)));
+    EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::HiroidasiSuu1, suu));
+    EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::SekisanSuu1, suu));
+    EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Tanka1, tanka));
+    return row;
+}
+
+// Item 0001: 照明器具, 電線; item 0002: 配管, ボックス, スイッチ.
+std::vector<std::string> twoItems() {
+    return {pricedRow(1, 1, "照明器具", "2", "15000"), pricedRow(1, 2, "電線", "100", "120"),
+            pricedRow(2, 1, "配管", "50", "300"),      pricedRow(2, 2, "ボックス", "10", "250"),
+            pricedRow(2, 3, "スイッチ", "4", "800")};
+}
+
+struct EstimateWindow {
+    ChildFrame* frame = nullptr;
+    CKivTree* tree = nullptr;
+    CKivView* grid = nullptr;
+};
+
+class TwoWindowsTest : public ShellTest {
+public:
+    fs::path writeRows(const std::string& name, const std::vector<std::string>& rows) {
+        std::array<std::string, kKivHyousiCount> covers;
+        fs::path path = data / name;
+        EXPECT_TRUE(files::writeFileAtomically(path, WriteKivFile(covers, rows)));
+        return path;
+    }
+    static EstimateWindow windowOf(ChildFrame* f) {
+        EstimateWindow w{f};
+        for (View* v : f ? f->views() : std::vector<View*>{}) {
+            if (auto* t = dynamic_cast<CKivTree*>(v))
+                w.tree = t;
+            if (auto* g = dynamic_cast<CKivView*>(v))
+                w.grid = g;
+        }
+        EXPECT_TRUE(w.tree && w.grid);
+        return w;
+    }
+    EstimateWindow open(const fs::path& path) {
+        app->OpenFile(path);
+        hb().processPending();
+        return windowOf(main().activeChild());
+    }
+    EstimateWindow newWindow(const EstimateWindow& of) {
+        of.frame->activateFrame();
+        hb().sendCommand(cmd::WindowNew);
+        hb().processPending();
+        EXPECT_NE(main().activeChild(), of.frame);
+        return windowOf(main().activeChild());
+    }
+
+    // A click on `field` of grid row `screenRow` (the window becomes the active one first, as
+    // the click would make it).
+    void click(const EstimateWindow& w, int field, int screenRow) {
+        w.frame->activateFrame();
+        const FieldGeometry g = CalcFieldPos(g_KivFieldTable, field, screenRow, w.grid->m_HScrollPairs);
+        hb().sendClick(*w.grid, {g.Pos.X0 * kCharWidth + 2, g.Pos.Line * kLineHeight + kLineHeight / 2});
+    }
+    void type(const EstimateWindow& w, const std::string& digits) {
+        for (char c : digits)
+            hb().sendChar(*w.grid, static_cast<unsigned char>(c));
+        hb().sendChar(*w.grid, '\r');
+    }
+    void key(const EstimateWindow& w, int vk) {
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+        hb().sendKeyDown(*w.grid, vk);
+        hb().sendKeyUp(*w.grid, vk);
+    }
+    // A double click on item `item` in the window's tree.
+    void showItem(const EstimateWindow& w, int item) {
+        w.frame->activateFrame();
+        TreeItem c = w.tree->childItem(w.tree->rootItem());
+        for (int i = 1; i < item && c; ++i)
+            c = w.tree->nextSiblingItem(c);
+        ASSERT_TRUE(c);
+        const auto r = w.tree->itemTextRect(c);
+        ASSERT_TRUE(r.has_value());
+        hb().sendDoubleClick(*w.tree, {r->left + 4, r->top + 2});
+    }
+    void save(const EstimateWindow& w) {
+        w.frame->activateFrame();
+        hb().sendCommand(cmd::FileSave);
+        hb().processPending();
+    }
+    static std::vector<std::string> labels(const CKivTree& tree) {
+        std::vector<std::string> out;
+        for (TreeItem c = tree.childItem(tree.rootItem()); c; c = tree.nextSiblingItem(c))
+            out.push_back(tree.itemText(c));
+        return out;
+    }
+    static std::string read(const fs::path& p) { return files::readFile(p).value_or(""); }
+    // Every (item, row) key of the file once, none blank, and the rows' 品名 in file order.
+    static std::vector<std::string> namesOf(const std::string& bytes) {
+        const KivFileContent content = ReadKivFile(bytes);
+        std::set<std::string> keys;
+        std::vector<std::string> names;
+        for (const std::string& row : content.rows) {
+            const std::string key = row.substr(0, 8);
+            EXPECT_TRUE(keys.insert(key).second) << "key " << key << " twice";
+            names.push_back(std::string(GyouRecord::text(row, GyouRecord::Hinmei)));
+        }
+        return names;
+    }
+};
+
+// Opening the second window changes nothing in the estimate: a save writes the bytes written
+// before it opened, both windows show the rows, and either window, closed, leaves the other
+// working on the same estimate.
+TEST_F(TwoWindowsTest, ASecondWindowChangesNothingAndBothShowTheRows) {
+    ASSERT_EQ(start("1"), 0);
+    for (int cursorRow : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "cursor on row " << cursorRow);
+        const fs::path path = writeRows("a" + std::to_string(cursorRow) + ".KIV", twoItems());
+        EstimateWindow one = open(path);
+        click(one, GyouRecord::Bikou1, cursorRow);
+        save(one);
+        const std::string before = read(path);
+        ASSERT_FALSE(before.empty());
+
+        EstimateWindow two = newWindow(one);
+        save(two);
+        EXPECT_EQ(read(path), before);
+        for (const EstimateWindow* w : {&one, &two}) {
+            kiv::ui::headless::Recorder& screen = hb().screen(*w->grid);
+            w->grid->invalidate();
+            w->grid->updateWindow();
+            EXPECT_TRUE(screen.find(sj("照明器具")).has_value());
+            EXPECT_TRUE(screen.find(sj("電線")).has_value());
+        }
+        EXPECT_EQ(labels(*one.tree), labels(*two.tree));
+
+        // The first window closed: the second goes on with the same rows.
+        one.frame->dispatchClose();
+        hb().processPending();
+        save(two);
+        EXPECT_EQ(read(path), before);
+        two.frame->dispatchClose();
+        hb().processPending();
+    }
+}
+
+// Sequences of edits done in two windows and the same edits done in one: the saved bytes are
+// equal, and every (item, row) key of the file is there once.
+TEST_F(TwoWindowsTest, EditsInTwoWindowsAreSavedAsInOne) {
+    ASSERT_EQ(start("1"), 0);
+    // A step names the window it is done in (1 or 2); in the one-window run everything is done
+    // in the first window.
+    struct Step {
+        int window;
+        std::function<void(TwoWindowsTest&, const EstimateWindow&)> run;
+        int shows = 0;   // the item a step that shows one makes the window's
+    };
+    auto shows = [](int item) { return [item](TwoWindowsTest& t, const EstimateWindow& w) { t.showItem(w, item); }; };
+    auto clickRow = [](int field, int row) {
+        return [field, row](TwoWindowsTest& t, const EstimateWindow& w) { t.click(w, field, row); };
+    };
+    auto typeIn = [](int field, int row, std::string digits) {
+        return [field, row, digits](TwoWindowsTest& t, const EstimateWindow& w) {
+            t.click(w, field, row);
+            t.type(w, digits);
+        };
+    };
+    auto press = [](int vk) { return [vk](TwoWindowsTest& t, const EstimateWindow& w) { t.key(w, vk); }; };
+    auto saveIt = [](TwoWindowsTest& t, const EstimateWindow& w) { t.save(w); };
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+    } sequences[] = {
+        {"item 2 shown in both, a click in the first, save",
+         {{2, shows(2), 2}, {1, shows(2), 2}, {1, clickRow(GyouRecord::Bikou1, 1)}, {1, saveIt}}},
+        {"a price typed in the second, a quantity in the first, saved twice",
+         {{2, typeIn(GyouRecord::Tanka1, 1, "6000")},
+          {1, saveIt},
+          {1, typeIn(GyouRecord::HiroidasiSuu1, 2, "7")},
+          {1, saveIt}}},
+        {"a row inserted in the second, deleted in the first, save",
+         {{2, clickRow(GyouRecord::Bikou1, 1)}, {2, press(VK_F3)}, {1, clickRow(GyouRecord::Bikou1, 1)},
+          {1, press(VK_F4)}, {1, saveIt}}},
+        {"item 2 edited in the second while the first shows item 1",
+         {{2, shows(2), 2}, {2, typeIn(GyouRecord::HiroidasiSuu1, 3, "9")}, {1, typeIn(GyouRecord::HiroidasiSuu1, 1, "3")},
+          {2, clickRow(GyouRecord::Bikou1, 3)}, {2, press(VK_F4)}, {1, saveIt}}},
+    };
+    int n = 0;
+    for (const Sequence& seq : sequences) {
+        SCOPED_TRACE(seq.name);
+        std::string saved[2];
+        for (int windows : {1, 2}) {
+            const fs::path path = writeRows("s" + std::to_string(++n) + ".KIV", twoItems());
+            EstimateWindow one = open(path);
+            EstimateWindow two = windows == 2 ? newWindow(one) : one;
+            // In one window, each step is done on the item its own window of the two-window run
+            // shows: the window shows that item first.
+            int shown[3] = {0, 1, 1};
+            int current = 1;
+            for (const Step& step : seq.steps) {
+                if (windows == 1 && !step.shows && shown[step.window] != current)
+                    showItem(one, shown[step.window]);
+                step.run(*this, step.window == 2 ? two : one);
+                if (step.shows)
+                    shown[step.window] = step.shows;
+                current = shown[step.window];
+            }
+            saved[windows - 1] = read(path);
+            // The estimate stays open in the window left: nothing to ask on closing.
+            for (Document* d : documents())
+                d->setModifiedFlag(false);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_EQ(namesOf(saved[1]), namesOf(saved[0]));
+    }
+}
+
+// A price typed in the second window, which is then closed: the first window's save keeps it.
+TEST_F(TwoWindowsTest, AnEditInAClosedSecondWindowIsKept) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("c.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::Tanka1, 1);
+    type(two, "6000");
+    two.frame->dispatchClose();
+    hb().processPending();
+    click(one, GyouRecord::HiroidasiSuu1, 2);
+    type(one, "5");
+    save(one);
+    const KivFileContent content = ReadKivFile(read(path));
+    ASSERT_EQ(content.rows.size(), 5u);
+    EXPECT_NE(GyouRecord::text(content.rows[0], GyouRecord::Tanka1).find("6000"), std::string_view::npos);
+    EXPECT_EQ(namesOf(read(path)).size(), 5u);
+}
+
+// The item titles in the trees of both windows follow 行挿入, 行削除, a move pasted into another
+// item and 元に戻す at once, without waiting for the next refill.
+TEST_F(TwoWindowsTest, ItemTitlesFollowRowCommandsInBothWindows) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("t.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    auto command = [&](const EstimateWindow& w, int id) {
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+        hb().sendCommand(id);
+        hb().processPending();
+    };
+    // Row 1 of item 2 moved (行複写, 行を移動する) to the cursor, on row 1 of item 1.
+    auto moveFirstRowOfItem2 = [&](const EstimateWindow& w) {
+        showItem(w, 2);
+        click(w, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);
+        command(w, ID_GYOU_COPY);
+        hb().expectDialog(
+            [](DialogDriver& dd) {
+                dd.click(CCopyDialog::kMove);
+                dd.click(IDOK);
+            },
+            CCopyDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        for (int i = 0; i < 2; ++i) {
+            click(w, GyouRecord::Hinmei, 1);
+            hb().sendChar(*w.grid, '\r');
+        }
+        showItem(w, 1);
+        click(w, GyouRecord::Hinmei, 1);
+        command(w, ID_EDIT_PASTE);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* item1;   // the 品名 that item 1's title shows after the command
+        const char* item2;
+    } cases[] = {
+        {"行挿入 on item 1's row 1", [&] { click(one, GyouRecord::Hinmei, 1); key(one, VK_F3); }, nullptr, "配管"},
+        {"行削除 on item 1's row 1", [&] { click(one, GyouRecord::Hinmei, 1); key(one, VK_F4); }, "電線", "配管"},
+        {"a move from item 2 pasted into item 1", [&] { moveFirstRowOfItem2(two); }, "配管", "ボックス"},
+    };
+    auto expectTitles = [&](const char* item1, const char* item2) {
+        for (const EstimateWindow* w : {&one, &two}) {
+            const std::vector<std::string> l = labels(*w->tree);
+            ASSERT_EQ(l.size(), 2u);
+            if (item1)
+                EXPECT_NE(l[0].find(sj(item1)), std::string::npos) << text::toUtf8(l[0]);
+            else
+                EXPECT_EQ(l[0].find(sj("照明器具")), std::string::npos) << text::toUtf8(l[0]);
+            EXPECT_NE(l[1].find(sj(item2)), std::string::npos) << text::toUtf8(l[1]);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        expectTitles(c.item1, c.item2);
+        // 元に戻す in the window that did the command: both trees show the titles as before.
+        const EstimateWindow& w = main().activeChild() == two.frame ? two : one;
+        click(w, GyouRecord::Hinmei, 1);
+        command(w, ID_EDIT_UNDO);
+        expectTitles("照明器具", "配管");
+    }
+}
+
+// A master keeps one window: 新しいｳｨﾝﾄﾞｳを開く is greyed for it and does nothing, while an
+// estimate and a totals window offer it.
+TEST_F(TwoWindowsTest, AMasterOffersNoSecondWindow) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path master = data / "m.MST";
+    ASSERT_TRUE(files::writeFileAtomically(master, kivtest::mstBytes(kivtest::threeCategories())));
+    const std::string before = read(master);
+    app->OpenFile(master);
+    hb().processPending();
+    ChildFrame* m = main().activeChild();
+    ASSERT_NE(dynamic_cast<MstDoc*>(m->document()), nullptr);
+    EXPECT_FALSE(app->commandState(cmd::WindowNew).enabled);
+    const std::size_t windows = main().mdiChildren().size();
+    hb().sendCommand(cmd::WindowNew);
+    hb().processPending();
+    EXPECT_EQ(main().mdiChildren().size(), windows);
+    EXPECT_EQ(main().activeChild(), m);
+
+    open(writeRows("e.KIV", twoItems()));
+    EXPECT_TRUE(app->commandState(cmd::WindowNew).enabled);
+    hb().sendCommand(32814);   // 集計 → 新規作成
+    hb().processPending();
+    EXPECT_TRUE(app->commandState(cmd::WindowNew).enabled);
+    for (Document* d : documents())
+        d->setModifiedFlag(false);
+}
+
+// A totals document in a second window: the window changes nothing, and either window closed
+// leaves the other saving the same bytes.
+TEST_F(TwoWindowsTest, ASecondTotalsWindowChangesNothing) {
+    ASSERT_EQ(start("1"), 0);
+    using G = GyouRecord;
+    const std::vector<std::string> rows = {kivtest::mstLine(1, 1, {{G::Hinmei, "分類集計"}}),
+                                           kivtest::mstLine(2, 1, {{G::Hinmei, "配管"}}),
+                                           kivtest::mstLine(2, 2, {{G::Hinmei, "ＶＰ管"}, {G::Kikaku, "５０Ａ"}})};
+    const fs::path path = data / "t.TTL";
+    ASSERT_TRUE(files::writeFileAtomically(path, WriteTotalFile(rows, static_cast<int>(rows.size()))));
+    app->OpenFile(path);
+    hb().processPending();
+    ChildFrame* one = main().activeChild();
+    hb().sendCommand(cmd::FileSave);
+    hb().processPending();
+    const std::string before = read(path);
+    hb().sendCommand(cmd::WindowNew);
+    hb().processPending();
+    ChildFrame* two = main().activeChild();
+    ASSERT_NE(two, one);
+    hb().sendCommand(cmd::FileSave);
+    hb().processPending();
+    EXPECT_EQ(read(path), before);
+    one->dispatchClose();
+    hb().processPending();
+    two->activateFrame();
+    hb().sendCommand(cmd::FileSave);
+    hb().processPending();
+    EXPECT_EQ(read(path), before);
+    for (Document* d : documents())
+        d->setModifiedFlag(false);
+}
+
+} // namespace
