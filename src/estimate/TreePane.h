@@ -47,6 +47,9 @@ public:
     void onDraw(kiv::ui::Dc& dc) override;
     // A save under a new name shows in the root at once, without waiting for the next refill.
     void onPathNameChanged() override;
+    // A document's path (UTF-8) as the root shows it: CP932, a character CP932 cannot hold
+    // shown as "?". The category dialogs show their roots so.
+    static std::string PathLabel(std::string_view utf8);
 
     kiv::ui::TreeItem m_hRoot = 0;           // the root item (the document's file)
     std::string m_Text;                      // label being inserted or read
@@ -72,9 +75,6 @@ protected:
     virtual void AfterFirstFill() {}
 
     kiv::ui::Font LabelFont() const;
-    // A document's path (UTF-8) as the root shows it: CP932, a character CP932 cannot hold
-    // shown as "?".
-    static std::string PathLabel(std::string_view utf8);
 
 private:
     // The group of the selected item becomes the document's current group, cursor on row 1.
