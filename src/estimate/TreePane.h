@@ -59,6 +59,9 @@ public:
     // GyouStoreEditor), as its grid does.
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
     void onUserInput() override;
+    // A document's path (UTF-8) as the root shows it: CP932, a character CP932 cannot hold
+    // shown as "?". The category dialogs show their roots so.
+    static std::string PathLabel(std::string_view utf8);
 
     kiv::ui::TreeItem m_hRoot = 0;           // the root item (the document's file)
     std::string m_Text;                      // label being inserted or read
@@ -84,9 +87,6 @@ protected:
     virtual void AfterFirstFill() {}
 
     kiv::ui::Font LabelFont() const;
-    // A document's path (UTF-8) as the root shows it: CP932, a character CP932 cannot hold
-    // shown as "?".
-    static std::string PathLabel(std::string_view utf8);
 
 private:
     // The grid beside the pane that edits the same rows, or null.

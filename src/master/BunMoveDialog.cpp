@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "master/MstDoc.h"
-#include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 
 using namespace kiv::ui;
@@ -35,9 +34,7 @@ void CBunMoveDialog::onShowDialog() {
     TreeView* t = tree(kTree);
     if (t && m_pDoc) {
         // The root names this master's own file, as the tree pane beside the grid does.
-        const std::string path = m_pDoc->GetPathName();
-        const auto label = kiv::text::utf8ToCp932(path);
-        const TreeItem root = t->insertItem(label ? *label : path);
+        const TreeItem root = t->insertItem(m_pDoc->PathLabel());
         const int entries = std::min(m_pDoc->KoumokuCount() + m_pDoc->BunListExtra(),
                                      static_cast<int>(m_pDoc->KoumokuNames().size()));
         for (int i = 0; i < entries; ++i)

@@ -112,8 +112,6 @@ static bool PickBunRange(CMstView& v, MstDoc& d, const char* question) {
     d.StoreKoumokuGyou();
     bool picked = false;
     if (KivAsk(question)) {
-        // The tree's root shows the master being converted.
-        d.SetBunSelectRoot(d.GetPathName());
         v.RebuildKoumokuListNoCalc();
         CMbunSerectDialog dlg(d, &v);
         picked = dlg.doModal() == kiv::ui::IDOK;

@@ -43,7 +43,8 @@ CMbunSerectDialog::CMbunSerectDialog(MstDoc& doc, Window* parent) : Dialog(dialo
 bool CMbunSerectDialog::onInitDialog() {
     const bool r = Dialog::onInitDialog();
     if (TreeView* t = tree(kTree)) {
-        const TreeItem root = t->insertItem(m_Doc.BunSelectRoot());
+        // The root names this master's own file, as the tree pane beside the grid does.
+        const TreeItem root = t->insertItem(m_Doc.PathLabel());
         const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, m_Doc.KoumokuCount())),
                                                  m_Doc.BunSelectList().size());
         for (std::size_t i = 0; i < count; ++i)

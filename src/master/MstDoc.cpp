@@ -10,6 +10,7 @@
 #include "estimate/KivMessage.h"
 #include "estimate/MstFile.h"
 #include "estimate/RecalcSeams.h"
+#include "estimate/TreePane.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/ReferenceRecords.h"
 #include "grid/KivView.h"
@@ -117,6 +118,8 @@ MstDoc::~MstDoc() {
     if (!m_Closed)
         LeaveOpenDocs();
 }
+
+std::string MstDoc::PathLabel() const { return TreePane::PathLabel(GetPathName()); }
 
 void MstDoc::LeaveOpenDocs() {
     std::erase(openDocs(), this);

@@ -91,6 +91,8 @@ public:
     // The grid view redraws; every other view of the document gets onUpdate.
     void UpdateAllViews();
     std::string GetPathName() const { return pathName().string(); }
+    // The file's path as the roots of the category trees show it (the tree pane's, CP932).
+    std::string PathLabel() const;
     void SetModifiedFlag(bool modified = true) { setModifiedFlag(modified); }
     bool IsModified() const { return isModified(); }
 
@@ -114,11 +116,9 @@ public:
         m_KoumokuName = std::move(names);
         m_BunListExtra = headings;
     }
-    // The category range dialog: its labels, the root it shows, and the range picked.
+    // The category range dialog: its labels and the range picked.
     const std::vector<std::string>& BunSelectList() const { return m_BunSelectList; }
     void SetBunSelectList(std::vector<std::string> labels) { m_BunSelectList = std::move(labels); }
-    const std::string& BunSelectRoot() const { return m_BunSelectRoot; }
-    void SetBunSelectRoot(std::string root) { m_BunSelectRoot = std::move(root); }
     int BunFrom() const { return m_BunFrom; }
     int BunTo() const { return m_BunTo; }
     void SetBunRange(int from, int to) {
@@ -162,7 +162,6 @@ public:
     std::uint64_t m_UndoSerial = 0;             // serial of the undo snapshot held (0 none)
     std::vector<std::string> m_KoumokuName;     // tree titles: headings and category titles
     std::vector<std::string> m_BunSelectList;   // labels of the category range dialog
-    std::string m_BunSelectRoot;
     int m_BunListExtra = 0;                     // heading entries in m_KoumokuName
     int m_ViewKoumokuCount = 0;                 // m_KoumokuCount as the view last saw it
     int m_BunFrom = 0;

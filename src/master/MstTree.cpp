@@ -40,7 +40,7 @@ std::string CMstTree::RootLabel() const {
     const MstDoc* d = GetDocument();
     if (!d)
         return {};
-    return PathLabel(d->GetPathName());
+    return d->PathLabel();
 }
 
 void CMstTree::RebuildTitles() {

@@ -7,7 +7,7 @@ void CMainFrame::onFindReplace(const kiv::ui::FindReplaceEvent& e) {
         MstFindDialogClosed();
         return;
     }
-    // Match case, whole word and direction are not offered: the comparison is always exact.
+    // The dialog offers no case or direction option: the comparison is always exact, forward.
     m_FindText = RemoveFindBlanks(e.findWhat);
     MstFindNext(m_FindText);
 }

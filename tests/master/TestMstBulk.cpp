@@ -12,6 +12,7 @@
 #include "master/MstDoc.h"
 #include "master/MstFind.h"
 #include "master/MstFixture.h"
+#include "master/MstTree.h"
 #include "master/MstView.h"
 #include "grid/BlockSelect.h"
 #include "grid/RowClipboard.h"
@@ -23,6 +24,7 @@
 #include "pricing/BukakeDialog.h"
 #include "pricing/BukakeRecord.h"
 #include "pricing/BukakeSelectDialog.h"
+#include "shell/MSplitFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/ShellFixture.h"
 
@@ -217,8 +219,8 @@ protected:
         ShellTest::SetUp();
         ASSERT_EQ(start("1"), 0);
     }
-    void openRows(const std::vector<std::string>& rows) {
-        const auto path = data / "m.MST";
+    void openRows(const std::vector<std::string>& rows, const char* name = "m.MST") {
+        const auto path = data / name;
         ASSERT_TRUE(files::writeFileAtomically(path, WriteMstFile(rows)));
         app->OpenFile(path);
         hb().processPending();
@@ -318,6 +320,30 @@ TEST_F(MstBulkTest, TankaHenkanDeclinedOrCancelledChangesNothing) {
     EXPECT_TRUE(G::isBlank(line(1, 1), G::Tanka1));
     EXPECT_TRUE(G::isBlank(line(1, 1), G::Tanka2));
     EXPECT_EQ(field(line(2, 2), G::Tanka1), price("500"));
+}
+
+TEST_F(MstBulkTest, BunSelectNamesTheMasterAsTheTreePaneDoes) {
+    openRows(priced(), "Eﾏｽﾀｰ.MST");
+    auto* frame = dynamic_cast<CMSplitFrame*>(doc->frames().front());
+    ASSERT_NE(frame, nullptr);
+    const auto* pane = dynamic_cast<CMstTree*>(frame->m_wndSplitter->pane(0, 0));
+    ASSERT_NE(pane, nullptr);
+    const std::string paneRoot = pane->itemText(pane->rootItem());
+    EXPECT_EQ(text::toUtf8(paneRoot), (data / "Eﾏｽﾀｰ.MST").string());
+    std::string shown;
+    hb().expectMessageBox(ui::IDOK, "分類毎に単価を変換、削除します。");
+    hb().expectDialog(
+        [&](Driver& dd) {
+            const ui::TreeView* t = dd.dialog().tree(CMbunSerectDialog::kTree);
+            ASSERT_NE(t, nullptr);
+            shown = t->itemText(t->rootItem());
+            dd.click(ui::IDCANCEL);
+        },
+        CMbunSerectDialog::kDialogId);
+    hb().expectDialog([](Driver& dd) { dd.click(ui::IDCANCEL); }, CMtankaHenkanDialog::kDialogId);
+    ASSERT_TRUE(grid->onCommand(ID_TANKA_HENKAN));
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    EXPECT_EQ(shown, paneRoot);
 }
 
 TEST_F(MstBulkTest, BunSelectTakesDoubleClicksAndValidatesTypedNumbers) {

@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiv::ui {
@@ -148,14 +150,20 @@ public:
 
     // Used by the peers.
     void peerCreated(HeadlessPeer* p) { m_Peers.push_back(p); }
-    void peerDestroyed(HeadlessPeer* p);
+    void peerDestroyed(HeadlessPeer* p);   // the peer's window is destroyed
+    // The peer objects that exist: those of live windows, and those of destroyed windows until
+    // they are collected after the event.
+    std::size_t peerObjects() const { return *m_PeerObjects; }
+    // The count the peers keep; a peer collected after its backend has gone still counts itself out.
+    std::shared_ptr<std::size_t> peerObjectCount() const { return m_PeerObjects; }
     void messagePaneShown(const std::string& text);
 
 private:
     void unexpected(const std::string& what);
 
     std::deque<std::function<void()>> m_Tasks;
-    std::vector<HeadlessPeer*> m_Peers;
+    std::vector<HeadlessPeer*> m_Peers;   // of the live windows
+    std::shared_ptr<std::size_t> m_PeerObjects = std::make_shared<std::size_t>(0);
     std::set<int> m_LockKeys;
     bool m_WaitCursor = false;
     bool m_Quit = false;
@@ -182,8 +190,19 @@ private:
 
 class HeadlessPeer : public WindowPeer {
 public:
-    HeadlessPeer(HeadlessBackend& b, Window& w) : m_Backend(b), m_Window(w) { b.peerCreated(this); }
-    ~HeadlessPeer() override { m_Backend.peerDestroyed(this); }
+    HeadlessPeer(HeadlessBackend& b, Window& w) : m_Backend(b), m_Window(w), m_Count(b.peerObjectCount()) {
+        ++*m_Count;
+        b.peerCreated(this);
+    }
+    // Detached, the peer touches neither its window nor its backend again.
+    ~HeadlessPeer() override {
+        detach();
+        --*m_Count;
+    }
+    void detach() override {
+        if (!std::exchange(m_Detached, true))
+            m_Backend.peerDestroyed(this);
+    }
     void setGeometry(const Rect& r) override { m_Window.dispatchSize(r.size()); }
     void setVisible(bool) override {}
     void setFocus() override { m_Window.dispatchFocus(true); }
@@ -196,6 +215,8 @@ public:
 private:
     HeadlessBackend& m_Backend;
     Window& m_Window;
+    std::shared_ptr<std::size_t> m_Count;
+    bool m_Detached = false;
     Recorder m_Screen;
 };
 

@@ -117,15 +117,23 @@ DialogPeer::DialogPeer(ui::Dialog& d, QWidget* owner) : m_Dialog(d) {
 }
 
 DialogPeer::~DialogPeer() {
+    detach();
+    if (m_Detached)
+        m_Detached->deleteLater();
+}
+
+void DialogPeer::detach() {
     QObject::disconnect(m_FocusConnection);
-    if (m_Widget) {
-        m_Widget->detach();
-        for (auto& [id, w] : m_Widgets)
-            if (w)
-                w->disconnect();
-        m_Widget->hide();
-        m_Widget->deleteLater();
-    }
+    if (!m_Widget)
+        return;
+    m_Widget->detach();
+    for (auto& [id, w] : m_Widgets)
+        if (w)
+            w->disconnect();
+    m_Widget->hide();
+    // The widget may be delivering one of its own events: it goes with the peer, after the event.
+    m_Detached = m_Widget;
+    m_Widget = nullptr;
 }
 
 int DialogPeer::controlOf(QWidget* w) const {

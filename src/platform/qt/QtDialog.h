@@ -44,6 +44,7 @@ public:
     void controlChanged(int id) override;
     void focusControl(int id) override;
     void endModal(int code) override;
+    void detach() override;
     QWidget* container() const override { return m_Widget; }
     QWidget* outer() const override { return m_Widget; }
 
@@ -52,7 +53,8 @@ private:
     void connectControl(const ui::Control& c, QWidget* w);
 
     ui::Dialog& m_Dialog;
-    QPointer<QtDialogWidget> m_Widget;
+    QPointer<QtDialogWidget> m_Widget;   // null once detached
+    QPointer<QtDialogWidget> m_Detached;   // the widget of a detached peer, deleted with it
     std::map<int, QPointer<QWidget>> m_Widgets;
     QMetaObject::Connection m_FocusConnection;
 };

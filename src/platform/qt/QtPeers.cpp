@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace kiv::qt {
 
 using ui::Window;
@@ -322,11 +324,21 @@ SurfacePeer::SurfacePeer(Window& w, QWidget* parent) : m_Window(w) {
 }
 
 SurfacePeer::~SurfacePeer() {
-    // The widgets may be inside one of their own event handlers: detach and delete them later.
+    detach();
+    if (QWidget* o = outer())
+        o->deleteLater();
+}
+
+void SurfacePeer::detach() {
+    // The widgets may be inside one of their own event handlers: detach them now, delete them
+    // with the peer.
+    if (std::exchange(m_Detached, true))
+        return;
     if (m_Surface) {
         m_Surface->detach();
         for (auto& [qid, id] : m_TimerIds)
             m_Surface->killTimer(qid);
+        m_TimerIds.clear();
     }
     if (m_Sub)
         m_Sub->detach();
@@ -343,7 +355,6 @@ SurfacePeer::~SurfacePeer() {
             if (auto* area = m_Sub->mdiArea())
                 area->removeSubWindow(m_Sub);
         }
-        o->deleteLater();
     }
 }
 
@@ -838,10 +849,15 @@ MainFramePeer::MainFramePeer(ui::MainFrame& f) : m_Frame(f) {
 }
 
 MainFramePeer::~MainFramePeer() {
+    detach();
+    if (m_Window)
+        m_Window->deleteLater();
+}
+
+void MainFramePeer::detach() {
     if (m_Window) {
         m_Window->detach();
         m_Window->hide();
-        m_Window->deleteLater();
     }
 }
 

@@ -87,6 +87,7 @@ public:
     void scrollBarsChanged() override;
     void timerChanged(int id, int intervalMs) override;
     void imeChanged() override;
+    void detach() override;
     QWidget* container() const override { return m_Surface; }
     QWidget* outer() const override;
 
@@ -105,6 +106,7 @@ private:
     QPointer<QScrollBar> m_HBar, m_VBar;
     std::map<int, int> m_TimerIds;   // qt timer id -> window timer id
     bool m_Syncing = false;
+    bool m_Detached = false;
 };
 
 class MdiChild : public QMdiSubWindow {
@@ -138,6 +140,7 @@ public:
     void statusChanged() override;
     std::string barLayout() const override;
     void restoreBarLayout(const std::string& layout) override;
+    void detach() override;
     QWidget* container() const override;
     QWidget* outer() const override;
     QMdiArea* mdiArea() const;

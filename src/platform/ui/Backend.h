@@ -83,6 +83,10 @@ public:
     virtual void controlChanged(int id) { (void)id; }
     virtual void focusControl(int id) { (void)id; }
     virtual void endModal(int code) { (void)code; }
+    // The window is destroyed: the peer hides its native window and from now on neither reports
+    // to the window nor reads it. The layer deletes the peer after the current event (see
+    // collectDestroyedWindows), since one of the peer's own handlers may be what destroyed it.
+    virtual void detach() {}
 };
 
 class Backend {

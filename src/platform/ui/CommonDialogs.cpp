@@ -114,13 +114,9 @@ namespace {
 
 const DialogTemplate& findTemplate() {
     static const DialogTemplate t{
-        1540, "検索", {290, 62},
+        1540, "検索", {290, 45},
         {ctl::label("検索する文字列(&N):", dlu(4, 8, 72, 8)),
          ctl::edit(FindDialog::kFindWhat, dlu(78, 7, 150, 12)),
-         ctl::check(FindDialog::kMatchCase, "大文字と小文字を区別する(&C)", dlu(4, 42, 126, 12)),
-         ctl::group("方向", dlu(132, 24, 100, 30)),
-         ctl::radio(FindDialog::kUp, "上へ(&U)", dlu(136, 36, 46, 12), true),
-         ctl::radio(FindDialog::kDown, "下へ(&D)", dlu(184, 36, 46, 12)),
          ctl::defButton(IDOK, "次を検索(&F)", dlu(238, 6, 48, 14)),
          ctl::button(IDCANCEL, "キャンセル", dlu(238, 24, 48, 14))}};
     return t;
@@ -137,20 +133,18 @@ FindDialog::FindDialog() : Dialog(findTemplate()) { onClicked(IDOK, [this] { fin
 
 void FindDialog::doDataExchange(DataExchange& dx) {
     dx.text(kFindWhat, m_FindWhat);
-    dx.check(kMatchCase, m_MatchCase);
-    dx.radio(kUp, m_Direction);
 }
 
 void FindDialog::findNext() {
     if (!updateData(true))
         return;
-    reportFind({FindReplaceEvent::FindNext, m_FindWhat, m_MatchCase != 0, m_Direction != 0});
+    reportFind({FindReplaceEvent::FindNext, m_FindWhat});
 }
 
 void FindDialog::onCancel() {
     updateData(true);
     Dialog::onCancel();
-    reportFind({FindReplaceEvent::DialogTerm, m_FindWhat, m_MatchCase != 0, m_Direction != 0});
+    reportFind({FindReplaceEvent::DialogTerm, m_FindWhat});
     destroyWindow();
 }
 

@@ -35,18 +35,16 @@ std::optional<Font> fontDialog(const Font& initial, Window* owner = nullptr);
 struct FindReplaceEvent {
     enum Kind { FindNext, DialogTerm } kind = FindNext;
     std::string findWhat;   // CP932
-    bool matchCase = false;
-    bool searchDown = true;
 };
 
-// The modeless find dialog; the main frame keeps it and receives its events.
+// The modeless find dialog; the main frame keeps it and receives its events. It offers the text
+// alone: the search it serves is always exact and always forward, so no case or direction
+// option is shown that it would ignore.
 class FindDialog : public Dialog {
 public:
-    static constexpr int kFindWhat = 1152, kMatchCase = 1041, kUp = 1056, kDown = 1057;
+    static constexpr int kFindWhat = 1152;
     FindDialog();
     std::string m_FindWhat;
-    int m_MatchCase = 0;
-    int m_Direction = 1;   // 0 up, 1 down
     void doDataExchange(DataExchange& dx) override;
     void onCancel() override;
 

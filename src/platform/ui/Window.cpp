@@ -16,6 +16,12 @@ std::vector<std::unique_ptr<Window>>& graveyard() {
     static std::vector<std::unique_ptr<Window>> g;
     return g;
 }
+// The detached peers of destroyed windows, deleted with the windows. Never destroyed at exit: a
+// peer left then would reach into a backend that has gone.
+std::vector<std::unique_ptr<WindowPeer>>& peerGraveyard() {
+    static auto* g = new std::vector<std::unique_ptr<WindowPeer>>;
+    return *g;
+}
 
 } // namespace
 
@@ -79,7 +85,10 @@ void Window::destroyWindow() {
         if (m_Peer)
             m_Peer->timerChanged(id, 0);
     m_Timers.clear();
-    m_Peer.reset();
+    if (m_Peer) {
+        m_Peer->detach();
+        peerGraveyard().push_back(std::move(m_Peer));
+    }
     m_Created = false;
     if (App* a = App::instance())
         a->windowDestroyed(this);
@@ -96,10 +105,12 @@ void Window::destroyWindow() {
 }
 
 void collectDestroyedWindows() {
-    while (!graveyard().empty()) {
+    while (!graveyard().empty() || !peerGraveyard().empty()) {
         auto dead = std::move(graveyard());
         graveyard().clear();
         dead.clear();   // may destroy more windows, collected by the next round
+        auto peers = std::move(peerGraveyard());
+        peerGraveyard().clear();
     }
 }
 

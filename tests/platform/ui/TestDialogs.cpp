@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kiv;
 using namespace kiv::ui;
 using kiv::test::EveryControlDialog;
@@ -264,6 +266,54 @@ TEST_F(Dialogs, ModelessDialogRunsItsShowHookOnce) {
     EXPECT_EQ(d.m_Count, 7);
 }
 
+// A modeless dialog that destroys itself when it is cancelled, as the find dialog does: from its
+// キャンセル button, from Escape, from its close box.
+TEST_F(Dialogs, ModelessDialogDestroyedByItsOwnHandlerIsNotTouchedAfterwards) {
+    struct SelfClosing : Dialog {
+        SelfClosing() : Dialog(layout()) {}
+        static const DialogTemplate& layout() {
+            static const DialogTemplate t{901, "自分で閉じる", {},
+                                          {ctl::edit(1000, dlu(7, 7, 80, 12)), ctl::button(IDCANCEL, "キャンセル", dlu(7, 24, 50, 14))}};
+            return t;
+        }
+        void onCancel() override {
+            Dialog::onCancel();
+            destroyWindow();
+        }
+    };
+    const struct {
+        const char* how;
+        std::function<void(Dialog&)> cancel;
+    } cases[] = {
+        {"button", [](Dialog& d) { d.pressButton(IDCANCEL); }},
+        {"Escape", [](Dialog& d) { d.dispatchKeyDown(VK_ESCAPE); }},
+        {"close box", [](Dialog& d) { d.dispatchClose(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        hb().processPending();   // what the last round left is collected
+        SelfClosing d;
+        ASSERT_TRUE(d.createModeless());
+        d.show(true);
+        const std::size_t peers = hb().peerObjects();
+        WindowPeer* peer = d.peer();
+        ASSERT_NE(peer, nullptr);
+        c.cancel(d);
+        EXPECT_TRUE(d.isDestroyed());
+        EXPECT_FALSE(hb().hasWindow(d));
+        // The backend that delivered the event is still inside the peer's handler: the peer is
+        // there, and what the handler does next reaches nothing of the destroyed dialog.
+        EXPECT_EQ(hb().peerObjects(), peers);
+        peer->controlChanged(IDCANCEL);
+        peer->focusControl(1000);
+        hb().processPending();   // the event is over
+        EXPECT_EQ(hb().peerObjects(), peers - 1);
+        // The dialog object is the owner's: it opens again.
+        ASSERT_TRUE(d.createModeless());
+        EXPECT_TRUE(hb().hasWindow(d));
+    }
+}
+
 TEST_F(Dialogs, UnexpectedPromptsAreReported) {
     std::vector<std::string> seen;
     hb().onUnexpectedPrompt = [&](const std::string& s) { seen.push_back(s); };
@@ -355,11 +405,10 @@ TEST_F(Dialogs, FindDialogReportsToTheMainFrame) {
     EXPECT_EQ(f->itemText(FindDialog::kFindWhat), sj("配管"));
     EXPECT_EQ(f->focusedControl(), FindDialog::kFindWhat);
     Driver dr(*f, hb());
-    dr.type(FindDialog::kFindWhat, "ダクト").click(FindDialog::kUp).click(IDOK);
+    dr.type(FindDialog::kFindWhat, "ダクト").click(IDOK);
     ASSERT_EQ(main->events.size(), 1u);
     EXPECT_EQ(main->events[0].kind, FindReplaceEvent::FindNext);
     EXPECT_EQ(main->events[0].findWhat, sj("ダクト"));
-    EXPECT_FALSE(main->events[0].searchDown);
     dr.click(IDOK);
     EXPECT_EQ(main->events.size(), 2u);   // find next again, the dialog stays
     dr.key(VK_ESCAPE);

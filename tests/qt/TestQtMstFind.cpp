@@ -1,0 +1,122 @@
+// The master's find dialog on the real backend: opened by a right click on 品名, it offers only
+// what the search does, and its キャンセル button closes it without harm, searched or not; the
+// master goes on working afterwards.
+#include "estimate/GyouRecord.h"
+#include "estimate/MstFile.h"
+#include "master/MstDoc.h"
+#include "master/MstFind.h"
+#include "master/MstView.h"
+#include "platform/files/Files.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/text/Cp932.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Keys.h"
+#include "qt/QtAppFixture.h"
+#include "qt/QtTestApp.h"
+#include "shell/KivApp.h"
+#include "shell/MSplitFrame.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kiv;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QtMstFind : public test::QtAppFixture<> {};
+
+// The push button of the dialog's widget whose caption (without its mnemonic mark) begins so.
+QPushButton* buttonOf(QWidget* dialog, const QString& caption) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (QString(b->text()).remove('&').startsWith(caption))
+            return b;
+    return nullptr;
+}
+
+TEST_F(QtMstFind, CancelButtonClosesTheDialogAndTheMasterGoesOn) {
+    std::vector<std::string> rows;
+    for (int bun = 1; bun <= 2; ++bun)
+        for (int g = 1; g <= 2; ++g) {
+            std::string row = GyouRecord::blankRow();
+            GyouRecord::writeKey(row, bun, g);
+            GyouRecord::putText(row, GyouRecord::Hinmei, bun == 2 && g == 1 ? "EM30" : text::sj("配管"));
+            rows.push_back(row);
+        }
+    const fs::path master = data / "m.MST";
+    ASSERT_TRUE(files::writeFileAtomically(master, WriteMstFile(rows)));
+    CKivApp app;
+    app.setArguments({"kiv", master.string()});
+    ASSERT_TRUE(app.initInstance());
+    test::settle();
+    ui::MainFrame* main = app.mainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->mdiChildren().size(), 1u);
+    auto* frame = dynamic_cast<CMSplitFrame*>(main->mdiChildren()[0]);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMstView*>(frame->m_wndSplitter->pane(0, 1));
+    ASSERT_NE(view, nullptr);
+    MstDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+
+    // A right click on 品名 opens the dialog; its widget, shown.
+    auto open = [&]() -> QWidget* {
+        view->onRButtonDown(0, {});
+        test::settle();
+        ui::FindDialog* f = main->findDialog();
+        if (!f)
+            return nullptr;
+        QWidget* w = qt::QtBackend::widgetOf(*f);
+        return w && w->isVisible() ? w : nullptr;
+    };
+    auto cancel = [&](QWidget* dialog) {
+        QPushButton* b = buttonOf(dialog, "キャンセル");
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        test::settle();
+        EXPECT_EQ(main->findDialog(), nullptr);
+        EXPECT_EQ(g_pMstFindView, nullptr);
+    };
+
+    QWidget* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    // What the dialog shows is what the search reads: the text, 次を検索 and キャンセル; no case
+    // or direction option that the search would ignore.
+    QStringList shown;
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (w->parentWidget() == dialog && w->isVisibleTo(dialog))
+            shown << w->metaObject()->className();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"QLabel", "QLineEdit", "QPushButton", "QPushButton"}));
+    cancel(dialog);
+
+    // Opened again, a search, then キャンセル once more.
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "EM30");
+    QPushButton* next = buttonOf(dialog, "次を検索");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    test::settle();
+    EXPECT_EQ(doc->m_CurKoumoku[0], 2);
+    EXPECT_EQ(doc->m_CurGyou[0], 1);
+    cancel(dialog);
+
+    // The master goes on: the cursor moves down a row, and the dialog opens a third time.
+    view->dispatchKeyDown(ui::VK_DOWN);
+    test::settle();
+    EXPECT_EQ(doc->m_CurKoumoku[0], 2);
+    EXPECT_EQ(doc->m_CurGyou[0], 2);
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    cancel(dialog);
+}
+
+} // namespace
