@@ -50,7 +50,15 @@ void GridViewBase::onSetFocus() {
     if (lineHeight > 0)
         m_LineHeight = lineHeight;
     createSolidCaret(kCaretWidth, m_CharHeight);
+    // The keyboard coming back (from another window, a dialog, another program) finds the cell
+    // as it left it: the typing under way and the caret's place in the cell stay.
+    const int typedCount = m_TypedCount;
+    const int pointTyped = m_PointTyped;
+    const int caretOfs = m_CaretOfs;
     CalcFieldPos();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
     SetCaretToField();
     showCaret();
 }

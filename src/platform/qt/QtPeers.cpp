@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace kiv::qt {
@@ -59,6 +60,12 @@ unsigned mouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 }
 
 ui::Point pointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+// While Qt changes a document window between maximised, normal and minimised, it hides the
+// window for a moment and hands the keyboard on to the next widget of the focus chain, often
+// the tree pane of another window. That focus is Qt's passing move, not a pane the user chose:
+// the layer does not take it (MdiChild puts the keyboard where it belongs afterwards).
+int g_WindowStateChanging = 0;
 
 void collectLater() {
     if (QtBackend* b = qtBackend())
@@ -241,7 +248,7 @@ void Surface::wheelEvent(QWheelEvent* e) {
 }
 
 void Surface::focusInEvent(QFocusEvent* e) {
-    if (m_Peer && e->reason() != Qt::PopupFocusReason)
+    if (m_Peer && e->reason() != Qt::PopupFocusReason && g_WindowStateChanging == 0)
         m_Peer->window().dispatchFocus(true);
     if (!m_BlinkTimer)
         m_BlinkTimer = startTimer(530);
@@ -370,6 +377,10 @@ void SurfacePeer::setGeometry(const ui::Rect& r) {
     QWidget* o = outer();
     if (!o)
         return;
+    // A document window the program places (tiled, cascaded) is a plain window: kept maximised,
+    // it would show the restore button over the rectangle it was given.
+    if (m_Sub && m_Sub->isMaximized())
+        m_Sub->showNormal();
     o->setGeometry(r.left, r.top, r.width(), r.height());
     if (m_Frame)
         layoutBars();
@@ -421,9 +432,10 @@ void SurfacePeer::setVisible(bool on) {
 void SurfacePeer::setFocus() {
     if (m_Surface && m_Surface->focusPolicy() != Qt::NoFocus) {
         m_Surface->setFocus(Qt::OtherFocusReason);
-        // A window that is not active gets the focus when it is; the layer sees it at once.
-        if (!m_Surface->hasFocus())
-            m_Window.dispatchFocus(true);
+        // A window that is not active gets the focus when it is, and a surface may hold Qt's
+        // focus already without the layer knowing (handed on while a window changed state):
+        // the layer sees it at once (nothing happens when it knew).
+        m_Window.dispatchFocus(true);
     }
 }
 
@@ -569,7 +581,57 @@ void MdiChild::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (m_Window)
         m_Window->dispatchClose();
+    // A close called off (キャンセル in the save question) leaves the window as it was: the
+    // keyboard goes back to the pane that had it, whatever the question's window did with it.
+    if (ui::ChildFrame* frame = activeFrame())
+        if (ui::View* v = frame->activeView())
+            v->setFocus();
     collectLater();
+}
+
+ui::ChildFrame* MdiChild::activeFrame() const {
+    auto* frame = m_Window && m_Window->kind() == WindowKind::ChildFrame ? static_cast<ui::ChildFrame*>(m_Window) : nullptr;
+    ui::MainFrame* main = frame && !frame->isDestroyed() ? frame->mainFrame() : nullptr;
+    return main && main->activeChild() == frame ? frame : nullptr;
+}
+
+void MdiChild::changeEvent(QEvent* e) {
+    if (e->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(e);
+        return;
+    }
+    ++g_WindowStateChanging;
+    QMdiSubWindow::changeEvent(e);
+    --g_WindowStateChanging;
+    // Once the document area has done its own part of the change.
+    QTimer::singleShot(0, this, [this] { afterStateChange(); });
+}
+
+void MdiChild::afterStateChange() {
+    ui::ChildFrame* frame = activeFrame();
+    if (!frame)
+        return;
+    ui::MainFrame* main = frame->mainFrame();
+    if (!isMinimized()) {
+        // Maximised or restored, the active window keeps the keyboard in the pane that had it.
+        if (ui::View* v = frame->activeView())
+            v->setFocus();
+        return;
+    }
+    // A minimised window is no place for the menus and the keyboard: the next shown window that
+    // is not minimised becomes the active one, as the window keys would make it.
+    const std::vector<ui::ChildFrame*> shown = main->shownChildren();
+    const auto at = std::find(shown.begin(), shown.end(), frame);
+    if (at == shown.end())
+        return;
+    for (std::size_t step = 1; step < shown.size(); ++step) {
+        ui::ChildFrame* next = shown[(static_cast<std::size_t>(at - shown.begin()) + step) % shown.size()];
+        const QWidget* sub = QtBackend::widgetOf(*next);
+        if (sub && !sub->isMinimized()) {
+            next->activateFrame();
+            return;
+        }
+    }
 }
 
 // ---- MainWindow

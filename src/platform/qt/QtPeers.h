@@ -18,6 +18,7 @@ class QToolBar;
 class QTimer;
 
 namespace kiv::ui {
+class ChildFrame;
 class MainFrame;
 }
 
@@ -117,8 +118,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The frame of this window while it is the active document window, else null.
+    ui::ChildFrame* activeFrame() const;
+    void afterStateChange();
     ui::Window* m_Window;
 };
 
