@@ -119,6 +119,33 @@ public:
         hb().sendCommand(cmd::FileSave);
         hb().processPending();
     }
+    void command(const EstimateWindow& w, int id) {
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+        hb().sendCommand(id);
+        hb().processPending();
+    }
+    // Row 1 of item 2 moved (行複写, 行を移動する) to row 1 of item `to`.
+    void moveFirstRowOfItem2(const EstimateWindow& w, int to) {
+        showItem(w, 2);
+        click(w, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);
+        command(w, ID_GYOU_COPY);
+        hb().expectDialog(
+            [](DialogDriver& dd) {
+                dd.click(CCopyDialog::kMove);
+                dd.click(IDOK);
+            },
+            CCopyDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        for (int i = 0; i < 2; ++i) {
+            click(w, GyouRecord::Hinmei, 1);
+            hb().sendChar(*w.grid, '\r');
+        }
+        showItem(w, to);
+        click(w, GyouRecord::Hinmei, 1);
+        command(w, ID_EDIT_PASTE);
+    }
     static std::vector<std::string> labels(const CKivTree& tree) {
         std::vector<std::string> out;
         for (TreeItem c = tree.childItem(tree.rootItem()); c; c = tree.nextSiblingItem(c))
@@ -275,33 +302,6 @@ TEST_F(TwoWindowsTest, ItemTitlesFollowRowCommandsInBothWindows) {
     const fs::path path = writeRows("t.KIV", twoItems());
     EstimateWindow one = open(path);
     EstimateWindow two = newWindow(one);
-    auto command = [&](const EstimateWindow& w, int id) {
-        w.frame->activateFrame();
-        hb().focus(*w.grid);
-        hb().sendCommand(id);
-        hb().processPending();
-    };
-    // Row 1 of item 2 moved (行複写, 行を移動する) to the cursor, on row 1 of item 1.
-    auto moveFirstRowOfItem2 = [&](const EstimateWindow& w) {
-        showItem(w, 2);
-        click(w, GyouRecord::Hinmei, 1);
-        hb().expectMessageBox(IDOK);
-        command(w, ID_GYOU_COPY);
-        hb().expectDialog(
-            [](DialogDriver& dd) {
-                dd.click(CCopyDialog::kMove);
-                dd.click(IDOK);
-            },
-            CCopyDialog::kDialogId);
-        hb().expectMessageBox(IDOK);
-        for (int i = 0; i < 2; ++i) {
-            click(w, GyouRecord::Hinmei, 1);
-            hb().sendChar(*w.grid, '\r');
-        }
-        showItem(w, 1);
-        click(w, GyouRecord::Hinmei, 1);
-        command(w, ID_EDIT_PASTE);
-    };
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -310,7 +310,7 @@ TEST_F(TwoWindowsTest, ItemTitlesFollowRowCommandsInBothWindows) {
     } cases[] = {
         {"行挿入 on item 1's row 1", [&] { click(one, GyouRecord::Hinmei, 1); key(one, VK_F3); }, nullptr, "配管"},
         {"行削除 on item 1's row 1", [&] { click(one, GyouRecord::Hinmei, 1); key(one, VK_F4); }, "電線", "配管"},
-        {"a move from item 2 pasted into item 1", [&] { moveFirstRowOfItem2(two); }, "配管", "ボックス"},
+        {"a move from item 2 pasted into item 1", [&] { moveFirstRowOfItem2(two, 1); }, "配管", "ボックス"},
     };
     auto expectTitles = [&](const char* item1, const char* item2) {
         for (const EstimateWindow* w : {&one, &two}) {
@@ -393,6 +393,30 @@ TEST_F(TwoWindowsTest, ASecondTotalsWindowChangesNothing) {
     EXPECT_EQ(read(path), before);
     for (Document* d : documents())
         d->setModifiedFlag(false);
+}
+
+// A move pasted into another item, then any item shown (the source, a third, the target) and a
+// click in the grid: 元に戻す undoes the move, as showing an item changes no row.
+TEST_F(TwoWindowsTest, ShowingAnItemKeepsTheUndoOfAMove) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = twoItems();
+    rows.push_back(pricedRow(3, 1, "盤", "1", "90000"));
+    for (int shown : {2, 3, 1}) {
+        SCOPED_TRACE(testing::Message() << "item " << shown << " shown before the undo");
+        const fs::path path = writeRows("u" + std::to_string(shown) + ".KIV", rows);
+        EstimateWindow w = open(path);
+        save(w);
+        const std::string before = read(path);
+        moveFirstRowOfItem2(w, 1);
+        showItem(w, shown);
+        click(w, GyouRecord::Bikou1, 1);
+        command(w, ID_EDIT_UNDO);
+        save(w);
+        EXPECT_EQ(namesOf(read(path)), namesOf(before));
+        EXPECT_EQ(read(path), before);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
 }
 
 } // namespace
