@@ -436,7 +436,6 @@ public:
     void onShowWindow(bool show) override;
     void onInitialUpdate() override;
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
-    void onKeyUp(int vk, int repeat, unsigned flags) override;
     void onLButtonDblClk(unsigned flags, kiv::ui::Point p) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
 

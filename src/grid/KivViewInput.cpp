@@ -96,16 +96,9 @@ void CKivView::OnFunctionKey(int vk) {
     case VK_F3: sendCommand(ID_GYOU_INSERT); break;
     case VK_F4: sendCommand(ID_GYOU_DELETE); break;
     case VK_F5: sendCommand(ID_KOUMOKU_INSERT); break;
-    // In a window the frame's pane keys take F6 first; its key-up below starts the command.
-    case VK_F6: sendCommand(ID_KOUMOKU_DELETE); break;
+    // F6 and Shift+F6 are the frame's pane keys and nothing else: its release lands on the pane
+    // the key-down moved to, and a delete started there would ask with OK as the default, so a
+    // habitual Return would delete the item for good. 項目削除 stays on its menu item and button.
     default: break;
     }
-}
-
-void CKivView::onKeyUp(int vk, int repeat, unsigned flags) {
-    // F6 released on the grid starts 項目削除 too, which asks before it deletes: the frame turns
-    // the key-down into the pane switch, so the key-up is how F6 reaches the item command.
-    if (vk == kiv::ui::VK_F6)
-        sendCommand(ID_KOUMOKU_DELETE);
-    View::onKeyUp(vk, repeat, flags);
 }

@@ -111,6 +111,7 @@ void CKivView::OnKoumokuMove() {
         LoadKoumoku();   // an item without rows gets its row 1
         StoreKoumoku();
         d->SetModifiedFlag();
+        d->MarkNeedsRecalc();   // a row was added, as by 新項目追加
         d->MarkTreeDirty();
     } else {
         d->SetCurKoumoku(target);
@@ -136,6 +137,9 @@ void CKivView::OnKoumokuInsert() {
     if (d->InsertKoumoku()) {
         d->NoteRowsRewritten();
         d->SetModifiedFlag();
+        // The items from here on have new numbers, item 1 perhaps another item: the whole pass
+        // (Save's, printing's) works their totals and the cover total out again.
+        d->MarkNeedsRecalc();
     }
     LoadKoumoku();
     m_HScrollPairs = 0;
@@ -157,6 +161,8 @@ void CKivView::OnKoumokuDelete() {
     d->DeleteKoumoku();
     d->NoteRowsRewritten();
     d->SetModifiedFlag();
+    // As after 項目挿入: the cover total of an item that is gone must not stay.
+    d->MarkNeedsRecalc();
     LoadKoumoku();
     m_HScrollPairs = 0;
     CursorToKoumokuTop();

@@ -216,6 +216,8 @@ void CKivView::OnNewKoumoku() {
     LoadGyou();
     StoreKoumoku();
     d->SetModifiedFlag();
+    // A row was added: the titles' pass below recalculates every item (the new one is the last).
+    d->MarkNeedsRecalc();
     RebuildKoumokuList();
     d->SetCurKoumoku(last);
     LoadKoumoku();

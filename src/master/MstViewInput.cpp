@@ -51,7 +51,7 @@ void CMstView::OnFunctionKey(int vk) {
     case VK_F3: onCommand(ID_GYOU_INSERT); break;
     case VK_F4: onCommand(ID_GYOU_DELETE); break;
     case VK_F5: onCommand(ID_BUN_INSERT); break;
-    case VK_F6: onCommand(ID_BUN_DELETE); break;
+    // F6 is the frame's pane key only (see the estimate grid); 分類削除 is on its menu item.
     default: break;
     }
 }

@@ -158,7 +158,7 @@ void CTotalView::OnFunctionKey(int vk) {
     case VK_F3: sendCommand(ID_GYOU_INSERT); break;
     case VK_F4: sendCommand(ID_GYOU_DELETE); break;
     case VK_F5: sendCommand(ID_KOUMOKU_INSERT); break;
-    case VK_F6: sendCommand(ID_KOUMOKU_DELETE); break;
+    // F6 is the frame's pane key only (see the estimate grid); 項目削除 is on its menu item.
     case VK_F9: sendCommand(ID_SYOUSAI); break;
     default: break;
     }

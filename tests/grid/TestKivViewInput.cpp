@@ -392,12 +392,12 @@ TEST_F(KivViewInput, HomeAndTheFunctionKeysStartTheirCommands) {
         RecordingApp commands(ids);
         for (int vk : {VK_HOME, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6})
             backend.sendKeyDown(*view, vk);
-        std::vector<int> want(std::begin(ids), std::end(ids));
+        // F6 is the frame's pane key: even where it reaches the grid it starts no 項目削除 (32789).
+        const std::vector<int> want(std::begin(ids), std::end(ids) - 1);
         EXPECT_EQ(commands.ran, want);
-        // Released, F6 starts 項目削除 as well; no other key-up starts anything.
+        // No key-up starts anything.
         for (int vk : {VK_F1, VK_F5, VK_RETURN, VK_F6})
             backend.sendKeyUp(*view, vk);
-        want.push_back(32789);
         EXPECT_EQ(commands.ran, want);
     }
     EXPECT_EQ(PendingBlockCommand(), 0);

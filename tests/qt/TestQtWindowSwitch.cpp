@@ -2,7 +2,8 @@
 // switch the active window for the program and for Qt alike, and the ｳｨﾝﾄﾞｳ menu of the menu
 // bar lists the windows with the active one checked. The window made active, however it became
 // so (keys, list, a new or opened document, a minimised or a kept window), has the keyboard in
-// its grid, maximised or not, with the caret where it was.
+// its grid, maximised or not, with the caret where it was. F6 and Shift+F6 move between the
+// panes of a window and do nothing else.
 #include "estimate/GyouRecord.h"
 #include "estimate/KivDoc.h"
 #include "estimate/KivFile.h"
@@ -12,6 +13,7 @@
 #include "master/MstFixture.h"
 #include "platform/files/Files.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
 #include "qt/QtAppFixture.h"
@@ -66,7 +68,7 @@ TEST_F(QtWindowSwitch, KeysSwitchTheWindowsAndTheMenuListsThem) {
         asked.push_back(q);
         return false;
     });
-    app.openDocumentFile(writeEstimate("B.KIV"));
+    app.openDocumentFile(writeEstimate("B&C.KIV"));
     const fs::path master = data / "M.MST";
     ASSERT_TRUE(files::writeFileAtomically(master, kivtest::mstBytes(kivtest::threeCategories())));
     app.OpenFile(master);
@@ -119,8 +121,10 @@ TEST_F(QtWindowSwitch, KeysSwitchTheWindowsAndTheMenuListsThem) {
     for (QAction* act : windowMenu->actions())
         texts.push_back((act->isChecked() ? "*" : "") + (act->isSeparator() ? std::string("-") : act->text().toStdString()));
     const std::vector<std::string> expected{"新しいｳｨﾝﾄﾞｳを開く(&N)", "重ねて表示(&C)", "並べて表示(&T)", "ｱｲｺﾝの整列(&A)", "-",
-                                            "&1 A.KIV", "&2 B.KIV", "*&3 M.MST"};
+                                            "&1 A.KIV", "&2 B&&C.KIV", "*&3 M.MST"};
     EXPECT_EQ(texts, expected);
+    // As the menu shows it: the number is the mnemonic, the "&" of the title a character.
+    EXPECT_EQ(windowMenu->actions()[6]->iconText().toStdString(), "2 B&C.KIV");
     // Choosing an entry activates its window (the command runs once the menu has closed).
     windowMenu->actions()[5]->trigger();
     test::settle();
@@ -461,6 +465,65 @@ TEST_F(QtWindowFocus, ACancelledCloseGivesTheKeysBack) {
     EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
     ASSERT_TRUE(type("c"));
     EXPECT_EQ(hinmei(a), "abc");
+}
+
+// F6 and Shift+F6 pressed in the tree of an estimate, a master and a totals window: the frame
+// moves the focus to the grid on the key-down, and the key-up that then reaches the grid starts
+// nothing (項目削除 and 分類削除 ask before they delete, with OK as the default button).
+TEST_F(QtWindowSwitch, F6FromTheTreeOnlyMovesToTheGrid) {
+    CKivApp app;
+    app.setArguments({"kiv", writeEstimate("A.KIV").string()});
+    ASSERT_TRUE(app.initInstance());
+    test::settle();
+    std::vector<std::string> asked;
+    SetKivAskHook([&](const std::string& q, KivAskDefault) {
+        asked.push_back(q);
+        return true;
+    });
+    const fs::path master = data / "M.MST";
+    ASSERT_TRUE(files::writeFileAtomically(master, kivtest::mstBytes(kivtest::threeCategories())));
+    app.OpenFile(master);
+    app.mainFrame()->sendCommand(32814);   // 集計呼出: an empty totals window
+    test::settle();
+    ui::MainFrame* main = app.mainFrame();
+    const std::vector<ui::ChildFrame*> frames = main->mdiChildren();
+    ASSERT_EQ(frames.size(), 3u);
+
+    for (ui::ChildFrame* frame : frames) {
+        ui::Document* doc = frame->document();
+        ASSERT_NE(doc, nullptr);
+        ui::View* tree = nullptr;
+        ui::View* grid = nullptr;
+        for (ui::View* v : doc->views())
+            (dynamic_cast<GridViewBase*>(v) ? grid : tree) = v;
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(grid, nullptr);
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            SCOPED_TRACE(testing::Message() << doc->title() << (mods ? " Shift+F6" : " F6"));
+            frame->activateFrame();
+            tree->setFocus();
+            test::settle();
+            ASSERT_EQ(ui::Window::focusWindow(), tree);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            // The release goes where the focus is once the press has been handled, as the user's does.
+            pressIn(focused, Qt::Key_F6, mods);
+            EXPECT_EQ(ui::Window::focusWindow(), grid);
+            EXPECT_TRUE(asked.empty());
+            EXPECT_FALSE(doc->isModified());
+            EXPECT_EQ(main->mdiChildren().size(), 3u);
+        }
+        if (auto* estimate = dynamic_cast<CKivDoc*>(doc)) {
+            EXPECT_EQ(estimate->m_KoumokuCount, 1);
+            EXPECT_EQ(estimate->PoolGyouCount(), 1);
+        }
+    }
+
+    SetKivAskHook({});
+    while (!main->mdiChildren().empty()) {
+        main->activeChild()->sendCommand(57602);
+        test::settle();
+    }
 }
 
 } // namespace

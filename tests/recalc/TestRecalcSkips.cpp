@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "estimate/KivMessagePass.h"
+#include "recalc/KivRecalcTesting.h"
 
 using namespace kivtest;
 using E = EnzanCode;
@@ -105,6 +106,32 @@ TEST_F(RecalcSkips, WhatASkippedRecalculationReadsChangingGivesTheFreshResult) {
         if (c.differs)
             EXPECT_NE(amounts(), before);
         EXPECT_TRUE(messages().empty());
+    }
+}
+
+// The test-only switch of the record: a row changed behind the record's back (its stored amount
+// blanked in the pool, as no edit does) stays as it is while the record holds the item settled,
+// and is recomputed with the record off. Without a working switch, the tests that compare the
+// two would compare the record with itself.
+TEST_F(RecalcSkips, TheSwitchTurnsTheRecordOff) {
+    for (const bool record : {true, false}) {
+        SCOPED_TRACE(record ? "record on" : "record off");
+        const kiv::recalc::ScopedSkipRecord skip(record);
+        estimate({{priced("2", "1000"), kindRow(E::Syoukei)}});
+        recalcAll(2);
+        recalcAll(2);
+        view->StoreKoumoku();
+        ASSERT_EQ(at(1, G::Kingaku1), "2000");
+        for (int j = 0; j < doc->PoolGyouCount(); ++j)
+            if (G::toInt(doc->PoolGyou(j), G::GyouNo) == 1) {
+                std::string row = doc->PoolGyou(j);
+                G::blank(row, G::Kingaku1);
+                doc->SetPoolGyou(j, row);
+            }
+        toItem(1);
+        ASSERT_EQ(at(1, G::Kingaku1), "");
+        recalcItem();
+        EXPECT_EQ(at(1, G::Kingaku1), record ? "" : "2000");
     }
 }
 

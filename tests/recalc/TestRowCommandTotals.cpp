@@ -5,6 +5,7 @@
 
 #include "estimate/BlockUndo.h"
 #include "estimate/KivFile.h"
+#include "estimate/RoumuDialog.h"
 #include "grid/BlockSelect.h"
 #include "grid/CopyDialog.h"
 #include "grid/RowClipboard.h"
@@ -170,6 +171,46 @@ TEST_F(RowCommandTotals, SaveRecalculatesFirstAndKeepsThePositionTheBackupWrites
     EXPECT_EQ(kiv::files::readFile(dir / "estimate.KIV"), first);
 }
 
+// The item commands that take out, put in or add items leave the estimate to the whole pass
+// that Save runs: the cover total comes only from a 表紙計 row of item 1 as it then stands, never
+// from an item that is gone or has moved down.
+TEST_F(RowCommandTotals, ItemCommandsLeaveTheCoverTotalToTheSavedEstimatesOwnTotalRow) {
+    // Item 1: a row, 計, 諸経費, 消費税 and 合計 (the cover total).
+    const std::vector<Fields> withCoverTotal = {priced("1", "1000"), kindRow(E::Syoukei),
+                                                kindRow(E::Keihi1, {{G::Kakeritu, "0.15"}}),
+                                                kindRow(E::Syouhizei, {{G::Kakeritu, "0.1"}}), kindRow(E::HyousiKei)};
+    const std::vector<Fields> plain = {priced("1", "500")};
+    const std::vector<Fields> ownTotal = {priced("1", "500"), kindRow(E::HyousiKei)};
+    struct Case {
+        const char* what;
+        std::vector<Fields> second;   // item 2
+        int command;
+        std::string cover;            // the saved cover total
+    };
+    const Case cases[] = {
+        {"項目削除, item 2 without total rows", plain, ID_KOUMOKU_DELETE, ""},
+        {"項目削除, item 2 with its own 合計", ownTotal, ID_KOUMOKU_DELETE, "500"},
+        {"項目挿入 before item 1", plain, ID_KOUMOKU_INSERT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        estimate({withCoverTotal, c.second});
+        recalcAll();
+        doc->MarkRecalculated();   // as opening leaves it
+        toItem(1);
+        placeCursor(1, 1, G::Hinmei);
+        ASSERT_EQ(std::string(kiv::text::trimBlanks(doc->HyousiData()[17])), "1265");
+        QueueKivAnswer(true);
+        command(c.command);
+        ASSERT_EQ(doc->m_KoumokuCount, c.command == ID_KOUMOKU_DELETE ? 1 : 3);
+        EXPECT_TRUE(doc->NeedsRecalc());
+        const KivFileContent file = saved();
+        EXPECT_EQ(std::string(kiv::text::trimBlanks(file.hyousi[17])), c.cover);
+        EXPECT_TRUE(messages().empty());
+        view.reset();
+    }
+}
+
 TEST_F(RowCommandTotals, SaveShowsThePassMessagesOnceAsPrintingDoes) {
     // Two 小計 rows without a 中計 in each of two items: the item's message, once for the pass.
     estimate({{priced("1", "100"), kindRow(E::Syoukei), priced("1", "200"), kindRow(E::Syoukei)},
@@ -219,6 +260,44 @@ TEST_F(RowCommandTotals, RecalculationsAfterARowCommandLeaveItsUndo) {
         EXPECT_TRUE(messages().empty());
         view.reset();
     }
+}
+
+// New labour prices registered (複合労務単価設定 → 登録) after 行削除 change the amounts the
+// snapshot's rows were computed with: 元に戻す no longer puts those rows back.
+TEST_F(RowCommandTotals, NewLabourPricesDropTheUndoOfTheRowCommandBefore) {
+    // Composite prices: the labour row's own amount follows 配管工's price.
+    estimate({{priced("1", "100"), priced("2", "", {{G::Roumu1No, "18"}, {G::Bukake1, "1"}}), kindRow(E::Syoukei)}},
+             1);
+    doc->m_RoumuPath = dir / "labour.rab";
+    recalcAll();
+    toItem(1);
+    const std::string before = at(2, G::Kingaku1);
+    ASSERT_FALSE(before.empty());
+    placeCursor(1, 1, G::Hinmei);
+    command(ID_GYOU_DELETE);
+    ASSERT_EQ(doc->m_GyouCount, 2);
+    ASSERT_EQ(g_BlockUndoReady, 1);
+
+    // 配管工 from 19000 to 20000, registered.
+    backend.expectDialog(
+        [](DialogDriver& dd) {
+            dd.select(CRoumuDialog::kList, 17);
+            dd.type(CRoumuDialog::kRoumuTanka1, "20000");
+            dd.click(CRoumuDialog::kCorrect);
+            dd.click(kiv::ui::IDOK);
+        },
+        CRoumuDialog::kDialogId);
+    backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
+    backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    command(ID_ROUMU);
+    ASSERT_EQ(backend.pendingAnswers(), 0u);
+    const std::string raised = at(1, G::Kingaku1);
+    ASSERT_NE(raised, before);
+
+    placeCursor(1, 1, G::Hinmei);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(doc->m_GyouCount, 2);
+    EXPECT_EQ(at(1, G::Kingaku1), raised);
 }
 
 } // namespace

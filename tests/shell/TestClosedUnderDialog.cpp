@@ -13,6 +13,8 @@
 #include "master/MstView.h"
 #include "print/AdressBook.h"
 #include "print/AdressDialog.h"
+#include "print/AdressPrintRecord.h"
+#include "print/FprintDialog.h"
 #include "estimate/MarumeDialog.h"
 #include "platform/text/Cp932.h"
 #include "resources/CommandIds.h"
@@ -56,6 +58,10 @@ TEST_F(ClosedUnderDialog, ADialogWhoseWindowClosesEndsCancelledAndItsCommandLeav
     ASSERT_TRUE(files::writeFileAtomically(master, WriteMstFile(std::vector<std::string>{masterRow})));
     profile().writeString("Emaster_Section", "Emaster_Dat", master.string());
     const std::string settings = *files::readFile(exeDir / "電気設定.ett");
+    const fs::path envelope = data / "envelope.aps";
+    const std::string envelopeBytes = adressprint::blankRecord();
+    ASSERT_TRUE(files::writeFileAtomically(envelope, envelopeBytes));
+    profile().writeString("AdressPrint_Section", "AdressPrint_Set", envelope.string());
 
     // Another estimate stays open throughout: what the closed one's command might still do must
     // not land on it.
@@ -76,6 +82,8 @@ TEST_F(ClosedUnderDialog, ADialogWhoseWindowClosesEndsCancelledAndItsCommandLeav
     auto byDocument = [](Document& d) { d.onCloseDocument(); };
     auto byFrame = [](Document& d) { d.frames().front()->dispatchClose(); };
     auto byMenu = [this](Document&) { main().sendCommand(cmd::FileClose); };
+    auto closedBefore = [](Document&) {};
+    Document* closing = nullptr;   // the estimate or master of the case
     const Case cases[] = {
         {"Home in the estimate grid", false, CAdressDialog::kDialogId,
          [this](Document&, View& v) { hb().sendKeyDown(v, VK_HOME); }, byDocument,
@@ -91,6 +99,22 @@ TEST_F(ClosedUnderDialog, ADialogWhoseWindowClosesEndsCancelledAndItsCommandLeav
         {"Home in the master grid", true, CAdressDialog::kDialogId,
          [this](Document&, View& v) { hb().sendKeyDown(v, VK_HOME); }, byMenu,
          [](ui::headless::DialogDriver& d) { d.type(CAdressDialog::kName, "南北設備"); }, IDCANCEL},
+        // The envelope layout of the address book: its OK already pressed when the estimate goes,
+        // so the layout dialog ends with OK but the run that the address book waits for does not.
+        {"Home, then 印刷設定 of the address book: closed after its OK", false, CAdressDialog::kDialogId,
+         [this](Document&, View& v) { hb().sendKeyDown(v, VK_HOME); }, closedBefore,
+         [this, &closing](ui::headless::DialogDriver& d) {
+             hb().expectDialog(
+                 [&closing](ui::headless::DialogDriver& layout) {
+                     layout.type(CFprintDialog::kFirstFocus, "99");
+                     layout.click(IDOK);
+                     EXPECT_EQ(layout.result(), IDOK);
+                     closing->onCloseDocument();
+                 },
+                 CFprintDialog::kDialogId);
+             d.click(CAdressDialog::kPrintSettei);
+         },
+         IDOK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +126,7 @@ TEST_F(ClosedUnderDialog, ADialogWhoseWindowClosesEndsCancelledAndItsCommandLeav
         }
         ASSERT_EQ(documents().size(), 2u);
         Document* doc = documents()[1];
+        closing = doc;
         View* grid = c.master ? static_cast<View*>(gridOf<CMstView>(doc)) : gridOf<CKivView>(doc);
         ASSERT_NE(grid, nullptr);
         grid->setFocus();
@@ -126,6 +151,7 @@ TEST_F(ClosedUnderDialog, ADialogWhoseWindowClosesEndsCancelledAndItsCommandLeav
         EXPECT_FALSE(other->isModified());
         EXPECT_EQ(files::readFile(book), bookBytes);
         EXPECT_EQ(files::readFile(exeDir / "電気設定.ett"), settings);
+        EXPECT_EQ(files::readFile(envelope), envelopeBytes);
     }
 }
 

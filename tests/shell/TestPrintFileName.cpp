@@ -1,6 +1,6 @@
 // The PDF file the print dialog proposes: the printed document's own name with ".pdf", in its
 // folder (in the current folder for a document without a file), in the estimate, master and
-// totals windows alike, whatever PDF the run wrote before.
+// totals windows alike (untitled and saved), whatever PDF the run wrote before.
 #include "ShellFixture.h"
 
 #include "master/MstFixture.h"
@@ -57,6 +57,12 @@ TEST_F(PrintFileNameTest, TheDialogProposesTheDocumentsOwnPdf) {
     const std::string title = main().activeChild()->document()->title();
     ASSERT_FALSE(title.empty());
     EXPECT_EQ(printToPdf(data / "other.pdf").first, fs::current_path() / (title + ".pdf"));
+    // Saved, the totals window proposes its own file's PDF, beside it.
+    fs::create_directories(data / "totals");
+    hb().expectFile(data / "totals" / "集計 B.TTL");
+    hb().sendCommand(cmd::FileSaveAs);
+    ASSERT_EQ(main().activeChild()->document()->pathName(), data / "totals" / "集計 B.TTL");
+    EXPECT_EQ(printToPdf(data / "other.pdf").first, data / "totals" / "集計 B.pdf");
 
     // Back in the estimate, after other PDFs were written: its own again.
     app->OpenFile(data / "工事 A.KIV");

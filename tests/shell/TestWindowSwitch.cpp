@@ -145,16 +145,17 @@ TEST_F(WindowSwitchTest, CtrlF6AndCtrlTabCycleTheWindowsAndReachNoView) {
     }
 
     // F6 alone still moves between the grid and the tree of the window; its release in the
-    // estimate's grid still starts 項目削除 (only the switch's own release was the frame's).
+    // estimate's grid starts nothing.
     View* grid = a->views()[1];
     hb().focus(*grid);
     EXPECT_TRUE(hb().sendKeyDown(*grid, VK_F6));
     EXPECT_EQ(main().activeChild(), a);
     EXPECT_EQ(a->activeView(), a->views()[0]);
     hb().focus(*grid);
-    hb().expectMessageBox(IDCANCEL, "項目の削除を行います。");
+    const std::size_t promptsBefore = hb().prompts().size();
     hb().sendKeyUp(*grid, VK_F6);
-    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    EXPECT_EQ(hb().prompts().size(), promptsBefore);
+    EXPECT_FALSE(a->document()->isModified());
 }
 
 // The window list follows every open, activation, 新しいｳｨﾝﾄﾞｳを開く, close and choice, lists
