@@ -74,6 +74,8 @@ void GridViewBase::TakeEditing() {
         d->SetScreenGyou(gyou - top);
         CalcFieldPos();
         LoadGyou();
+        // The rows as the document holds them now, not as this window last drew them.
+        invalidate();
     }
     m_OwnPosition.Valid = false;
     // The tree beside shows the document's titles as they are now.
@@ -114,7 +116,19 @@ void GridViewBase::onUserInput() { TakeEditing(); }
 bool GridViewBase::onCommand(int id) {
     if (handlesCommand(id))
         TakeEditing();
-    return View::onCommand(id);
+    const bool handled = View::onCommand(id);
+    if (handled && !isDestroyed())
+        ShowChangesElsewhere();
+    return handled;
+}
+
+void GridViewBase::ShowChangesElsewhere() {
+    GyouStore* d = Store();
+    if (!d)
+        return;
+    for (GridViewBase* other : liveGrids())
+        if (other != this && other->Store() == d && !other->isDestroyed())
+            other->invalidate();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -169,6 +169,9 @@ public:
     // The row being edited and the group go back into the pool, the position is kept here and
     // the store has no editor until another window takes it.
     void ReleaseEditing();
+    // The other windows on this window's store draw again: what the input or command just done
+    // here may have changed shows there too.
+    void ShowChangesElsewhere();
 
     // --- Editing positions
     void SavePosition(int slot);
@@ -236,6 +239,7 @@ public:
     void onDestroy() override;
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
     void onUserInput() override;
+    void onUserInputDone() override { ShowChangesElsewhere(); }
     bool onCommand(int id) override;
 
     // --- State

@@ -275,8 +275,11 @@ void GridViewBase::DrawOwnGroup(Dc& dc) {
     // draw at the position's screen row) and put back, and the work area is not touched.
     GyouStore* d = Store();
     const int koumoku = std::clamp(m_OwnPosition.Koumoku, 1, std::max(1, d->KoumokuCount()));
+    // The group the editing window has loaded is read from the work area, which holds its
+    // committed rows before they go back to the pool; any other group from the pool.
+    const bool loaded = koumoku == d->CurKoumoku();
     const std::span<const int> slots = d->KoumokuSlots(koumoku);
-    const int count = static_cast<int>(slots.size());
+    const int count = loaded ? d->GyouCount() : static_cast<int>(slots.size());
     const std::string editing = m_EditGyou;
     SavePosition(2);
     d->SetCurKoumoku(koumoku);
@@ -287,7 +290,7 @@ void GridViewBase::DrawOwnGroup(Dc& dc) {
         d->SetScreenGyou(s);
         DrawRow(dc, true, RowLook::Normal, false, true);
         if (gyou <= count) {
-            m_EditGyou = d->PoolGyou(slots[static_cast<std::size_t>(gyou - 1)]);
+            m_EditGyou = loaded ? d->WorkGyouAt(gyou) : d->PoolGyou(slots[static_cast<std::size_t>(gyou - 1)]);
             GyouRecord::fitLength(m_EditGyou);
             DrawRow(dc, false, RowLook::Normal, true, false);
             ++gyou;

@@ -419,4 +419,26 @@ TEST_F(TwoWindowsTest, ShowingAnItemKeepsTheUndoOfAMove) {
     }
 }
 
+// A price committed in one window shows in the other without activating it, and is the row the
+// other window edits once it is activated.
+TEST_F(TwoWindowsTest, ARowCommittedInOneWindowShowsInTheOther) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("p.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    kiv::ui::headless::Recorder& screen = hb().screen(*one.grid);
+    click(two, GyouRecord::Tanka1, 1);
+    screen.clear();
+    type(two, "6000");
+    one.grid->updateWindow();
+    EXPECT_TRUE(screen.find("6,000").has_value());
+
+    screen.clear();
+    click(one, GyouRecord::HiroidasiSuu1, 1);
+    one.grid->updateWindow();
+    EXPECT_NE(GyouRecord::text(one.grid->m_EditGyou, GyouRecord::Tanka1).find("6000"), std::string_view::npos);
+    EXPECT_TRUE(screen.find("6,000").has_value());
+    for (Document* d : documents())
+        d->setModifiedFlag(false);
+}
+
 } // namespace

@@ -371,6 +371,8 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
     onUserInput();
     if (!m_Destroyed)
         onKeyDown(vk, repeat, 0);
+    if (!m_Destroyed)
+        onUserInputDone();
     return false;
 }
 
@@ -388,6 +390,8 @@ void Window::dispatchChar(unsigned char c) {
         onUserInput();
     if (!m_Destroyed)
         onChar(c, 1, 0);
+    if (!m_Destroyed)
+        onUserInputDone();
 }
 
 void Window::dispatchText(std::string_view utf8) {
@@ -416,6 +420,8 @@ void Window::dispatchMouse(MouseEvent ev, Point p, unsigned flags) {
     case MouseEvent::RButtonUp: break;
     case MouseEvent::Move: onMouseMove(flags, p); break;
     }
+    if (ev != MouseEvent::Move && ev != MouseEvent::RButtonUp && !m_Destroyed)
+        onUserInputDone();
 }
 
 void Window::dispatchScroll(int bar, int code, int pos) {

@@ -172,6 +172,9 @@ public:
     // gains the focus (a window that shares its document with another makes the editing its own
     // here).
     virtual void onUserInput() {}
+    // After the window handled the user's key, character or click (a window that shares its
+    // document with others shows them what the input changed).
+    virtual void onUserInputDone() {}
     // The user asked to close the window (the main frame's close box); default destroys it.
     virtual void onClose() { destroyWindow(); }
 
