@@ -72,10 +72,7 @@ void TreePane::FillKoumokuTree() {
     ShowTitles();
     // The document's other windows show the same titles at once.
     if (kiv::ui::Document* doc = document())
-        for (kiv::ui::ChildFrame* frame : doc->frames())
-            for (kiv::ui::View* v : frame->views())
-                if (auto* other = dynamic_cast<TreePane*>(v); other && other != this && other->document() == doc)
-                    other->FollowTitles();
+        FollowTitlesOf(*doc, this);
 }
 
 void TreePane::ShowTitles() {
@@ -93,10 +90,10 @@ void TreePane::ShowTitles() {
     expand(m_hRoot, Expand::Expand);
 }
 
-void TreePane::FollowTitlesOf(kiv::ui::Document& doc) {
+void TreePane::FollowTitlesOf(kiv::ui::Document& doc, const TreePane* except) {
     for (kiv::ui::ChildFrame* frame : doc.frames())
         for (kiv::ui::View* v : frame->views())
-            if (auto* pane = dynamic_cast<TreePane*>(v); pane && pane->document() == &doc)
+            if (auto* pane = dynamic_cast<TreePane*>(v); pane && pane != except && pane->document() == &doc)
                 pane->FollowTitles();
 }
 

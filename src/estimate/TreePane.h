@@ -41,8 +41,8 @@ public:
     void ShowTitles();
     // The pane shows the document's titles as they are now: by default filled again.
     virtual void FollowTitles() { ShowTitles(); }
-    // Every tree pane of `doc`, in any window, follows its titles.
-    static void FollowTitlesOf(kiv::ui::Document& doc);
+    // Every tree pane of `doc` but `except`, in any window, follows its titles.
+    static void FollowTitlesOf(kiv::ui::Document& doc, const TreePane* except = nullptr);
     // Everything again from the start, as after the window was created (after a font change).
     void Rebuild() { onInitialUpdate(); }
 
