@@ -117,8 +117,10 @@ bool GridViewBase::onCommand(int id) {
     if (handlesCommand(id))
         TakeEditing();
     const bool handled = View::onCommand(id);
-    if (handled && !isDestroyed())
+    if (handled && !isDestroyed()) {
+        FollowCursor();
         ShowChangesElsewhere();
+    }
     return handled;
 }
 
@@ -180,11 +182,47 @@ int GridViewBase::VisibleGyouFor(int clientHeight) const {
 
 bool GridViewBase::KeepCursorOnScreen() {
     GyouStore* d = Store();
-    if (!d || d->ScreenGyou() <= m_VisibleGyou)
+    if (!d || OtherWindowEdits())
         return false;
-    d->SetTopGyou(d->TopGyou() + (d->ScreenGyou() - m_VisibleGyou));
-    d->SetScreenGyou(m_VisibleGyou);
+    // The store's cursor row is the row the keys and commands act on: the rows scrolled away
+    // follow it so that it stands on screen, on its screen row where it can, and the screen row
+    // is always the cursor row less the rows scrolled away.
+    const int cur = std::max(1, d->CurGyou());
+    const int screen = std::clamp(d->ScreenGyou(), 1, std::max(1, std::min(cur, m_VisibleGyou)));
+    const int top = cur - screen;
+    if (cur == d->CurGyou() && top == d->TopGyou() && screen == d->ScreenGyou())
+        return false;
+    d->SetCurGyou(cur);
+    d->SetTopGyou(top);
+    d->SetScreenGyou(screen);
     return true;
+}
+
+void GridViewBase::FollowCursor() {
+    GyouStore* d = Store();
+    if (isDestroyed() || !d || OtherWindowEdits())
+        return;
+    const bool moved = KeepCursorOnScreen();
+    // The caret's cell as measured for the cursor's screen row and field now: a measure taken
+    // before the position changed would put the caret on another row than the one edited.
+    const FieldPos now = ::CalcFieldPos(*m_Desc.Table, std::clamp(m_CurField[0], 1, FieldTable::Size),
+                                        std::clamp(d->ScreenGyou(), 1, kMaxVisibleGyou), m_HScrollPairs)
+                             .Pos;
+    if (!moved && now.Line == m_FieldPos.Line && now.X0 == m_FieldPos.X0)
+        return;
+    // The cell being typed keeps its state.
+    const int typedCount = m_TypedCount;
+    const int pointTyped = m_PointTyped;
+    const int caretOfs = m_CaretOfs;
+    CalcFieldPos();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    // The rows on screen are drawn again around the cursor.
+    if (moved)
+        invalidate();
+    if (hasFocus())
+        SetCaretToField();
 }
 
 int GridViewBase::CommaCellsOf(int field) const {

@@ -239,7 +239,10 @@ public:
     void onDestroy() override;
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
     void onUserInput() override;
-    void onUserInputDone() override { ShowChangesElsewhere(); }
+    void onUserInputDone() override {
+        FollowCursor();
+        ShowChangesElsewhere();
+    }
     bool onCommand(int id) override;
 
     // --- State
@@ -330,7 +333,12 @@ protected:
     enum class RowLook { Normal, Selected };
     void MeasureFont();
     int VisibleGyouFor(int clientHeight) const;
+    // The rows scrolled away and the screen row made to agree with the cursor row, which stays:
+    // true when they changed.
     bool KeepCursorOnScreen();
+    // After an input or a command: the position made to agree (KeepCursorOnScreen) and, when it
+    // changed, the grid drawn again around the cursor.
+    void FollowCursor();
     int CommaCellsOf(int field) const;
     bool IsCursorField(int field) const;
     // The cursor's screen row: its boxes in a look, its texts, its rule; a grid that paints its

@@ -243,6 +243,7 @@ void GridViewBase::onVScroll(int code, int pos) {
     default: break;
     }
     ResetVScroll(d->GyouCount());
+    FollowCursor();
     View::onVScroll(code, pos);
 }
 
@@ -258,6 +259,7 @@ bool GridViewBase::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
     SetCaretToField();
     showCaret();
     ResetVScroll(d->GyouCount());
+    FollowCursor();
     View::onMouseWheel(flags, delta, p);
     return true;
 }

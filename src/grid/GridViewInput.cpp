@@ -248,7 +248,10 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             DrawCurGyou();
     };
     bool caret = true;
-    switch (vk) {
+    // The grid's keys are plain keys: with Ctrl, Shift or Alt held a key edits nothing (Ctrl+F4
+    // closes a window elsewhere; a held modifier never deletes or inserts a row).
+    const bool plain = (keyModifiers() & (ModShift | ModCtrl | ModAlt)) == 0;
+    switch (plain ? vk : 0) {
     case VK_HOME:
         OnHomeKey();
         caret = m_Desc.CaretOnEveryKey;
@@ -328,7 +331,7 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             StoreGyou();
         break;
     default:
-        if (vk >= VK_F1 && vk <= VK_F12)
+        if (plain && vk >= VK_F1 && vk <= VK_F12)
             OnFunctionKey(vk);
         caret = m_Desc.CaretOnEveryKey;
         break;

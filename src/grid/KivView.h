@@ -345,10 +345,6 @@ public:
     // --- Edit commands (KivViewEdit.cpp); ｺﾋﾟｰ (57634) and 切り取り (57635) are the grid's
     void OnEditPaste();     // 57637 貼り付け
     void OnEditUndo();      // 57643 元に戻す
-    // The copy buffer into the current field as the field takes it: numbers only into numeric
-    // fields, right-aligned and only when they fit (else a message naming the value); text cut on
-    // a character boundary. An all-blank buffer changes nothing. True when the field changed.
-    bool PasteFieldFromBuffer();
 
     // --- Item titles and item commands (KivViewItems.cpp)
     // The recalculation of the current item's work rows and the check for missing computed rows

@@ -7,7 +7,6 @@
 #include "estimate/BlockUndo.h"
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
-#include "grid/GridEditRules.h"
 #include "grid/GyouRowOps.h"
 #include "grid/KivView.h"
 #include "grid/RowClipboard.h"
@@ -21,10 +20,6 @@ const char* const kMsgUndoElsewhere = "コピー・移動元のファイルに�
 
 // ---------------------------------------------------------------------------------------------
 // The cell buffers (ｺﾋﾟｰ and 切り取り are the grid's)
-
-bool CKivView::PasteFieldFromBuffer() {
-    return gridedit::PasteCellText(m_EditGyou, m_CurField[0], m_FieldPos.IsText != 0, m_FieldCopyBuf);
-}
 
 bool CKivView::CellEditRefused() {
     WarnGyouTankaHenkan();
@@ -56,8 +51,8 @@ void CKivView::OnEditPaste() {
     const bool continues = rows && clip.UndoSerial != 0 && BlockUndoBelongsTo(*d) && d->m_UndoSerial == clip.UndoSerial;
     GyouStore::UndoCommandScope command(*d, continues);
     if (!rows) {
-        if (PasteFieldFromBuffer())
-            StoreGyou();
+        // On the row after the item's last the pasted cell makes that row the item's next row.
+        PasteCell();
     } else {
         rowops::PasteClipRows(*this, clip, 1);
         // CSV rows come in as read, to be recalculated with the estimate; the other rows change

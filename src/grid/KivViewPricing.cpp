@@ -93,7 +93,9 @@ bool CKivView::ShowSyousai() {
         m_SyousaiGyouClip = dlg.m_GyouClip;
         const std::vector<std::string> refused = WriteKivDetail(m_EditGyou, dlg, KivWriteBack::Dialog);
         RestorePosition1();
-        StoreGyou();
+        // What was entered for the row after the item's last makes it the item's next row.
+        if (EnsureCursorGyou())
+            StoreGyou();
         for (const std::string& m : refused)
             KivMessage(m);
     }

@@ -36,10 +36,16 @@ bool CKivView::InsertGyou() {
     TakeEditing();
     SavePosition1();
     d->MarkNeedsRecalc();
+    // The cursor on the row after the item's last (a scroll step or Down put it there): the new
+    // row is that row, as a click there would have made it, so the row and its key exist.
+    const bool afterLast = d->CurGyou() > d->GyouCount();
     StoreGyou();
     if (!AddGyou())
         return false;
-    if (m_InsertStarted == 0) {
+    if (afterLast) {
+        d->SetCurGyou(d->GyouCount());
+        m_InsertStarted = 1;
+    } else if (m_InsertStarted == 0) {
         m_InsertStarted = 1;
     } else {
         // Below the row before, on the last screen row too (the grid then scrolls): staying
@@ -47,7 +53,7 @@ bool CKivView::InsertGyou() {
         d->SetCurGyou(d->CurGyou() + 1);
         d->SetScreenGyou(d->ScreenGyou() + 1);
     }
-    if (d->ScreenGyou() >= m_VisibleGyou && d->ScreenGyou() > 1) {
+    if (!afterLast && d->ScreenGyou() >= m_VisibleGyou && d->ScreenGyou() > 1) {
         d->SetScreenGyou(d->ScreenGyou() - 1);
         d->SetTopGyou(d->TopGyou() + 1);
     }

@@ -163,7 +163,6 @@ public:
     // The CSV import's rows become what the next 貼り付け in this view inserts at the cursor
     // (renumbered, not recalculated).
     void SetCsvRows(const std::vector<std::string>& rows);
-    bool PasteFieldFromBuffer();
     bool UndoField();
     void NoteCutCell();        // 切り取り: the cell 元に戻す may give the text back to
     void ForgetRowCommands();  // the view goes: its range and CSV rows go with it

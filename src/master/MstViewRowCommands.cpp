@@ -14,7 +14,6 @@
 #include "grid/BlockSelect.h"
 #include "grid/CopyDialog.h"
 #include "grid/GridCell.h"
-#include "grid/GridEditRules.h"
 #include "grid/GyouRowOps.h"
 #include "grid/RowClipboard.h"
 #include "master/MstDoc.h"
@@ -277,8 +276,9 @@ void CMstView::OnEditPaste() {
         rowops::PasteClipRows(*this, clip, kPasteSlot);
         CalcFieldPos();
     } else if (g_MstTankaHenkanBusy == 0) {
-        if (PasteFieldFromBuffer() && d->CurGyou() <= d->GyouCount())
-            StoreGyou();
+        // On the row after the category's last the pasted cell makes that row the category's
+        // next row, as typing there does.
+        PasteCell();
     }
     // CSV rows wait for their own view; every other paste ends what was armed.
     if (clip.Kind != RowClipKind::Csv || clip.CsvView == this)
@@ -318,11 +318,6 @@ void CMstView::OnEditUndo() {
     CalcFieldPos();
     SetCaretToField();
     showCaret();
-}
-
-bool CMstView::PasteFieldFromBuffer() {
-    GyouRecord::fitLength(m_EditGyou);
-    return gridedit::PasteCellText(m_EditGyou, m_CurField[0], m_FieldPos.IsText != 0, m_FieldCopyBuf);
 }
 
 bool CMstView::UndoField() {

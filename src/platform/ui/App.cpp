@@ -248,7 +248,7 @@ bool App::translateAccelerator(Window& target, int vk, unsigned mods) {
         return false;   // a modal dialog or message box has the keyboard
     if (&target != m_MainFrame.get() && !target.isDescendantOf(m_MainFrame.get()))
         return false;
-    if (m_MainFrame->translateWindowKey(vk, mods)) {
+    if (m_MainFrame->translateWindowKey(vk, mods) || m_MainFrame->translateCloseKey(vk, mods)) {
         m_FrameKeyUps.push_back(vk);
         return true;
     }

@@ -369,20 +369,26 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
     if (App* a = App::instance(); a && a->translateAccelerator(*this, vk, mods))
         return true;
     onUserInput();
-    if (!m_Destroyed)
+    if (!m_Destroyed) {
+        m_KeyMods = mods;
         onKeyDown(vk, repeat, 0);
+        m_KeyMods = 0;
+    }
     if (!m_Destroyed)
         onUserInputDone();
     return false;
 }
 
-void Window::dispatchKeyUp(int vk, unsigned) {
+void Window::dispatchKeyUp(int vk, unsigned mods) {
     if (App* a = App::instance(); a && a->takeFrameKeyUp(vk))
         return;
     if (!m_Destroyed)
         onUserInput();
-    if (!m_Destroyed)
+    if (!m_Destroyed) {
+        m_KeyMods = mods;
         onKeyUp(vk, 1, 0);
+        m_KeyMods = 0;
+    }
 }
 
 void Window::dispatchChar(unsigned char c) {

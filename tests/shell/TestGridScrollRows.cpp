@@ -1,0 +1,270 @@
+// A grid scrolled by one row (the Down key on the last screen row, the wheel, the scroll bar's
+// arrow) draws and edits the same rows: the row drawn at the caret is the row the keys and the
+// commands act on, a command on the row after an item's last row adds its row there, and the
+// saved file holds every row once under its key.
+#include "GridSession.h"
+
+#include "grid/GoukeiDialog.h"
+#include "grid/KivView.h"
+#include "resources/CommandIds.h"
+#include "resources/KivDialogResources.h"
+
+using namespace kiv;
+using namespace kiv::ui;
+using kiv::test::GridSessionTest;
+using kiv::test::keyedRow;
+using G = GyouRecord;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRows = 18;
+
+// Item 0001: 品1..品18, row g priced g 個 × 100; item 0002: one row.
+std::vector<std::string> eighteenRows() {
+    std::vector<std::string> rows;
+    for (int g = 1; g <= kRows; ++g)
+        rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
+                                       {G::HiroidasiSuu1, std::to_string(g)},
+                                       {G::Tanni, "個"},
+                                       {G::Tanka1, "100"}}));
+    rows.push_back(keyedRow(2, 1, {{G::Hinmei, "次"}}));
+    return rows;
+}
+
+std::string hinmei(const std::string& row) { return text::toUtf8(std::string(G::text(row, G::Hinmei))); }
+std::string number(const std::string& row, int field) { return std::string(text::trimBlanks(G::raw(row, field))); }
+
+enum class Step { DownKey, Wheel, ScrollArrow };
+const char* stepName(Step s) {
+    switch (s) {
+    case Step::DownKey: return "Down";
+    case Step::Wheel: return "wheel";
+    default: return "scroll bar arrow";
+    }
+}
+
+class GridScrollRowsTest : public GridSessionTest {
+protected:
+    CKivView* grid = nullptr;
+
+    void openEighteen(const std::string& name) {
+        grid = dynamic_cast<CKivView*>(openGrid(writeEstimate(name, eighteenRows()), kRows));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->m_VisibleGyou, kRows);
+    }
+    // From `field` of 品18 on the last screen row, one row further by `step`.
+    void scrollOnFrom18(int field, Step step) {
+        click(*grid, field, kRows);
+        ASSERT_EQ(grid->GetDocument()->CurGyou(), kRows);
+        switch (step) {
+        case Step::DownKey: key(*grid, VK_DOWN); break;
+        case Step::Wheel: hb().sendWheel(*grid, -120); break;
+        case Step::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
+        }
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(d.TopGyou(), 1);
+        ASSERT_EQ(d.CurGyou(), kRows + 1);
+        expectCaretOnCurrentRow(*grid, G::Hinmei);
+        expectScreenShowsRows(*grid, G::Hinmei);
+    }
+    void goukei(int button) {
+        hb().expectDialog(
+            [button](headless::DialogDriver& d) {
+                // The expense and tax lines with a rate, which the starter master leaves open.
+                d.type(CGoukeiDialog::kKeihi1Ritu, "10").type(CGoukeiDialog::kKeihi2Ritu, "8").click(button);
+            },
+            CGoukeiDialog::kDialogId);
+        command(*grid, ID_GOUKEI_INPUT);
+    }
+};
+
+// Steps A: 品18's 拾出数量, Down, 総計決定, Up, 5, Enter, Ctrl+S. The 総計 row takes the row after
+// 品18; Up goes back to 品18, which takes the 5.
+TEST_F(GridScrollRowsTest, GrandTotalAfterDownThenUpEditsTheRowDrawnAtTheCaret) {
+    ASSERT_EQ(start("1"), 0);
+    openEighteen("a.KIV");
+    scrollOnFrom18(G::HiroidasiSuu1, Step::DownKey);
+    goukei(CGoukeiDialog::kSoukei);
+    const CKivDoc& d = *grid->GetDocument();
+    EXPECT_EQ(d.GyouCount(), kRows + 1);
+    EXPECT_EQ(d.CurGyou(), kRows + 1);
+    expectCaretOnCurrentRow(*grid, G::Hinmei);
+    expectScreenShowsRows(*grid, G::Hinmei);
+    key(*grid, VK_UP);
+    EXPECT_EQ(d.CurGyou(), kRows);
+    expectCaretOnCurrentRow(*grid, G::Hinmei);
+    type(*grid, "5\r");
+    expectScreenShowsRows(*grid, G::Hinmei);
+    expectScreenShowsRows(*grid, G::HiroidasiSuu1);
+    save(*grid);
+
+    const auto rows = savedEstimate(data / "a.KIV");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 2));
+    for (int g = 1; g < kRows; ++g)
+        EXPECT_EQ(number(rows.at({1, g}), G::HiroidasiSuu1), std::to_string(g)) << g;
+    EXPECT_EQ(hinmei(rows.at({1, kRows})), "品18");
+    EXPECT_EQ(number(rows.at({1, kRows}), G::HiroidasiSuu1), "5");
+    EXPECT_EQ(number(rows.at({1, kRows}), G::Kingaku1), "500");
+    EXPECT_EQ(G::toInt(rows.at({1, kRows + 1}), G::BunNo), d.m_SetteiValues.code(EnzanCode::HyousiKei));
+    EXPECT_EQ(hinmei(rows.at({2, 1})), "次");
+}
+
+// Steps B: 品18's 品名, one row further, 小計決定, Up, Z, Enter, Ctrl+S: the 小計 row under 品18
+// sums the item, 品18 becomes Z品18, nothing else changes.
+TEST_F(GridScrollRowsTest, SubtotalAfterAScrollStepSumsTheItemAndTheKeysGoToTheCaretRow) {
+    ASSERT_EQ(start("1"), 0);
+    int n = 0;
+    for (Step step : {Step::Wheel, Step::ScrollArrow, Step::DownKey}) {
+        SCOPED_TRACE(stepName(step));
+        const std::string name = "b" + std::to_string(++n) + ".KIV";
+        openEighteen(name);
+        scrollOnFrom18(G::Hinmei, step);
+        goukei(IDOK);   // 小計決定 is the default button
+        const CKivDoc& d = *grid->GetDocument();
+        expectCaretOnCurrentRow(*grid, G::Hinmei);
+        expectScreenShowsRows(*grid, G::Hinmei);
+        expectScreenShowsRows(*grid, G::Kingaku1);
+        key(*grid, VK_UP);
+        expectCaretOnCurrentRow(*grid, G::Hinmei);
+        type(*grid, "Z\r");
+        expectScreenShowsRows(*grid, G::Hinmei);
+        expectScreenShowsRows(*grid, G::Kingaku1);
+        save(*grid);
+
+        const auto rows = savedEstimate(data / name);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 2));
+        EXPECT_EQ(hinmei(rows.at({1, kRows})), "Z品18");
+        EXPECT_EQ(number(rows.at({1, kRows}), G::Kingaku1), "1800");
+        const std::string& kei = rows.at({1, kRows + 1});
+        EXPECT_EQ(G::toInt(kei, G::BunNo), d.m_SetteiValues.code(EnzanCode::Syoukei));
+        EXPECT_EQ(number(kei, G::Kingaku1), "17100");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// Every command of 合計入力 on the row after the last, reached by a scroll step: its row there,
+// keyed, the item's rows kept.
+TEST_F(GridScrollRowsTest, EveryTotalsCommandAfterAScrollStepAddsItsRowAfterTheLast) {
+    ASSERT_EQ(start("1"), 0);
+    const struct {
+        int button;
+        EnzanCode kind;
+    } kinds[] = {{CGoukeiDialog::kSoukei, EnzanCode::HyousiKei},
+                 {IDOK, EnzanCode::Syoukei},
+                 {CGoukeiDialog::kKeihi1, EnzanCode::Keihi1},
+                 {CGoukeiDialog::kKeihi2, EnzanCode::Syouhizei}};
+    int n = 0;
+    for (const auto& k : kinds)
+        for (Step step : {Step::DownKey, Step::Wheel, Step::ScrollArrow}) {
+            SCOPED_TRACE(testing::Message() << "button " << k.button << ", " << stepName(step));
+            const std::string name = "c" + std::to_string(++n) + ".KIV";
+            openEighteen(name);
+            scrollOnFrom18(G::Hinmei, step);
+            goukei(k.button);
+            expectCaretOnCurrentRow(*grid, G::Hinmei);
+            expectScreenShowsRows(*grid, G::Hinmei);
+            save(*grid);
+            const auto rows = savedEstimate(data / name);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 2));
+            EXPECT_EQ(hinmei(rows.at({1, kRows})), "品18");
+            EXPECT_EQ(G::toInt(rows.at({1, kRows + 1}), G::BunNo), grid->GetDocument()->m_SetteiValues.code(k.kind));
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+}
+
+// 詳細表示 → OK and a pasted cell on the row after the last, reached by a scroll step: the row
+// joins the item with what was entered.
+TEST_F(GridScrollRowsTest, DetailAndPasteOnTheRowAfterTheLastKeepWhatWasEntered) {
+    ASSERT_EQ(start("1"), 0);
+    int n = 0;
+    for (Step step : {Step::DownKey, Step::Wheel, Step::ScrollArrow}) {
+        SCOPED_TRACE(stepName(step));
+        {
+            const std::string name = "d" + std::to_string(++n) + ".KIV";
+            openEighteen(name);
+            scrollOnFrom18(G::Hinmei, step);
+            hb().expectDialog([](headless::DialogDriver& dd) { dd.type(res::IDC_HINMEI, "詳細品").click(IDOK); },
+                              res::IDD_KIVDIALOG);
+            command(*grid, ID_SYOUSAI);
+            expectCaretOnCurrentRow(*grid, G::Hinmei);
+            save(*grid);
+            const auto rows = savedEstimate(data / name);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 2));
+            EXPECT_EQ(hinmei(rows.at({1, kRows + 1})), "詳細品");
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+        {
+            const std::string name = "e" + std::to_string(++n) + ".KIV";
+            openEighteen(name);
+            click(*grid, G::HiroidasiSuu1, kRows);
+            key(*grid, 'C', ModCtrl);
+            scrollOnFrom18(G::HiroidasiSuu1, step);
+            key(*grid, 'V', ModCtrl);
+            expectCaretOnCurrentRow(*grid, G::HiroidasiSuu1);
+            save(*grid);
+            const auto rows = savedEstimate(data / name);
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 2));
+            EXPECT_EQ(number(rows.at({1, kRows + 1}), G::HiroidasiSuu1), "18");
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+    }
+}
+
+// The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
+// the scroll bar's arrow), Up, Z typed at 品名, Enter; and a quantity copied and pasted on the row
+// after the last. Every row once under its key, Z where the caret was drawn.
+TEST_F(GridScrollRowsTest, MasterAndTotalsGridsEditTheRowDrawnAtTheCaretAfterAScrollStep) {
+    ASSERT_EQ(start("1"), 0);
+    int n = 0;
+    for (const bool master : {true, false})
+        for (Step step : {Step::DownKey, Step::Wheel, Step::ScrollArrow})
+            for (const bool paste : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (master ? "master, " : "totals, ") << stepName(step)
+                                                << (paste ? ", paste" : ", Up and Z"));
+                const std::string name = std::string(master ? "m" : "t") + std::to_string(++n);
+                const fs::path path =
+                    master ? writeMaster(name + ".MST", eighteenRows()) : writeTotals(name + ".TTL", eighteenRows());
+                GridViewBase* g = openGrid(path, kRows);
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(g->m_VisibleGyou, kRows);
+                const GyouStore& d = *g->Store();
+                const int field = paste ? G::Tanka1 : G::Hinmei;
+                click(*g, field, kRows);
+                if (paste)
+                    key(*g, 'C', ModCtrl);
+                switch (step) {
+                case Step::DownKey: key(*g, VK_DOWN); break;
+                case Step::Wheel: hb().sendWheel(*g, -120); break;
+                case Step::ScrollArrow: hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); break;
+                }
+                EXPECT_EQ(d.CurGyou(), kRows + 1);
+                expectCaretOnCurrentRow(*g, field);
+                expectScreenShowsRows(*g, field);
+                if (paste) {
+                    key(*g, 'V', ModCtrl);
+                    EXPECT_EQ(d.GyouCount(), kRows + 1);
+                } else {
+                    key(*g, VK_UP);
+                    expectCaretOnCurrentRow(*g, field);
+                    type(*g, "Z\r");
+                }
+                expectScreenShowsRows(*g, field);
+                save(*g);
+
+                const std::string bytes = files::readFile(path).value_or("");
+                const auto saved = keyedRows(master ? ReadMstFile(bytes).rows : ReadTotalFile(bytes));
+                ASSERT_EQ(saved.size(), static_cast<std::size_t>(kRows + (paste ? 2 : 1)));
+                EXPECT_EQ(hinmei(saved.at({1, kRows})), paste ? "品18" : "Z品18");
+                if (paste)
+                    EXPECT_EQ(number(saved.at({1, kRows + 1}), G::Tanka1), "100");
+                hb().sendCommand(cmd::FileClose);
+                hb().processPending();
+            }
+}
+
+} // namespace
