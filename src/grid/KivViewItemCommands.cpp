@@ -301,6 +301,10 @@ void CKivView::OnGoukeiInput() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // What Backspace or Delete changed in the cursor row goes into the document first: the
+    // command loads the row again, and the row on screen is the one the total is put under.
+    if (d->CurGyou() <= d->GyouCount())
+        StoreGyou();
     SavePosition(kGoukeiSlot);
     hideCaret();
     auto showAgain = [&] {

@@ -183,7 +183,11 @@ protected:
             if (!(removed == 0 && added == 1) && !(removed == 0 && added == 2 && first == m))
                 fail("not one row inserted");
         } else if (change == Change::Delete) {
-            if (!(removed == 1 && added == 0 && first + 1 == cursorBefore) && !(removed == 1 && added == 1))
+            std::vector<std::string> expect = was;
+            if (cursorBefore >= 1 && cursorBefore <= m)
+                expect.erase(expect.begin() + (cursorBefore - 1));
+            // The only row of a group deleted leaves the group its one empty row.
+            if (now != expect && !(m == 1 && n == 1 && now[0].empty()))
                 fail("not the cursor row deleted");
         } else if (added > 1 || removed > 1) {
             fail("more than one row inserted or deleted");
@@ -222,8 +226,10 @@ protected:
         static constexpr int fields[] = {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::Tanka1, G::Bikou1};
         const int f = fields[pick(5)];
         const int line = 1 + pick(g->m_VisibleGyou);
-        if (!IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs))
+        if (!IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs)) {
+            trace += " (field " + std::to_string(f) + " hidden)";
             return;
+        }
         trace += " click(" + std::to_string(f) + "," + std::to_string(line) + ")";
         click(*g, f, line);
     }
@@ -231,6 +237,11 @@ protected:
         GyouStore& d = store();
         const int field = g->m_CurField[0];
         const bool textCell = g->m_FieldPos.IsText == 1;
+        // Numbers go only where no labour or rate check asks for the detail dialog.
+        if (!textCell && field != G::HiroidasiSuu1 && field != G::Tanka1 && field != G::Tanka2) {
+            trace += " (no digit in field " + std::to_string(field) + ")";
+            return;
+        }
         const char c = textCell ? static_cast<char>('A' + pick(26)) : static_cast<char>('0' + pick(10));
         trace += std::string(" '") + c + "'";
         const int line = d.ScreenGyou();
@@ -245,6 +256,13 @@ protected:
             if (caret < width) {
                 want.insert(static_cast<std::size_t>(caret), 1, c);
                 want.resize(static_cast<std::size_t>(width));
+                // A double-byte character cut in half at the cell's end becomes a blank.
+                for (std::size_t i = 0; i < want.size(); ++i)
+                    if (text::isLeadByte(static_cast<unsigned char>(want[i]))) {
+                        if (i + 1 == want.size())
+                            want[i] = ' ';
+                        ++i;
+                    }
             }
             ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
             ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
@@ -263,7 +281,11 @@ protected:
                                           IDCANCEL};
         const int b = buttons[pick(5)];
         trace += " goukei(" + std::to_string(b) + ")";
-        hb().expectDialog([b](headless::DialogDriver& d) { d.click(b); }, CGoukeiDialog::kDialogId);
+        hb().expectDialog(
+            [b](headless::DialogDriver& d) {
+                d.type(CGoukeiDialog::kKeihi1Ritu, "10").type(CGoukeiDialog::kKeihi2Ritu, "8").click(b);
+            },
+            CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
     }
     void showGroup() {
@@ -348,6 +370,11 @@ protected:
             if (HasFatalFailure() || g->isDestroyed())
                 break;
             SCOPED_TRACE(testing::Message() << kindName(k) << " seed " << seed << " step " << step << ":" << trace);
+            if (std::getenv("DBG")) {
+                std::string a;
+                for (const auto& x : namesOf(store().CurKoumoku())) a += "[" + text::toUtf8(x) + "]";
+                fprintf(stderr, "%d %s | grp %d cur %d top %d scr %d cnt %d ed %p g %p | %s\n", step, trace.substr(trace.rfind(' ')).c_str(), store().CurKoumoku(), store().CurGyou(), store().TopGyou(), store().ScreenGyou(), store().GyouCount(), (void*)store().Editor(), (void*)g, a.c_str());
+            }
             checkPosition();
             if (HasFatalFailure())
                 break;

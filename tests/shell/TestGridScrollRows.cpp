@@ -215,6 +215,23 @@ TEST_F(GridScrollRowsTest, DetailAndPasteOnTheRowAfterTheLastKeepWhatWasEntered)
     }
 }
 
+// A character deleted from 品名 (Delete, which the estimate stores when the cursor leaves the row),
+// then 合計入力: the row keeps the deletion the screen shows.
+TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow) {
+    ASSERT_EQ(start("1"), 0);
+    openEighteen("f.KIV");
+    click(*grid, G::Hinmei, 5);
+    key(*grid, VK_DELETE);
+    EXPECT_EQ(text::toUtf8(readable(shown(*grid, G::Hinmei, 5))), "5");
+    goukei(IDOK);
+    expectScreenShowsRows(*grid, G::Hinmei);
+    save(*grid);
+    const auto rows = savedEstimate(data / "f.KIV");
+    EXPECT_EQ(hinmei(rows.at({1, 5})), "5");
+    EXPECT_EQ(G::toInt(rows.at({1, 6}), G::BunNo), grid->GetDocument()->m_SetteiValues.code(EnzanCode::Syoukei));
+    EXPECT_EQ(hinmei(rows.at({1, 7})), "品6");
+}
+
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
 // the scroll bar's arrow), Up, Z typed at 品名, Enter; and a quantity copied and pasted on the row
 // after the last. Every row once under its key, Z where the caret was drawn.
