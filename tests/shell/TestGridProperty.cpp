@@ -149,8 +149,19 @@ protected:
             ASSERT_EQ(trimmed(shown(*g, G::Hinmei, s)), want) << "screen row " << s << " (row " << gyou << ")";
         }
     }
+    // Every row of the cursor's group carries its key: a row without it would leave the group
+    // when the group is stored.
+    void checkKeys() {
+        GyouStore& d = store();
+        for (int k = 1; k <= d.GyouCount(); ++k) {
+            std::string row = d.WorkGyouAt(k);
+            G::padLength(row);
+            ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "row " << k << " of " << d.GyouCount();
+            ASSERT_EQ(G::toInt(row, G::GyouNo), k) << "row " << k << " of " << d.GyouCount();
+        }
+    }
     // The group's rows against the model: unchanged, or changed as the action may change them.
-    enum class Change { None, Edit, Insert, Delete, InsertOrDelete };
+    enum class Change { None, Edit, Insert, InsertTotal, Delete, InsertOrDelete };
     void checkModel(int group, Change change, int cursorBefore) {
         const std::vector<std::string> now = namesOf(group);
         std::vector<std::string>& was = model[group];
@@ -182,6 +193,15 @@ protected:
         } else if (change == Change::Insert) {
             if (!(removed == 0 && added == 1) && !(removed == 0 && added == 2 && first == m))
                 fail("not one row inserted");
+        } else if (change == Change::InsertTotal) {
+            // 合計入力: its row with its label below the cursor row, or in place of the row after
+            // the last.
+            std::vector<std::string> expect = was;
+            const int at = std::min(cursorBefore, m);
+            if (n == m + 1)
+                expect.insert(expect.begin() + at, now[static_cast<std::size_t>(at)]);
+            if (now != expect || now[static_cast<std::size_t>(at)].empty())
+                fail("no total row under the cursor row");
         } else if (change == Change::Delete) {
             std::vector<std::string> expect = was;
             if (cursorBefore >= 1 && cursorBefore <= m)
@@ -276,7 +296,7 @@ protected:
             ASSERT_EQ(cell.back(), c) << "the digit stands last in field " << field;
         }
     }
-    void goukei() {
+    Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
                                           IDCANCEL};
         const int b = buttons[pick(5)];
@@ -287,6 +307,7 @@ protected:
             },
             CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
+        return b == IDCANCEL ? Change::None : Change::InsertTotal;
     }
     void showGroup() {
         ChildFrame* f = frameOf(g);
@@ -342,7 +363,7 @@ protected:
         case 19: clickLine(); return Change::Insert;   // the row after the last joins its group
         case 20: trace += " F3"; keyPress(VK_F3); return Change::Insert;
         case 21: trace += " F4"; keyPress(VK_F4); return Change::Delete;
-        case 22: goukei(); return Change::Insert;
+        case 22: return goukei();
         case 23: showGroup(); return Change::InsertOrDelete;   // a group without rows gets its one row
         default:
             // The other window takes its turn.
@@ -379,6 +400,9 @@ protected:
             if (HasFatalFailure())
                 break;
             checkScreen();
+            if (HasFatalFailure())
+                break;
+            checkKeys();
             if (HasFatalFailure())
                 break;
             for (int group2 = 1; group2 <= kGroups; ++group2)
