@@ -257,8 +257,9 @@ protected:
         GyouStore& d = store();
         const int field = g->m_CurField[0];
         const bool textCell = g->m_FieldPos.IsText == 1;
-        // Numbers go only where no labour or rate check asks for the detail dialog.
-        if (!textCell && field != G::HiroidasiSuu1 && field != G::Tanka1 && field != G::Tanka2) {
+        // Numbers of three digits at most (an amount stays within its field), and only where no
+        // labour or rate check asks for the detail dialog.
+        if (!textCell && (g->m_TypedCount >= 3 || (field != G::HiroidasiSuu1 && field != G::Tanka1 && field != G::Tanka2))) {
             trace += " (no digit in field " + std::to_string(field) + ")";
             return;
         }
@@ -303,7 +304,7 @@ protected:
         trace += " goukei(" + std::to_string(b) + ")";
         hb().expectDialog(
             [b](headless::DialogDriver& d) {
-                d.type(CGoukeiDialog::kKeihi1Ritu, "10").type(CGoukeiDialog::kKeihi2Ritu, "8").click(b);
+                d.type(CGoukeiDialog::kKeihi1Ritu, "0.1").type(CGoukeiDialog::kKeihi2Ritu, "0.08").click(b);
             },
             CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
@@ -335,7 +336,14 @@ protected:
     Change act() {
         GyouStore& d = store();
         const bool afterLast = d.CurGyou() > d.GyouCount();
-        const int choice = pick(kind == Kind::Estimate ? 25 : 22);
+        // Every action, and once more the ones that lead to the row after the last and the
+        // commands there: the steps down and, in the estimate, 合計入力.
+        static constexpr int kMore[] = {1, 13, 15, 17, 22, 22};
+        const int plain = kind == Kind::Estimate ? 25 : 22;
+        const int extra = kind == Kind::Estimate ? 6 : 4;
+        int choice = pick(plain + extra);
+        if (choice >= plain)
+            choice = kMore[choice - plain];
         switch (choice) {
         case 0: trace += " Up"; keyPress(VK_UP); return Change::None;
         case 1: trace += " Down"; keyPress(VK_DOWN); return Change::None;
@@ -391,11 +399,6 @@ protected:
             if (HasFatalFailure() || g->isDestroyed())
                 break;
             SCOPED_TRACE(testing::Message() << kindName(k) << " seed " << seed << " step " << step << ":" << trace);
-            if (std::getenv("DBG")) {
-                std::string a;
-                for (const auto& x : namesOf(store().CurKoumoku())) a += "[" + text::toUtf8(x) + "]";
-                fprintf(stderr, "%d %s | grp %d cur %d top %d scr %d cnt %d ed %p g %p | %s\n", step, trace.substr(trace.rfind(' ')).c_str(), store().CurKoumoku(), store().CurGyou(), store().TopGyou(), store().ScreenGyou(), store().GyouCount(), (void*)store().Editor(), (void*)g, a.c_str());
-            }
             checkPosition();
             if (HasFatalFailure())
                 break;

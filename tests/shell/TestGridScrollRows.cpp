@@ -72,7 +72,7 @@ protected:
         hb().expectDialog(
             [button](headless::DialogDriver& d) {
                 // The expense and tax lines with a rate, which the starter master leaves open.
-                d.type(CGoukeiDialog::kKeihi1Ritu, "10").type(CGoukeiDialog::kKeihi2Ritu, "8").click(button);
+                d.type(CGoukeiDialog::kKeihi1Ritu, "0.1").type(CGoukeiDialog::kKeihi2Ritu, "0.08").click(button);
             },
             CGoukeiDialog::kDialogId);
         command(*grid, ID_GOUKEI_INPUT);
