@@ -250,7 +250,7 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
     bool caret = true;
     // The grid's keys are plain keys: with Ctrl, Shift or Alt held a key edits nothing (Ctrl+F4
     // closes a window elsewhere; a held modifier never deletes or inserts a row).
-    const bool plain = (keyModifiers() & (ModShift | ModCtrl | ModAlt)) == 0;
+    const bool plain = (flags & (ModShift | ModCtrl | ModAlt)) == 0;
     switch (plain ? vk : 0) {
     case VK_HOME:
         OnHomeKey();

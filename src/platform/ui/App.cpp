@@ -241,6 +241,25 @@ bool App::routeCommand(int id) {
     return false;
 }
 
+// Ctrl+F4 closes the active document window as its close box does (the save question when it is
+// its document's last window); true when the key is Ctrl+F4, with or without a window. The window
+// closes after the key's own handling, with no handler of its still running.
+static bool translateCloseKey(int vk, unsigned mods) {
+    if (vk != VK_F4 || mods != ModCtrl)
+        return false;
+    App* a = App::instance();
+    MainFrame* main = a ? a->mainFrame() : nullptr;
+    if (ChildFrame* f = main ? main->activeChild() : nullptr)
+        backend().post([f] {
+            App* app = App::instance();
+            MainFrame* m = app ? app->mainFrame() : nullptr;
+            const auto& children = m ? m->mdiChildren() : std::vector<ChildFrame*>{};
+            if (std::find(children.begin(), children.end(), f) != children.end() && !f->isDestroyed())
+                f->dispatchClose();
+        });
+    return true;
+}
+
 bool App::translateAccelerator(Window& target, int vk, unsigned mods) {
     // A release still owed from an earlier switch (its key-up went elsewhere) is not this key's.
     std::erase(m_FrameKeyUps, vk);
@@ -248,7 +267,7 @@ bool App::translateAccelerator(Window& target, int vk, unsigned mods) {
         return false;   // a modal dialog or message box has the keyboard
     if (&target != m_MainFrame.get() && !target.isDescendantOf(m_MainFrame.get()))
         return false;
-    if (m_MainFrame->translateWindowKey(vk, mods) || m_MainFrame->translateCloseKey(vk, mods)) {
+    if (m_MainFrame->translateWindowKey(vk, mods) || translateCloseKey(vk, mods)) {
         m_FrameKeyUps.push_back(vk);
         return true;
     }

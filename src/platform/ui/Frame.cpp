@@ -469,18 +469,6 @@ bool MainFrame::translateWindowKey(int vk, unsigned mods) {
     return true;
 }
 
-bool MainFrame::translateCloseKey(int vk, unsigned mods) {
-    if (vk != VK_F4 || mods != ModCtrl)
-        return false;
-    // After the key's own handling: the window closes with no handler of its still running.
-    if (ChildFrame* f = m_Active)
-        backend().post([this, f] {
-            if (std::find(m_Children.begin(), m_Children.end(), f) != m_Children.end() && !f->isDestroyed())
-                f->dispatchClose();
-        });
-    return true;
-}
-
 std::vector<ChildFrame*> MainFrame::shownChildren() const {
     std::vector<ChildFrame*> out;
     for (ChildFrame* f : m_Children)

@@ -163,9 +163,6 @@ public:
     // no other window to go to, so it never reaches a view.
     bool translateWindowKey(int vk, unsigned mods);
     static bool isWindowKey(int vk, unsigned mods);
-    // Ctrl+F4 closes the active document window as its close box does (the save question when
-    // it is its document's last window); true when the key is Ctrl+F4, with or without a window.
-    bool translateCloseKey(int vk, unsigned mods);
     // The shown document windows, in the order they were opened.
     std::vector<ChildFrame*> shownChildren() const;
     // The document windows the window menu lists: the first nine shown ones (commands

@@ -369,11 +369,9 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
     if (App* a = App::instance(); a && a->translateAccelerator(*this, vk, mods))
         return true;
     onUserInput();
-    if (!m_Destroyed) {
-        m_KeyMods = mods;
-        onKeyDown(vk, repeat, 0);
-        m_KeyMods = 0;
-    }
+    // The handlers' flags are the modifier keys (KeyMod bits) held with the key.
+    if (!m_Destroyed)
+        onKeyDown(vk, repeat, mods);
     if (!m_Destroyed)
         onUserInputDone();
     return false;
@@ -384,11 +382,8 @@ void Window::dispatchKeyUp(int vk, unsigned mods) {
         return;
     if (!m_Destroyed)
         onUserInput();
-    if (!m_Destroyed) {
-        m_KeyMods = mods;
-        onKeyUp(vk, 1, 0);
-        m_KeyMods = 0;
-    }
+    if (!m_Destroyed)
+        onKeyUp(vk, 1, mods);
 }
 
 void Window::dispatchChar(unsigned char c) {

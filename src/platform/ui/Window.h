@@ -157,8 +157,6 @@ public:
     virtual void onSetFocus() {}
     virtual void onKillFocus() {}
     virtual void onKeyDown(int vk, int repeat, unsigned flags) { (void)vk, (void)repeat, (void)flags; }
-    // The modifier keys (KeyMod bits) held with the key that onKeyDown or onKeyUp is handling.
-    unsigned keyModifiers() const { return m_KeyMods; }
     virtual void onKeyUp(int vk, int repeat, unsigned flags) { (void)vk, (void)repeat, (void)flags; }
     virtual void onChar(unsigned ch, int repeat, unsigned flags) { (void)ch, (void)repeat, (void)flags; }
     virtual void onLButtonDown(unsigned flags, Point p) { (void)flags, (void)p; }
@@ -198,7 +196,6 @@ private:
     std::unique_ptr<WindowPeer> m_Peer;
     bool m_Created = false;
     bool m_Destroyed = false;
-    unsigned m_KeyMods = 0;
     bool m_Visible = false;
     bool m_ShownNotified = false;
     Rect m_Geometry;
