@@ -786,9 +786,11 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
 
     // 転送 by the command, by Tab and by a double click on a text cell: rows 1-3 in order.
     w.doc->m_CurGyou[0] = 1;
+    w.doc->m_ScreenGyou[0] = 1;
     w.grid->LoadGyou();
     w.grid->OnTensou();
     w.doc->m_CurGyou[0] = 2;
+    w.doc->m_ScreenGyou[0] = 2;
     w.grid->LoadGyou();
     hb().focus(*w.grid);
     hb().sendChar(*w.grid, '\t');
