@@ -71,7 +71,8 @@ protected:
     void key(GridViewBase& g, int vk, unsigned mods = 0) {
         hb().focus(g);
         hb().sendKeyDown(g, vk, mods);
-        if (!g.isDestroyed())
+        // A key that closed the window (Ctrl+F4) has nothing left to release it on.
+        if (hb().hasWindow(g))
             hb().sendKeyUp(g, vk, mods);
     }
     void type(GridViewBase& g, const std::string& ascii) {
