@@ -572,7 +572,7 @@ std::string labourRow(int item, int gyou) {
 TEST_F(TwoWindowsTest, AHandOverSaysNothingAndRecalculatesNothing) {
     ASSERT_EQ(start("1"), 0);
     std::vector<std::string> rows = twoItems();
-    rows.push_back(labourRow(3, 1));
+    rows.insert(rows.begin() + 2, labourRow(1, 3));
     // The opening pass: the style check of a row with labour, the master it would take rows
     // from, the labour price missing.
     hb().expectMessageBox(IDOK, "労務費計上モード");
@@ -580,19 +580,28 @@ TEST_F(TwoWindowsTest, AHandOverSaysNothingAndRecalculatesNothing) {
     hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     EstimateWindow one = open(writeRows("l.KIV", rows));
     EXPECT_EQ(hb().pendingAnswers(), 0u);
+    // Both windows on item 2; the labour row is item 1's, which a pass would reach. Showing an
+    // item from the tree and a new window's tree, filled the first time, pass over the items.
+    for (const char* said : {"労務単価1が入力されていない行があります", "労務費１", "労務単価1が入力されていない行があります"})
+        hb().expectMessageBox(IDOK, said);
+    showItem(one, 2);
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     EstimateWindow two = newWindow(one);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
     auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());
     ASSERT_NE(doc, nullptr);
-    click(one, GyouRecord::HiroidasiSuu1, 2);
-    type(one, "7");
-    ASSERT_TRUE(doc->NeedsRecalc());
     for (int i = 0; i < 3; ++i) {
-        click(two, GyouRecord::Bikou1, 1);
-        hb().sendChar(*two.grid, '1');
-        click(one, GyouRecord::Bikou1, 2);
-        hb().sendChar(*one.grid, '2');
+        SCOPED_TRACE(i);
+        for (const EstimateWindow* w : {&two, &one}) {
+            // A quantity typed leaves the estimate needing its pass; the click into the other
+            // window runs none.
+            click(*w, GyouRecord::HiroidasiSuu1, 2);
+            type(*w, std::to_string(7 + i));
+            ASSERT_TRUE(doc->NeedsRecalc());
+            click(w == &one ? two : one, GyouRecord::Bikou1, 1);
+            EXPECT_TRUE(doc->NeedsRecalc());
+        }
     }
-    EXPECT_TRUE(doc->NeedsRecalc());
     discardChanges();
 }
 
