@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +119,58 @@ TEST_F(QtMstFind, CancelButtonClosesTheDialogAndTheMasterGoesOn) {
     dialog = open();
     ASSERT_NE(dialog, nullptr);
     cancel(dialog);
+}
+
+// After the message that nothing was found the keyboard is back in 検索: Escape there closes it.
+TEST_F(QtMstFind, NotFoundMessageGivesTheKeyboardBackToTheDialog) {
+    std::vector<std::string> rows;
+    for (int g = 1; g <= 2; ++g) {
+        std::string row = GyouRecord::blankRow();
+        GyouRecord::writeKey(row, 1, g);
+        GyouRecord::putText(row, GyouRecord::Hinmei, text::sj("配管"));
+        rows.push_back(row);
+    }
+    const fs::path master = data / "m.MST";
+    ASSERT_TRUE(files::writeFileAtomically(master, WriteMstFile(rows)));
+    CKivApp app;
+    app.setArguments({"kiv", master.string()});
+    ASSERT_TRUE(app.initInstance());
+    test::settle();
+    ui::MainFrame* main = app.mainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->mdiChildren().size(), 1u);
+    auto* frame = dynamic_cast<CMSplitFrame*>(main->mdiChildren()[0]);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMstView*>(frame->m_wndSplitter->pane(0, 1));
+    ASSERT_NE(view, nullptr);
+    view->onRButtonDown(0, {});
+    test::settle();
+    ASSERT_NE(main->findDialog(), nullptr);
+    QWidget* dialog = qt::QtBackend::widgetOf(*main->findDialog());
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "EM99");
+    bool messageShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        messageShown = true;
+        box->accept();
+    });
+    QPushButton* next = buttonOf(dialog, "次を検索");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    test::settle();
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), dialog);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(main->findDialog(), nullptr);
 }
 
 } // namespace
