@@ -431,6 +431,24 @@ std::vector<std::vector<int>> CTotalDoc::SlotsByKoumoku() const {
     return slots;
 }
 
+std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const std::vector<std::string*>& work) {
+    const std::vector<std::vector<int>> slots = SlotsByKoumoku();
+    std::map<int, std::vector<std::string*>> pages;
+    for (int k = 1; k <= kKoumokuMax; ++k) {
+        if (k == current) {
+            pages[k] = work;
+            continue;
+        }
+        const std::vector<int>& cat = slots[static_cast<std::size_t>(k)];
+        if (cat.empty())
+            continue;
+        std::vector<std::string*>& rows = pages[k];
+        for (int j : cat)
+            rows.push_back(&EditPoolGyou(j));
+    }
+    return pages;
+}
+
 std::map<int, const std::string*> CTotalDoc::PageKeiRows(const std::map<int, std::vector<std::string*>>& pages) {
     std::map<int, const std::string*> kei;
     for (const auto& [k, rows] : pages) {
@@ -449,16 +467,7 @@ std::map<int, const std::string*> CTotalDoc::PageKeiRows(const std::map<int, std
 void CTotalDoc::RecalcPool() {
     RecalcScope scope(*this);
     KivMessagePass pass;
-    const std::vector<std::vector<int>> slots = SlotsByKoumoku();
-    std::map<int, std::vector<std::string*>> pages;
-    for (int k = 1; k <= kKoumokuMax; ++k) {
-        const std::vector<int>& cat = slots[static_cast<std::size_t>(k)];
-        if (cat.empty())
-            continue;
-        std::vector<std::string*>& rows = pages[k];
-        for (int j : cat)
-            rows.push_back(&EditPoolGyou(j));
-    }
+    std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
     // The pages first: the summary page takes their 小計.
     for (auto& [k, rows] : pages)
         if (k != 1)
@@ -490,20 +499,7 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     for (int g = 1; g <= m_GyouCount; ++g)
         work.push_back(&EditWorkGyou(g));
     // The pages as stored, the current one as it stands in the work rows.
-    const std::vector<std::vector<int>> slots = SlotsByKoumoku();
-    std::map<int, std::vector<std::string*>> pages;
-    for (int k = 1; k <= kKoumokuMax; ++k) {
-        if (k == current) {
-            pages[k] = work;
-            continue;
-        }
-        const std::vector<int>& cat = slots[static_cast<std::size_t>(k)];
-        if (cat.empty())
-            continue;
-        std::vector<std::string*>& rows = pages[k];
-        for (int j : cat)
-            rows.push_back(&EditPoolGyou(j));
-    }
+    std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
     bool changedRows = false;
     if (current == 1) {
         const std::map<int, const std::string*> kei = PageKeiRows(pages);

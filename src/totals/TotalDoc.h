@@ -166,6 +166,8 @@ private:
     void ReplacePool(std::vector<std::string>& rows);
     // Each category's pool slots, in pool (= row) order; element k for category k.
     std::vector<std::vector<int>> SlotsByKoumoku() const;
+    // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
+    std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
     // The total row of each linked page among `pages` (category -> its rows), by link; the first
     // page that carries a link keeps it.
     static std::map<int, const std::string*> PageKeiRows(const std::map<int, std::vector<std::string*>>& pages);

@@ -46,6 +46,20 @@ protected:
         backend.processPending();
     }
     void command(int id) { EXPECT_TRUE(view->onCommand(id)); }
+    // The answers of 複合労務単価設定 → 登録 that raises 配管工 from 19000 to 20000, without a
+    // master open.
+    void expectLabourRegistered() {
+        backend.expectDialog(
+            [](DialogDriver& dd) {
+                dd.select(CRoumuDialog::kList, 17);
+                dd.type(CRoumuDialog::kRoumuTanka1, "20000");
+                dd.click(CRoumuDialog::kCorrect);
+                dd.click(kiv::ui::IDOK);
+            },
+            CRoumuDialog::kDialogId);
+        backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
+        backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    }
 
     // The amount of the 小計 of `item` in the saved file, and the file's rows of that item.
     static std::string subtotalIn(const KivFileContent& file, int item) {
@@ -324,16 +338,7 @@ TEST_F(RowCommandTotals, NewLabourPricesShowInTheWindowTheyWereRegisteredFrom) {
     const std::string before = at(2, G::Kingaku1);
     ASSERT_FALSE(before.empty());
 
-    backend.expectDialog(
-        [](DialogDriver& dd) {
-            dd.select(CRoumuDialog::kList, 17);
-            dd.type(CRoumuDialog::kRoumuTanka1, "20000");
-            dd.click(CRoumuDialog::kCorrect);
-            dd.click(kiv::ui::IDOK);
-        },
-        CRoumuDialog::kDialogId);
-    backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
-    backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    expectLabourRegistered();
     backend.processPending();
     screen().clear();
     command(ID_ROUMU);
@@ -369,16 +374,7 @@ TEST_F(RowCommandTotals, NewLabourPricesDropTheUndoOfTheRowCommandBefore) {
     ASSERT_EQ(g_BlockUndoReady, 1);
 
     // 配管工 from 19000 to 20000, registered.
-    backend.expectDialog(
-        [](DialogDriver& dd) {
-            dd.select(CRoumuDialog::kList, 17);
-            dd.type(CRoumuDialog::kRoumuTanka1, "20000");
-            dd.click(CRoumuDialog::kCorrect);
-            dd.click(kiv::ui::IDOK);
-        },
-        CRoumuDialog::kDialogId);
-    backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
-    backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    expectLabourRegistered();
     command(ID_ROUMU);
     ASSERT_EQ(backend.pendingAnswers(), 0u);
     const std::string raised = at(1, G::Kingaku1);
