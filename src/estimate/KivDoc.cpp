@@ -5,6 +5,7 @@
 #include "estimate/BlockUndo.h"
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
+#include "grid/KivView.h"
 #include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/View.h"
@@ -189,6 +190,13 @@ bool CKivDoc::ReceiveMasterGyou() {
         return false;
     SetCurrentGyouKeyed(m_TensouGyou);
     StoreKoumokuGyou();
+    // The item's computed rows (計, 諸経費, 消費税, 合計) follow the new row at once, as they follow
+    // a row inserted by hand: the screen shows what Save will write.
+    if (auto* view = dynamic_cast<CKivView*>(m_pView)) {
+        view->LoadGyou();
+        view->RecalcMovedRows();
+        view->LoadGyou();
+    }
     UpdateAllViews();
     return true;
 }

@@ -55,10 +55,9 @@ void CKivView::OnEditPaste() {
         PasteCell();
     } else {
         rowops::PasteClipRows(*this, clip, 1);
-        // CSV rows come in as read, to be recalculated with the estimate; the other rows change
-        // the item's totals at once.
-        if (clip.Kind != RowClipKind::Csv)
-            RecalcMovedRows();
+        // Every paste of rows, CSV rows too, changes the item's amounts and totals at once: the
+        // screen shows what Save will write.
+        RecalcMovedRows();
         d->MarkNeedsRecalc();
     }
     // CSV rows wait for their own view; every other paste ends what was armed.

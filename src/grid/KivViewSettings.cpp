@@ -112,8 +112,20 @@ void CKivView::RunSettingsDialog(kiv::ui::Dialog& dlg) {
 }
 
 void CKivView::OnRoumu() {
+    CKivDoc* d = GetDocument();
+    const std::uint64_t changes = d ? d->ChangeCount() : 0;
     CRoumuDialog dlg;
     RunSettingsDialog(dlg);
+    // 登録 recalculates the estimate (its new labour prices count as a change): this window and
+    // every other one on it show the new amounts at once.
+    if (d && d->ChangeCount() != changes) {
+        hideCaret();
+        LoadGyou();
+        invalidate();
+        ShowChangesElsewhere();
+        SetCaretToField();
+        showCaret();
+    }
 }
 
 void CKivView::OnSetteiFile() {

@@ -14,6 +14,7 @@
 #include "estimate/ReferenceFile.h"
 #include "estimate/ReferenceRecords.h"
 #include "grid/KivView.h"
+#include "master/MstRowCommands.h"
 #include "master/MstView.h"
 #include "platform/files/Files.h"
 #include "platform/ui/Keys.h"
@@ -71,6 +72,9 @@ void ConnectMasterSeams() {
     recalcSeams().masterLines = []() -> std::optional<std::span<const std::string>> {
         if (!g_pMstDoc)
             return std::nullopt;
+        // What the master shows is what the estimate reads: the edited row and category stored
+        // first, as Save stores them.
+        g_pMstDoc->StoreShownRows();
         // The pool holds the rows in file order; slots past the count are free.
         return g_pMstDoc->PoolRows();
     };
@@ -89,6 +93,8 @@ MstDoc::MstDoc()
       m_UndoGyouKoumokuNo(static_cast<std::size_t>(kGyouMax), 0),
       m_KoumokuName(kTitleListSize, " "),
       m_BunSelectList(kTitleListSize, " ") {
+    static std::uint64_t lastDocId = 0;
+    m_DocId = ++lastDocId;
     onCommandId(kiv::ui::cmd::FileSaveAs, [this] { OnFileSaveAs(); });   // 名前を付けて保存
     g_pMstDoc = this;
     openDocs().push_back(this);
@@ -113,10 +119,18 @@ MstDoc::MstDoc()
 }
 
 MstDoc::~MstDoc() {
+    DiscardMstBlockUndoOf(*this);
     if (m_pView)
         m_pView->ForgetDocument(this);
     if (!m_Closed)
         LeaveOpenDocs();
+}
+
+MstDoc* MstDoc::FindOpen(std::uint64_t id) {
+    for (MstDoc* d : openDocs())
+        if (d->DocId() == id)
+            return d;
+    return nullptr;
 }
 
 std::string MstDoc::PathLabel() const { return TreePane::PathLabel(GetPathName()); }
@@ -151,9 +165,17 @@ void FocusCurrentEstimate() {
     }
 }
 
+void MstDoc::StoreShownRows() {
+    // Digits typed into a cell reach the line only when the cursor leaves it: they are kept.
+    if (m_pView)
+        m_pView->StoreGyou();
+    StoreKoumokuGyou();
+}
+
 void MstDoc::TensouGyou() {
     if (!g_pKivDoc)
         return;
+    StoreShownRows();
     // The estimate's view is active before it inserts.
     FocusCurrentEstimate();
     std::string row;
@@ -165,6 +187,7 @@ void MstDoc::TensouGyou() {
 void MstDoc::BubunTensouGyou() {
     if (!g_pKivDoc)
         return;
+    StoreShownRows();
     std::string row;
     GetCurrentGyou(row);
     g_pKivDoc->SetTensouGyou(std::move(row));
@@ -191,6 +214,7 @@ void MstDoc::onCloseDocument() {
     // left the document.
     if (m_pView)
         m_pView->m_DocPath = GetPathName();
+    DiscardMstBlockUndoOf(*this);
     if (!m_Closed) {
         m_Closed = true;
         LeaveOpenDocs();
@@ -314,10 +338,7 @@ bool MstDoc::onSaveDocument(const std::filesystem::path& path) {
     // Return must not lose the unread part: ｷｬﾝｾﾙ is the default.
     if (overPartlyRead && !KivAsk(kAskOverwritePartlyRead, KivAskDefault::Cancel))
         return false;
-    // Digits typed into a cell reach the line only when the cursor leaves it: they are kept.
-    if (m_pView)
-        m_pView->StoreGyou();
-    StoreKoumokuGyou();
+    StoreShownRows();
     std::string error;
     if (!kiv::files::writeFileAtomically(path, SerializeMstFile(), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));

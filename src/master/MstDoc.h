@@ -98,6 +98,12 @@ public:
 
     // The extension a master of the run's mode ends in: "MST" (mode "1") or "MMS" (mode "2").
     static const char* Extension(const std::string& mode);
+    // The row being edited and the current category go into the pool, as Save stores them
+    // before it writes; the master is not marked saved. Before anything outside the master reads
+    // its rows (単価入替, 転送, 部分転送), so it reads what the master shows.
+    void StoreShownRows();
+    // The open master whose DocId is `id`, or null (closed, or never opened).
+    static MstDoc* FindOpen(std::uint64_t id);
 
     // --- What the master's grid, tree, dialogs and commands ask of it
     const RoumuList& GetRoumu() const { return m_Roumu; }
@@ -138,6 +144,10 @@ public:
         m_UndoSerial = serial;
     }
     std::uint64_t UndoSerial() const { return m_UndoSerial; }
+    // This master's identity, never given to another document of the run: what outlives the
+    // master (its undo, a cut cell) names it by this, not by its address, which a later master
+    // may take.
+    std::uint64_t DocId() const { return m_DocId; }
     void RestoreUndoSnapshot() {
         SetGyouIndex(m_UndoGyouKoumokuNo);
         RestoreUndoCounts();
@@ -160,6 +170,7 @@ public:
     std::string m_UndoPath;
     std::string m_PartlyReadSource;   // the file opened only in part; saving over it asks first
     std::uint64_t m_UndoSerial = 0;             // serial of the undo snapshot held (0 none)
+    std::uint64_t m_DocId = 0;
     std::vector<std::string> m_KoumokuName;     // tree titles: headings and category titles
     std::vector<std::string> m_BunSelectList;   // labels of the category range dialog
     int m_BunListExtra = 0;                     // heading entries in m_KoumokuName

@@ -23,3 +23,5 @@ const MstDoc* MstBlockUndoDoc();
 bool MstBlockUndoBelongsTo(const MstDoc& doc);
 // Back to `doc`'s snapshot, index rebuilt; the view then restores its position.
 void RestoreMstBlockUndo(MstDoc& doc);
+// A closing master takes its snapshot with it.
+void DiscardMstBlockUndoOf(const MstDoc& doc);

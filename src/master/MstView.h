@@ -185,7 +185,7 @@ public:
     int m_BunNo = 0;
     std::string m_DocPath;   // the master's path, written to the profile when the view goes
     struct CutCell {
-        const MstDoc* doc = nullptr;
+        std::uint64_t store = 0;   // the master's DocId: a master opened later never matches
         int bun = 0, gyou = 0, field = 0;
         bool operator==(const CutCell&) const = default;
     };
@@ -193,6 +193,8 @@ public:
 
 protected:
     void NewGyouDefaults(std::string& row) override;
+    // A cut cell names its master by its id, never by an address a later master may take.
+    std::uint64_t StoreId() const override;
     void OnEnterNumber() override;
     void OnTabKey() override { OnTensou(); }
     void OnHomeKey() override { sendCommand(ID_ADRESS); }

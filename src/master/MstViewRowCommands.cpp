@@ -39,8 +39,11 @@ const char* const kAskGyouPaste =
     "作業前に戻ります。（別ファイルで作業していない場合）";
 const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
 
+// The master whose snapshot is the newest, by its identity (DocId), never by its address:
+// a closed master takes its snapshot with it, and one opened later, even at the same address, has
+// nothing to undo.
 struct MstUndoOwner {
-    const MstDoc* doc = nullptr;
+    std::uint64_t store = 0;
     std::uint64_t serial = 0;
 };
 MstUndoOwner g_MstUndoOwner;
@@ -52,12 +55,19 @@ MstUndoOwner g_MstUndoOwner;
 
 void TakeMstBlockUndo(MstDoc& doc) {
     doc.TakeUndoSnapshot(NextBlockUndoSerial());
-    g_MstUndoOwner = {&doc, doc.UndoSerial()};
+    g_MstUndoOwner = {doc.DocId(), doc.UndoSerial()};
+}
+
+void DiscardMstBlockUndoOf(const MstDoc& doc) {
+    if (g_MstUndoOwner.store != doc.DocId())
+        return;
+    g_MstUndoOwner = {};
+    g_MstBlockUndoReady = 0;
+    g_MstBlockMove = 0;
 }
 
 const MstDoc* MstBlockUndoDoc() {
-    const MstDoc* doc = g_MstUndoOwner.doc;
-    // A master opened later at the same address has no serial yet: it never matches.
+    const MstDoc* doc = g_MstUndoOwner.store != 0 ? MstDoc::FindOpen(g_MstUndoOwner.store) : nullptr;
     if (g_MstBlockUndoReady != 1 || !doc || doc->UndoSerial() == 0 || g_MstUndoOwner.serial != doc->UndoSerial() ||
         !doc->UndoUnchanged())
         return nullptr;
@@ -325,7 +335,7 @@ bool CMstView::UndoField() {
     if (!d || m_FieldUndoBuf.find_first_not_of(' ') == std::string::npos)
         return false;
     // Only the cell the text was cut from takes it back.
-    const CutCell here{d, d->CurKoumoku(), d->CurGyou(), m_CurField[0]};
+    const CutCell here{d->DocId(), d->CurKoumoku(), d->CurGyou(), m_CurField[0]};
     if (!(here == m_FieldUndoCell))
         return false;
     GyouRecord::fitLength(m_EditGyou);
@@ -335,9 +345,14 @@ bool CMstView::UndoField() {
     return true;
 }
 
+std::uint64_t CMstView::StoreId() const {
+    const MstDoc* d = GetDocument();
+    return d ? d->DocId() : 0;
+}
+
 void CMstView::NoteCutCell() {
     const MstDoc* d = GetDocument();
-    m_FieldUndoCell = {d, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0]};
+    m_FieldUndoCell = {d ? d->DocId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0]};
 }
 
 void CMstView::ForgetRowCommands() {

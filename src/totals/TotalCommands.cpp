@@ -157,7 +157,7 @@ void CellCut(CTotalDoc& d, int field, CellBuffers& b) {
     std::string& row = currentRow(d);
     gridedit::CopyCellText(row, l.Offset, l.Width, b.Copy);
     gridedit::CopyCellText(row, l.Offset, l.Width, b.Undo);
-    b.UndoDoc = &d;
+    b.UndoStore = d.DocId();
     b.UndoKoumoku = d.CurKoumoku();
     b.UndoGyou = d.CurGyou();
     b.UndoField = field;
@@ -167,7 +167,7 @@ void CellCut(CTotalDoc& d, int field, CellBuffers& b) {
 
 void CellUndo(CTotalDoc& d, int field, const CellBuffers& b) {
     // Only the cell the text was cut from takes it back.
-    if (b.UndoDoc != &d || b.UndoKoumoku != d.CurKoumoku() || b.UndoGyou != d.CurGyou() ||
+    if (b.UndoStore != d.DocId() || b.UndoKoumoku != d.CurKoumoku() || b.UndoGyou != d.CurGyou() ||
         b.UndoField != field || b.Undo.find_first_not_of(' ') == std::string::npos)
         return;
     const auto& l = G::layout(field);
@@ -338,6 +338,9 @@ bool InsertKoumokuHere(CTotalDoc& d) {
     d.RebuildTotalIndex();
     d.SetCurKoumoku(c);
     d.LoadKoumokuGyou();
+    // The grids still hold a row of the page that was at this number: they take the new page's
+    // row first, or the list's rebuild, which stores the grids' rows, would copy it in.
+    d.LoadGridGyou();
     d.MarkTreeDirty();
     changed(d);
     d.RebuildKoumokuList();
@@ -351,6 +354,8 @@ void DeleteKoumokuHere(CTotalDoc& d) {
     d.RebuildTotalIndex();
     d.SetCurKoumoku(std::clamp(d.CurKoumoku(), 1, std::max(1, d.KoumokuCount())));
     d.LoadKoumokuGyou();
+    // The same for the page that moved down into this number: its rows stay its own.
+    d.LoadGridGyou();
     d.MarkTreeDirty();
     changed(d);
     d.RebuildKoumokuList();

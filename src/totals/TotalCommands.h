@@ -7,6 +7,7 @@
 //
 // The unit-price paste state is program-wide: every totals window shares it, and collected
 // prices wait for the next paste across pages and windows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ void DeleteGyou(CTotalDoc& d);
 struct CellBuffers {
     std::string Copy = std::string(30, ' ');
     std::string Undo = std::string(30, ' ');
-    const CTotalDoc* UndoDoc = nullptr;
+    std::uint64_t UndoStore = 0;   // the document's DocId, never its address
     int UndoKoumoku = 0, UndoGyou = 0, UndoField = 0;
 };
 void CellCopy(CTotalDoc& d, int field, CellBuffers& b);

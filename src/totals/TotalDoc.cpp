@@ -6,6 +6,7 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivFile.h"
 #include "estimate/KivMessage.h"
+#include "estimate/KivMessagePass.h"
 #include "estimate/MasterPath.h"
 #include "estimate/MstFile.h"
 #include "estimate/ReferenceFile.h"
@@ -64,6 +65,8 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
     // The export path check names a totals document's file as such.
     kiv::exporting::SetTotalsDocumentTest(
         [](const kiv::ui::Document* d) { return dynamic_cast<const CTotalDoc*>(d) != nullptr; });
+    static std::uint64_t lastDocId = 0;
+    m_DocId = ++lastDocId;
     g_pTotalDoc = this;
     StartBlank();
     RebuildTotalIndex();
@@ -208,6 +211,9 @@ void CTotalDoc::LoadGridGyou() {
 
 bool CTotalDoc::onSaveDocument(const std::filesystem::path& path) {
     StoreGridGyou();
+    // A saved totals file adds up: the pass runs first whenever a row changed since the last.
+    if (m_NeedRecalc)
+        RecalcAll();
     std::string error;
     if (!kiv::files::writeFileAtomically(path, SerializeTotalFile(), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
@@ -356,39 +362,168 @@ std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<co
     return sums;
 }
 
+namespace {
+
+// The total row among `rows`: the last one named 小計 or 計, else the last row.
+std::size_t keiIndex(const std::vector<std::string*>& rows) {
+    for (std::size_t i = rows.size(); i-- > 0;)
+        if (IsTotalKeiGyou(*rows[i]))
+            return i;
+    return rows.size() - 1;
+}
+
+} // namespace
+
+bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
+                                  const std::map<int, const std::string*>* pageKei) {
+    using G = GyouRecord;
+    if (rows.empty())
+        return false;
+    std::vector<std::string> before;
+    before.reserve(rows.size());
+    for (const std::string* row : rows)
+        before.push_back(*row);
+    std::vector<std::string> messages;
+    auto report = [&](std::size_t i) {
+        for (const std::string& m : messages)
+            KivRowMessage(m, RowPlace{koumoku, static_cast<int>(i) + 1, true});
+        messages.clear();
+    };
+    const std::size_t kei = keiIndex(rows);
+    std::vector<const std::string*> items;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string& row = *rows[i];
+        G::padLength(row);
+        if (i == kei || IsTotalKeiGyou(row))
+            continue;
+        items.push_back(&row);
+        const int link = koumoku == 1 && pageKei ? TotalPageLink(row) : 0;
+        const auto page = link > 0 ? pageKei->find(link) : std::map<int, const std::string*>::const_iterator{};
+        if (link > 0 && page != pageKei->end()) {
+            // The page's 小計 as its unit price and its amount, as the conversion wrote them.
+            const std::string& pageRow = *page->second;
+            const kiv::text::Decimal s1 = G::toDecimal(pageRow, G::Kingaku1);
+            const kiv::text::Decimal s2 = G::toDecimal(pageRow, G::Kingaku2);
+            for (const auto& [field, value] : {std::pair{G::Tanka1, s1}, std::pair{G::Tanka2, s2},
+                                               std::pair{G::Kingaku1, s1}, std::pair{G::Kingaku2, s2}})
+                if (!PutTotalWhole(row, field, value))
+                    messages.push_back(kMsgKeiTooWide);
+        } else {
+            CalcGyou(row, messages);
+        }
+        report(i);
+    }
+    CalcKoumokuKei(items, *rows[kei], messages);
+    report(kei);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (*rows[i] != before[i])
+            return true;
+    return false;
+}
+
+std::vector<std::vector<int>> CTotalDoc::SlotsByKoumoku() const {
+    std::vector<std::vector<int>> slots(static_cast<std::size_t>(kKoumokuMax) + 1);
+    for (int j = 0; j < PoolGyouCount(); ++j) {
+        const int k = KoumokuOfSlot(j);
+        if (k >= 1 && k <= kKoumokuMax)
+            slots[static_cast<std::size_t>(k)].push_back(j);
+    }
+    return slots;
+}
+
+std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const std::vector<std::string*>& work) {
+    const std::vector<std::vector<int>> slots = SlotsByKoumoku();
+    std::map<int, std::vector<std::string*>> pages;
+    for (int k = 1; k <= kKoumokuMax; ++k) {
+        if (k == current) {
+            pages[k] = work;
+            continue;
+        }
+        const std::vector<int>& cat = slots[static_cast<std::size_t>(k)];
+        if (cat.empty())
+            continue;
+        std::vector<std::string*>& rows = pages[k];
+        for (int j : cat)
+            rows.push_back(&EditPoolGyou(j));
+    }
+    return pages;
+}
+
+std::map<int, const std::string*> CTotalDoc::PageKeiRows(const std::map<int, std::vector<std::string*>>& pages) {
+    std::map<int, const std::string*> kei;
+    for (const auto& [k, rows] : pages) {
+        if (k == 1 || rows.empty())
+            continue;
+        int link = 0;
+        for (const std::string* row : rows)
+            if ((link = TotalPageLink(*row)) > 0)
+                break;
+        if (link > 0)
+            kei.emplace(link, rows[keiIndex(rows)]);
+    }
+    return kei;
+}
+
+void CTotalDoc::RecalcPool() {
+    RecalcScope scope(*this);
+    KivMessagePass pass;
+    std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
+    // The pages first: the summary page takes their 小計.
+    for (auto& [k, rows] : pages)
+        if (k != 1)
+            RecalcKoumokuRows(k, rows, nullptr);
+    if (auto summary = pages.find(1); summary != pages.end()) {
+        const std::map<int, const std::string*> kei = PageKeiRows(pages);
+        RecalcKoumokuRows(1, summary->second, &kei);
+    }
+    m_NeedRecalc = 0;
+}
+
+void CTotalDoc::RecalcAll() {
+    StoreGridGyou();
+    const int curGyou = m_CurGyou[0];
+    StoreKoumokuGyou();
+    RecalcPool();
+    LoadKoumokuGyou();
+    m_CurGyou[0] = std::clamp(curGyou, 1, std::max(1, m_GyouCount));
+    LoadGridGyou();
+}
+
+void CTotalDoc::RecalcCurrentKoumoku() {
+    if (m_GyouCount < 1)
+        return;
+    RecalcScope scope(*this);
+    KivMessagePass pass;
+    const int current = m_CurKoumoku[0];
+    std::vector<std::string*> work;
+    for (int g = 1; g <= m_GyouCount; ++g)
+        work.push_back(&EditWorkGyou(g));
+    // The pages as stored, the current one as it stands in the work rows.
+    std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
+    bool changedRows = false;
+    if (current == 1) {
+        const std::map<int, const std::string*> kei = PageKeiRows(pages);
+        changedRows = RecalcKoumokuRows(1, work, &kei);
+    } else {
+        changedRows = RecalcKoumokuRows(current, work, nullptr);
+        const std::map<int, const std::string*> kei = PageKeiRows(pages);
+        const bool named = std::any_of(kei.begin(), kei.end(), [&](const auto& e) {
+            return std::find(work.begin(), work.end(), e.second) != work.end();
+        });
+        if (auto summary = pages.find(1); named && summary != pages.end())
+            changedRows = RecalcKoumokuRows(1, summary->second, &kei) || changedRows;
+    }
+    // Amounts that were stale are a change of the document: closing it asks to save.
+    if (changedRows)
+        SetModifiedFlag();
+}
+
 void CTotalDoc::RebuildKoumokuList() {
     StoreGridGyou();
     const int curGyou = m_CurGyou[0];
     StoreKoumokuGyou();
     if (m_NeedRecalc) {
-        // Each category's slots in pool order, found in one pass over the pool.
-        std::vector<std::vector<int>> slots(static_cast<std::size_t>(kKoumokuMax) + 1);
-        for (int j = 0; j < PoolGyouCount(); ++j) {
-            const int k = KoumokuOfSlot(j);
-            if (k >= 1 && k <= kKoumokuMax)
-                slots[static_cast<std::size_t>(k)].push_back(j);
-        }
-        std::vector<std::string> messages;
-        std::vector<const std::string*> items;
-        for (const std::vector<int>& cat : slots) {
-            if (cat.empty())
-                continue;
-            items.clear();
-            for (std::size_t i = 0; i + 1 < cat.size(); ++i) {
-                std::string& row = EditPoolGyou(cat[i]);
-                CalcGyou(row, messages);
-                items.push_back(&row);
-            }
-            CalcKoumokuKei(items, EditPoolGyou(cat.back()), messages);
-        }
-        m_NeedRecalc = 0;
-        // Each message once, as a full pass can meet the same fault many times.
-        std::vector<std::string> shown;
-        for (const std::string& m : messages)
-            if (std::find(shown.begin(), shown.end(), m) == shown.end())
-                shown.push_back(m);
-        for (const std::string& m : shown)
-            KivMessage(m);
+        RecalcPool();
         LoadKoumokuGyou();
         m_CurGyou[0] = std::clamp(curGyou, 1, m_GyouCount);
     }

@@ -10,6 +10,7 @@
 // through the safe write.
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ public:
     // rows, written into `total`; returns them.
     std::array<kiv::text::Decimal, 2> CalcKoumokuKei(const std::vector<const std::string*>& rows,
                                                      std::string& total, std::vector<std::string>& messages) const;
+    // One category's rows, in row order: its total row (the last row named 小計 or 計, else its
+    // last row) takes the sum of its items; every other row is an item computed as quantity x
+    // unit price, but a row named 小計 or 計 (never an item) and, on the summary page (category
+    // 1), a row that carries a page's link: it takes that page's 小計 as its unit price and
+    // amount (`pageKei`: link -> the page's total row). Each row's message goes to the running
+    // pass. True when a row changed.
+    bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
+                           const std::map<int, const std::string*>* pageKei);
+    // The totals pass over the stored rows: every page, then the summary page, which follows
+    // them; m_NeedRecalc cleared. The caller has stored the current page.
+    void RecalcPool();
+    // The same for the document as it stands: the grids' rows and the current page stored
+    // first, the page loaded again after; the cursor stays.
+    void RecalcAll();
+    // The current page changed: its work rows are recalculated at once and, when it is a page
+    // the summary page names, the summary page follows it. The other pages are left as they are.
+    void RecalcCurrentKoumoku();
     // Every category recalculated when m_NeedRecalc is set (the grid's row stored first), then
     // the titles rebuilt from the pages; the current category and row stay.
     void RebuildKoumokuList();
@@ -94,6 +112,9 @@ public:
 
     void ParseSettei();
     void MakeCurrent() { g_pTotalDoc = this; }
+    // This document's identity, never given to another document of the run (a cut cell names its
+    // document by it, not by an address a later document may take).
+    std::uint64_t DocId() const { return m_DocId; }
     std::string GetPathName() const { return pathName().string(); }
     void SetModifiedFlag(bool modified = true) { setModifiedFlag(modified); }
     bool IsModified() const { return isModified(); }
@@ -123,6 +144,7 @@ public:
     std::vector<std::string> m_KoumokuName;       // category titles, category k at k-1
     int m_NeedRecalc = 0;
     int m_TreeDirty = 0;
+    std::uint64_t m_DocId = 0;
 
     // The grid of this document's window stores its cursor row (a typed value is kept), so the
     // page in the store is what the user sees: before a save, a recalculation, a tree choice.
@@ -142,5 +164,12 @@ private:
     // through the window's grid, as from the grid itself (TotalPrint.cpp).
     void ConnectPrintCommands();
     void ReplacePool(std::vector<std::string>& rows);
+    // Each category's pool slots, in pool (= row) order; element k for category k.
+    std::vector<std::vector<int>> SlotsByKoumoku() const;
+    // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
+    std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
+    // The total row of each linked page among `pages` (category -> its rows), by link; the first
+    // page that carries a link keeps it.
+    static std::map<int, const std::string*> PageKeiRows(const std::map<int, std::vector<std::string*>>& pages);
     void RebuildTitles();
 };

@@ -104,30 +104,9 @@ void CTotalPrint::RecalcAndCountSheets(CTotalDoc& d) {
     if (created)
         CollectSlots(d);
 
-    // Every category from the last, on the stored rows: its items, then its total row. The
-    // messages go to the pass, which shows each once with the first row that gave it.
-    std::vector<std::string> messages;
-    std::vector<const std::string*> items;
-    auto report = [&messages](int k, int gyou) {
-        for (const std::string& m : messages)
-            KivRowMessage(m, RowPlace{k, gyou, true});
-        messages.clear();
-    };
-    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
-        const int k = *it;
-        const std::vector<int>& slots = m_Slots[static_cast<std::size_t>(k)];
-        if (slots.empty())
-            continue;
-        items.clear();
-        for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
-            std::string& row = d.EditPoolGyou(slots[i]);
-            d.CalcGyou(row, messages);
-            report(k, static_cast<int>(i) + 1);
-            items.push_back(&row);
-        }
-        d.CalcKoumokuKei(items, d.EditPoolGyou(slots.back()), messages);
-        report(k, static_cast<int>(slots.size()));
-    }
+    // Every category on the stored rows, the summary page following its pages: the pass that
+    // Save and the exports run.
+    d.RecalcPool();
 
     m_Sheets.clear();
     for (int k : walk) {

@@ -9,6 +9,7 @@
 #include "grid/GridCell.h"
 #include "grid/KivViewLinks.h"
 #include "platform/ui/Keys.h"
+#include "totals/TotalConvert.h"
 #include "totals/TotalDoc.h"
 #include "totals/TotalPrint.h"
 
@@ -67,12 +68,24 @@ CTotalDoc* CTotalView::GetDocument() const {
 
 GyouStore* CTotalView::Store() const { return GetDocument(); }
 
+std::uint64_t CTotalView::StoreId() const {
+    const CTotalDoc* d = GetDocument();
+    return d ? d->DocId() : 0;
+}
+
 void CTotalView::RecalcGyou() {
     CTotalDoc* d = GetDocument();
     if (!d)
         return;
+    if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount()) {
+        // A row of the page: the page is recalculated with it, so its 小計 (and the summary
+        // page) show the sum of the rows at once.
+        RecalcKoumoku();
+        return;
+    }
     std::vector<std::string> messages;
-    d->CalcGyou(m_EditGyou, messages);
+    if (!IsTotalKeiGyou(m_EditGyou))
+        d->CalcGyou(m_EditGyou, messages);
     GyouRecord::fitLength(m_EditGyou);
     StoreGyou();
     // The quantity message can come twice (both tracks): each text once.
@@ -88,32 +101,9 @@ void CTotalView::RecalcKoumoku() {
     CTotalDoc* d = GetDocument();
     if (!d || d->GyouCount() < 1)
         return;
-    constexpr int kSlot = 4;
-    SavePosition(kSlot);
-    KivMessagePass pass;
-    const int koumoku = d->CurKoumoku();
-    const int last = d->GyouCount();
-    std::vector<std::string> messages;
-    auto report = [&](int gyou) {
-        for (const std::string& m : messages)
-            KivRowMessage(m, RowPlace{koumoku, gyou, true});
-        messages.clear();
-    };
-    std::vector<const std::string*> items;
-    for (int g = 1; g < last; ++g) {
-        d->SetCurGyou(g);
-        LoadGyou();
-        d->CalcGyou(m_EditGyou, messages);
-        StoreGyou();
-        report(g);
-        items.push_back(&d->WorkGyouAt(g));
-    }
-    d->SetCurGyou(last);
-    LoadGyou();
-    d->CalcKoumokuKei(items, m_EditGyou, messages);
+    GyouRecord::fitLength(m_EditGyou);
     StoreGyou();
-    report(last);
-    RestorePosition(kSlot);
+    d->RecalcCurrentKoumoku();
     LoadGyou();
 }
 

@@ -7,6 +7,7 @@
 // recalculates the row's amounts (CTotalDoc::CalcGyou), and every stored change marks the
 // document for a full recalculation. A click on a number cell and a calculator result
 // recalculate the whole category, so its total row is current.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ public:
 protected:
     // A click on a number cell and a calculator result keep the category's total row fresh.
     void RecalcNumberCell() override { RecalcKoumoku(); }
+    // A cut cell names its document by its id: a document opened later at the same address is
+    // another one.
+    std::uint64_t StoreId() const override;
     void OnFunctionKey(int vk) override;
     void UpdateStatusPane() override;
 
@@ -98,4 +102,5 @@ private:
 
     CTotalDoc* m_pDoc = nullptr;
     std::unique_ptr<CTotalPrint> m_Print;
+    std::uint64_t m_ChangesBeforeCommand = 0;   // the document's ChangeCount when a command began
 };

@@ -37,12 +37,18 @@ void CTotalView::ConnectEditCommands() {
 void CTotalView::BeforeCommand() {
     hideCaret();
     StoreCursorGyou();
+    const CTotalDoc* d = GetDocument();
+    m_ChangesBeforeCommand = d ? d->ChangeCount() : 0;
 }
 
 void CTotalView::AfterCommand() {
     CTotalDoc* d = GetDocument();
     if (d) {
         d->SetCurGyou(std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount())));
+        // A command that changed rows of the page (a row inserted or deleted, unit prices pasted,
+        // the detail) leaves the page's 小計, and the summary page, adding up at once.
+        if (d->ChangeCount() != m_ChangesBeforeCommand)
+            d->RecalcCurrentKoumoku();
         if (d->IsTreeDirty())
             d->updateAllViews(this);
     }
@@ -179,9 +185,10 @@ void CTotalView::OnTankaHenkan() {
         g_TotalHenkanFactor = dlg.m_Kakeritu;
         if (g_TotalHenkanBun < 1)
             KivMessage(totalcmd::kMsgTooSmall);
-        else if (KivAsk(totalcmd::kAskHenkan))
-            totalcmd::TankaHenkan(*d, g_TotalHenkanBun, g_TotalHenkanKoumoku, g_TotalHenkanAll != 0,
-                                  g_TotalHenkanFactor);
+        else if (KivAsk(totalcmd::kAskHenkan) &&
+                 totalcmd::TankaHenkan(*d, g_TotalHenkanBun, g_TotalHenkanKoumoku, g_TotalHenkanAll != 0,
+                                       g_TotalHenkanFactor) > 0)
+            d->RecalcAll();   // the pages it changed, each with its 小計, and the summary page
     }
     AfterCommand();
 }

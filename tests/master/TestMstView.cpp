@@ -7,9 +7,11 @@
 #include "grid/TanniDialog.h"
 #include "master/MstDoc.h"
 #include "master/MstFixture.h"
+#include "master/MstRowCommands.h"
 #include "master/MstTree.h"
 #include "master/MstView.h"
 #include "platform/text/Number.h"
+#include "resources/CommandIds.h"
 #include "estimate/KivDoc.h"
 #include "estimate/RoumuDialog.h"
 #include "grid/KivView.h"
@@ -327,6 +329,37 @@ TEST_F(MstViewTest, TreeTakesTheMasterFontSizeAndTheGridTheEstimates) {
     EXPECT_EQ(w.grid->m_FontSize, 16);
 }
 
+// The block undo belongs to the master that took it: after that master is closed and opened
+// again (a new document, perhaps at the same address), 元に戻す there has nothing to undo and the
+// rows stay as they were read.
+TEST_F(MstViewTest, UndoInAMasterOpenedAgainAfterCloseHasNothingToUndo) {
+    Window w = open("m.MST", threeCategories());
+    ASSERT_NE(w.grid, nullptr);
+    const int rows = w.doc->GyouCount();
+    hb().sendClick(*w.grid, cell(*w.grid, G::Hinmei, 1));
+    hb().sendKeyDown(*w.grid, ui::VK_F3);   // 行挿入: the block undo's snapshot
+    ASSERT_EQ(w.doc->GyouCount(), rows + 1);
+    ASSERT_EQ(g_MstBlockUndoReady, 1);
+    hb().expectMessageBox(ui::IDNO);        // the changes are not saved
+    hb().sendCommand(ui::cmd::FileClose);
+    hb().processPending();
+    EXPECT_EQ(MstBlockUndoDoc(), nullptr);
+
+    ui::Document* again = app->OpenFile(data / "m.MST");
+    hb().processPending();
+    auto* doc = dynamic_cast<MstDoc*>(again);
+    ASSERT_NE(doc, nullptr);
+    auto* grid = dynamic_cast<CMstView*>(doc->GetView());
+    ASSERT_NE(grid, nullptr);
+    hb().focus(*grid);
+    const std::string before = workRow(*doc, 1);
+    hb().sendClick(*grid, cell(*grid, G::Hinmei, 1));
+    hb().sendKey(*grid, 'Z', 'Z' - '@', ui::ModCtrl);   // 元に戻す
+    EXPECT_EQ(doc->GyouCount(), rows);
+    EXPECT_EQ(workRow(*doc, 1), before);
+    EXPECT_EQ(g_MstBlockUndoReady, 0);
+}
+
 TEST_F(MstViewTest, TwoMastersEachTreeMovesItsOwnGrid) {
     Window a = open("a.MST", threeCategories());
     Window b = open("b.MST", threeCategories());
@@ -489,6 +522,50 @@ TEST_F(MstViewTest, TheCurrentMastersRowsReachTheEstimateSide) {
     EXPECT_EQ(std::string((*lines)[0]), priced);
 }
 
+
+// 単価入替 takes the master as it is shown: a price entered into a row of the current category
+// (not yet stored into the master's pool) and a price typed into the cursor's cell (not yet
+// entered) both count, as Save would store them; the master stays unsaved.
+TEST_F(MstViewTest, TankaIrekaeTakesTheMasterAsShown) {
+    Window w = open("m.MST", {mstLine(1, 1, {{G::Hinmei, "甲"}, {G::Tanka1, "100"}}),
+                              mstLine(1, 2, {{G::Hinmei, "乙"}, {G::Tanka1, "200"}})});
+    ASSERT_NE(w.grid, nullptr);
+    auto typeInto = [&](int gyou, const std::string& digits, bool enter) {
+        w.doc->m_CurGyou[0] = gyou;
+        w.doc->m_ScreenGyou[0] = gyou;
+        w.grid->m_CurField[0] = G::Tanka1;
+        w.grid->LoadGyou();
+        w.grid->CalcFieldPos();
+        hb().focus(*w.grid);
+        for (char c : digits)
+            hb().sendChar(*w.grid, static_cast<unsigned char>(c));
+        if (enter)
+            hb().sendChar(*w.grid, '\r');
+    };
+    typeInto(2, "500", true);
+    typeInto(1, "300", false);
+    ASSERT_TRUE(w.doc->IsModified());
+
+    std::array<std::string, kKivHyousiCount> covers;
+    std::vector<std::string> rows = {mstLine(1, 1, {{G::Hinmei, "乙"}, {G::Tanka1, "7"}}),
+                                     mstLine(1, 2, {{G::Hinmei, "甲"}, {G::Tanka1, "9"}})};
+    const fs::path est = data / "e.KIV";
+    ASSERT_TRUE(files::writeFileAtomically(est, WriteKivFile(covers, rows)));
+    ASSERT_NE(app->OpenFile(est), nullptr);
+    hb().processPending();
+    CKivDoc* d = g_pKivDoc;
+    ASSERT_NE(d, nullptr);
+    auto* view = dynamic_cast<CKivView*>(d->GetView());
+    ASSERT_NE(view, nullptr);
+    hb().expectMessageBox(ui::IDOK, "材料単価を表示中のマスターファイル");
+    view->onCommand(ID_TANKA_IREKAE);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    EXPECT_EQ(text::trimBlanks(G::raw(d->WorkGyouAt(1), G::Tanka1)), "500");
+    EXPECT_EQ(text::trimBlanks(G::raw(d->WorkGyouAt(2), G::Tanka1)), "300");
+    EXPECT_TRUE(w.doc->IsModified());
+    for (ui::Document* doc : documents())
+        doc->setModifiedFlag(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Prices of master rows, the detail dialog on them and the transfer into the estimate.
@@ -814,6 +891,9 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     w.doc->LoadKoumokuGyou();
     w.doc->m_CurGyou[0] = 3;
     w.grid->LoadGyou();
+    // Its item is recalculated as it arrives: its labour number names no labour price of the
+    // estimate, which is said at once, as Save would say it.
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     w.grid->OnTensou();
     ASSERT_EQ(est->m_GyouCount, before + 4);
     EXPECT_EQ(est->WorkGyouAt(4).substr(302, 8), "00120003");
@@ -859,6 +939,7 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     ASSERT_NE(second, est);
     const int firstCount = est->m_GyouCount;
     const int secondCount = second->m_GyouCount;
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     w.grid->OnTensou();
     EXPECT_EQ(second->m_GyouCount, secondCount + 1);
     EXPECT_EQ(est->m_GyouCount, firstCount);

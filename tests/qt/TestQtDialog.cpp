@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -81,6 +82,59 @@ TEST_F(QtDialogs, BuildsTheControlsAndRendersThem) {
         EXPECT_TRUE(kiv::test::inkIn(img, 0, img.width(), 0, img.height())) << e->text().toStdString();
     }
     d.destroyWindow();
+}
+
+// A dialog holding a report list whose double click takes the line.
+class ListDialog : public Dialog {
+public:
+    static constexpr int kList = 1319;
+    static const DialogTemplate& layout() {
+        static const DialogTemplate t{900, "一覧", {},
+                                      {ctl::defButton(IDOK, "OK", dlu(80, 7, 50, 14)),
+                                       ctl::button(IDCANCEL, "ｷｬﾝｾﾙ", dlu(135, 7, 50, 14)),
+                                       ctl::report(kList, {{"項目", 80}, {"品名", 300}}, dlu(8, 28, 300, 100))}};
+        return t;
+    }
+    ListDialog() : Dialog(layout()) {
+        onNotify(kList, Notify::DblClk, [this] {
+            chosen = getCurSel(kList);
+            endDialog(IDOK);
+        });
+    }
+    void onShowDialog() override {
+        for (int k = 0; k < 3; ++k) {
+            insertListItem(kList, -1, std::to_string(k + 1));
+            setListItemText(kList, k, 1, "line" + std::to_string(k + 1));
+        }
+    }
+    int chosen = -1;
+};
+
+// A report list as the category lists use it: a click selects a line, which keeps showing its
+// text; a double click on it reaches the dialog, which takes that line.
+TEST_F(QtDialogs, ReportListLineClickedShowsItsTextAndDoubleClickChoosesIt) {
+    ListDialog d;
+    QString shownAfterClick;
+    bool sameLine = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = qt::QtBackend::widgetOf(d);
+        ASSERT_NE(w, nullptr);
+        auto* tw = w->findChild<QTreeWidget*>();
+        ASSERT_NE(tw, nullptr);
+        QTreeWidgetItem* line = tw->topLevelItem(1);
+        const QPoint at = tw->visualItemRect(line).center();
+        QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, at);
+        const auto selected = tw->selectedItems();
+        sameLine = selected.size() == 1 && selected.front() == line;
+        shownAfterClick = selected.isEmpty() ? QString() : selected.front()->text(1);
+        QTest::mouseDClick(tw->viewport(), Qt::LeftButton, {}, at);
+        if (d.chosen < 0)
+            d.endDialog(IDCANCEL);
+    });
+    EXPECT_EQ(d.doModal(), IDOK);
+    EXPECT_EQ(d.chosen, 1);
+    EXPECT_TRUE(sameLine);
+    EXPECT_EQ(shownAfterClick, QString("line2"));
 }
 
 TEST_F(QtDialogs, TypingEnterAndEscapeWorkAsOnWindows) {

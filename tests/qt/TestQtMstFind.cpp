@@ -19,17 +19,52 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kiv;
 namespace fs = std::filesystem;
 
 namespace {
 
-class QtMstFind : public test::QtAppFixture<> {};
+class QtMstFind : public test::QtAppFixture<> {
+protected:
+    // The application started on a master of two categories (配管 everywhere but "EM30" on
+    // category 2, line 1); its grid, or null.
+    CMstView* startWithMaster() {
+        std::vector<std::string> rows;
+        for (int bun = 1; bun <= 2; ++bun)
+            for (int g = 1; g <= 2; ++g) {
+                std::string row = GyouRecord::blankRow();
+                GyouRecord::writeKey(row, bun, g);
+                GyouRecord::putText(row, GyouRecord::Hinmei, bun == 2 && g == 1 ? "EM30" : text::sj("配管"));
+                rows.push_back(row);
+            }
+        const fs::path master = data / "m.MST";
+        EXPECT_TRUE(files::writeFileAtomically(master, WriteMstFile(rows)));
+        app = std::make_unique<CKivApp>();
+        app->setArguments({"kiv", master.string()});
+        EXPECT_TRUE(app->initInstance());
+        test::settle();
+        main = app->mainFrame();
+        if (!main || main->mdiChildren().size() != 1u)
+            return nullptr;
+        auto* frame = dynamic_cast<CMSplitFrame*>(main->mdiChildren()[0]);
+        return frame ? dynamic_cast<CMstView*>(frame->m_wndSplitter->pane(0, 1)) : nullptr;
+    }
+    void TearDown() override {
+        app.reset();
+        test::QtAppFixture<>::TearDown();
+    }
+    std::unique_ptr<CKivApp> app;
+    ui::MainFrame* main = nullptr;
+};
 
 // The push button of the dialog's widget whose caption (without its mnemonic mark) begins so.
 QPushButton* buttonOf(QWidget* dialog, const QString& caption) {
@@ -40,26 +75,7 @@ QPushButton* buttonOf(QWidget* dialog, const QString& caption) {
 }
 
 TEST_F(QtMstFind, CancelButtonClosesTheDialogAndTheMasterGoesOn) {
-    std::vector<std::string> rows;
-    for (int bun = 1; bun <= 2; ++bun)
-        for (int g = 1; g <= 2; ++g) {
-            std::string row = GyouRecord::blankRow();
-            GyouRecord::writeKey(row, bun, g);
-            GyouRecord::putText(row, GyouRecord::Hinmei, bun == 2 && g == 1 ? "EM30" : text::sj("配管"));
-            rows.push_back(row);
-        }
-    const fs::path master = data / "m.MST";
-    ASSERT_TRUE(files::writeFileAtomically(master, WriteMstFile(rows)));
-    CKivApp app;
-    app.setArguments({"kiv", master.string()});
-    ASSERT_TRUE(app.initInstance());
-    test::settle();
-    ui::MainFrame* main = app.mainFrame();
-    ASSERT_NE(main, nullptr);
-    ASSERT_EQ(main->mdiChildren().size(), 1u);
-    auto* frame = dynamic_cast<CMSplitFrame*>(main->mdiChildren()[0]);
-    ASSERT_NE(frame, nullptr);
-    auto* view = dynamic_cast<CMstView*>(frame->m_wndSplitter->pane(0, 1));
+    CMstView* view = startWithMaster();
     ASSERT_NE(view, nullptr);
     MstDoc* doc = view->GetDocument();
     ASSERT_NE(doc, nullptr);
@@ -117,6 +133,40 @@ TEST_F(QtMstFind, CancelButtonClosesTheDialogAndTheMasterGoesOn) {
     dialog = open();
     ASSERT_NE(dialog, nullptr);
     cancel(dialog);
+}
+
+// After the message that nothing was found the keyboard is back in 検索: Escape there closes it.
+TEST_F(QtMstFind, NotFoundMessageGivesTheKeyboardBackToTheDialog) {
+    CMstView* view = startWithMaster();
+    ASSERT_NE(view, nullptr);
+    view->onRButtonDown(0, {});
+    test::settle();
+    ASSERT_NE(main->findDialog(), nullptr);
+    QWidget* dialog = qt::QtBackend::widgetOf(*main->findDialog());
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "EM99");
+    bool messageShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        messageShown = true;
+        box->accept();
+    });
+    QPushButton* next = buttonOf(dialog, "次を検索");
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    test::settle();
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), dialog);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    test::settle();
+    EXPECT_EQ(main->findDialog(), nullptr);
 }
 
 } // namespace

@@ -46,6 +46,20 @@ protected:
         backend.processPending();
     }
     void command(int id) { EXPECT_TRUE(view->onCommand(id)); }
+    // The answers of 複合労務単価設定 → 登録 that raises 配管工 from 19000 to 20000, without a
+    // master open.
+    void expectLabourRegistered() {
+        backend.expectDialog(
+            [](DialogDriver& dd) {
+                dd.select(CRoumuDialog::kList, 17);
+                dd.type(CRoumuDialog::kRoumuTanka1, "20000");
+                dd.click(CRoumuDialog::kCorrect);
+                dd.click(kiv::ui::IDOK);
+            },
+            CRoumuDialog::kDialogId);
+        backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
+        backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    }
 
     // The amount of the 小計 of `item` in the saved file, and the file's rows of that item.
     static std::string subtotalIn(const KivFileContent& file, int item) {
@@ -211,6 +225,51 @@ TEST_F(RowCommandTotals, ItemCommandsLeaveTheCoverTotalToTheSavedEstimatesOwnTot
     }
 }
 
+// A command that brings rows into an item with computed rows (計, 諸経費, 消費税, 合計) leaves the
+// item as Save will write it, at once: the transferred master row and the pasted CSV rows get
+// their quantities and amounts, and the computed rows follow them.
+TEST_F(RowCommandTotals, TransferAndCsvPasteShowWhatSaveWrites) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    std::string incoming = rowOf(0, 0, priced("2", "3000"));
+    const Case cases[] = {
+        {"転送 of a master row", [&] {
+             doc->SetTensouGyou(incoming);
+             ASSERT_TRUE(doc->ReceiveMasterGyou());
+         }},
+        {"貼り付け of CSV rows", [&] {
+             g_RowClipboard.Fill(RowClipKind::Csv, {incoming, incoming}, view.get());
+             g_RowClipboard.Armed = true;
+             command(ID_EDIT_PASTE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        estimate({{priced("1", "10000"), kindRow(E::Syoukei), kindRow(E::Keihi1, {{G::Kakeritu, "0.1"}}),
+                   kindRow(E::Syouhizei, {{G::Kakeritu, "0.1"}}), kindRow(E::HyousiKei)}});
+        recalcAll();
+        doc->MarkRecalculated();   // as opening leaves it
+        toItem(1);
+        placeCursor(1, 1, G::Hinmei);
+        c.run();
+        std::vector<std::string> shown;
+        for (int g = 1; g <= doc->m_GyouCount; ++g)
+            shown.push_back(at(g, G::SekisanSuu1) + "/" + at(g, G::Kingaku1));
+        EXPECT_EQ(std::string(G::raw(view->m_EditGyou, G::Kingaku1)), raw(doc->m_CurGyou[0], G::Kingaku1));
+        const KivFileContent file = saved();
+        std::vector<std::string> written;
+        for (const std::string& row : file.rows)
+            if (G::toInt(row, G::KoumokuNo) == 1)
+                written.push_back(std::string(kiv::text::trimBlanks(G::raw(row, G::SekisanSuu1))) + "/" +
+                                  std::string(kiv::text::trimBlanks(G::raw(row, G::Kingaku1))));
+        EXPECT_EQ(shown, written);
+        EXPECT_EQ(subtotalIn(file, 1), std::string(c.what).find("CSV") != std::string::npos ? "22000" : "16000");
+        view.reset();
+    }
+}
+
 TEST_F(RowCommandTotals, SaveShowsThePassMessagesOnceAsPrintingDoes) {
     // Two 小計 rows without a 中計 in each of two items: the item's message, once for the pass.
     estimate({{priced("1", "100"), kindRow(E::Syoukei), priced("1", "200"), kindRow(E::Syoukei)},
@@ -262,6 +321,42 @@ TEST_F(RowCommandTotals, RecalculationsAfterARowCommandLeaveItsUndo) {
     }
 }
 
+// New labour prices registered (複合労務単価設定 → 登録) from one of two windows on an estimate:
+// the window they were registered from shows the recalculated amounts at once, keeps them through
+// a save, and the save writes them.
+TEST_F(RowCommandTotals, NewLabourPricesShowInTheWindowTheyWereRegisteredFrom) {
+    estimate({{priced("1", "100"), priced("2", "", {{G::Roumu1No, "18"}, {G::Bukake1, "1"}}), kindRow(E::Syoukei)}},
+             1);
+    doc->m_RoumuPath = dir / "labour.rab";
+    recalcAll();
+    toItem(1);
+    auto second = std::make_unique<CKivView>();
+    second->SetDocument(doc.get());
+    ASSERT_TRUE(second->create(nullptr, kiv::ui::Rect::fromSize(0, 0, kClientWidth, 14 * kLineHeight)));
+    backend.focus(*view);
+    placeCursor(2, 2, G::Hinmei);
+    const std::string before = at(2, G::Kingaku1);
+    ASSERT_FALSE(before.empty());
+
+    expectLabourRegistered();
+    backend.processPending();
+    screen().clear();
+    command(ID_ROUMU);
+    ASSERT_EQ(backend.pendingAnswers(), 0u);
+    const std::string raised = at(2, G::Kingaku1);
+    ASSERT_NE(raised, before);
+    EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(view->m_EditGyou, G::Kingaku1))), raised);
+    // Drawn again by the command itself, with the new amount.
+    backend.processPending();
+    EXPECT_TRUE(screen().find(grouped(raised)).has_value());
+
+    const KivFileContent file = saved();
+    EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(file.rows[1], G::Kingaku1))), raised);
+    EXPECT_EQ(at(2, G::Kingaku1), raised);
+    EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(view->m_EditGyou, G::Kingaku1))), raised);
+    second.reset();
+}
+
 // New labour prices registered (複合労務単価設定 → 登録) after 行削除 change the amounts the
 // snapshot's rows were computed with: 元に戻す no longer puts those rows back.
 TEST_F(RowCommandTotals, NewLabourPricesDropTheUndoOfTheRowCommandBefore) {
@@ -279,16 +374,7 @@ TEST_F(RowCommandTotals, NewLabourPricesDropTheUndoOfTheRowCommandBefore) {
     ASSERT_EQ(g_BlockUndoReady, 1);
 
     // 配管工 from 19000 to 20000, registered.
-    backend.expectDialog(
-        [](DialogDriver& dd) {
-            dd.select(CRoumuDialog::kList, 17);
-            dd.type(CRoumuDialog::kRoumuTanka1, "20000");
-            dd.click(CRoumuDialog::kCorrect);
-            dd.click(kiv::ui::IDOK);
-        },
-        CRoumuDialog::kDialogId);
-    backend.expectMessageBox(kiv::ui::IDOK, "マスターファイルが表示されていないため");
-    backend.expectMessageBox(kiv::ui::IDOK, "変更を有効にするには");
+    expectLabourRegistered();
     command(ID_ROUMU);
     ASSERT_EQ(backend.pendingAnswers(), 0u);
     const std::string raised = at(1, G::Kingaku1);

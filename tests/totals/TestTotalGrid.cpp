@@ -6,9 +6,12 @@
 #include "grid/FieldTable.h"
 #include "master/MstFixture.h"
 #include "platform/headless/DialogDriver.h"
+#include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
+#include "resources/CommandIds.h"
 #include "shell/ShellFixture.h"
 #include "shell/TSplitFrame.h"
+#include "totals/TotalConvert.h"
 #include "totals/TotalDoc.h"
 #include "totals/TotalFile.h"
 #include "totals/TotalTree.h"
@@ -94,6 +97,189 @@ protected:
         return std::string(G::raw(d.WorkGyouAt(gyou), field));
     }
 };
+
+// A converted document of two pages: the summary page (分類集計, one row per page, 　計) and the
+// pages 配管 (VP管 50,000 and 継手 4,500) and 電線 (IV 700). The rows of a page and its summary
+// row carry the page's link, as the conversion writes them.
+std::vector<std::string> converted() {
+    auto linked = [](std::string row, int link) {
+        SetTotalPageLink(row, link);
+        return row;
+    };
+    auto item = [](int k, int g, const char* name, const char* price) {
+        return mstLine(k, g, {{G::Hinmei, name}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, price},
+                              {G::Tanka2, price}, {G::Kingaku1, price}, {G::Kingaku2, price}});
+    };
+    auto kei = [](int k, int g, const char* name, const char* sum) {
+        return mstLine(k, g, {{G::Hinmei, name}, {G::Kingaku1, sum}, {G::Kingaku2, sum}});
+    };
+    std::string haikan = item(1, 2, "配管", "54500"), densen = item(1, 3, "電線", "700");
+    G::putText(haikan, G::Tanni, sj("式"));
+    G::putText(densen, G::Tanni, sj("式"));
+    return {mstLine(1, 1, {{G::Hinmei, "分類集計"}}),
+            linked(haikan, 2),
+            linked(densen, 3),
+            kei(1, 4, "　計", "55200"),
+            linked(mstLine(2, 1, {{G::Hinmei, "配管"}}), 2),
+            linked(item(2, 2, "VP管", "50000"), 2),
+            linked(item(2, 3, "継手", "4500"), 2),
+            linked(kei(2, 4, "　小計", "54500"), 2),
+            linked(mstLine(3, 1, {{G::Hinmei, "電線"}}), 3),
+            linked(item(3, 2, "IV", "700"), 3),
+            linked(kei(3, 3, "　小計", "700"), 3)};
+}
+
+// The rows of category `k` of a saved file, in order.
+std::vector<std::string> savedPage(const fs::path& file, int k) {
+    std::vector<std::string> page;
+    for (const std::string& row : ReadTotalFile(files::readFile(file).value_or("")))
+        if (G::toInt(row, G::KoumokuNo) == k)
+            page.push_back(row);
+    return page;
+}
+
+std::string amount(const std::string& row) { return std::string(text::trimBlanks(G::raw(row, G::Kingaku1))); }
+std::string name(const std::string& row) { return std::string(text::trimBlanks(G::raw(row, G::Hinmei))); }
+
+// Every change of a page's rows leaves its 小計, and the summary page, adding up at once, on
+// screen and in the saved file: a price entered with Enter, a row deleted, Down from the 小計
+// (which is never computed as quantity x price), rows appended after it.
+TEST_F(TotalGridTest, SyoukeiAndSummaryFollowEveryChangeAndSaveAddsUp) {
+    Window w = open(converted(), 2);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    CTotalDoc& d = *w.doc;
+    auto summaryPool = [&](int gyou) {
+        for (int j = 0; j < d.PoolGyouCount(); ++j)
+            if (d.KoumokuOfSlot(j) == 1 && G::toInt(d.PoolGyou(j), G::GyouNo) == gyou)
+                return d.PoolGyou(j);
+        return std::string();
+    };
+
+    // 継手's unit price 6000 with Enter: the 小計 at once, the summary row and 計 with it.
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    toField(g, G::Tanka1);
+    for (char c : std::string("6000"))
+        hb().sendChar(g, static_cast<unsigned char>(c));
+    hb().sendChar(g, '\r');
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "6000");
+    EXPECT_EQ(amount(d.WorkGyouAt(4)), "56000");
+    EXPECT_EQ(shown(g, G::Kingaku1, 4, 3, 15), "         56,000");
+    EXPECT_EQ(amount(summaryPool(2)), "56000");
+    EXPECT_EQ(std::string(text::trimBlanks(G::raw(summaryPool(2), G::Tanka1))), "56000");
+    EXPECT_EQ(amount(summaryPool(4)), "56700");
+    hb().sendCommand(ui::cmd::FileSave);
+    EXPECT_EQ(amount(savedPage(data / "t.TTL", 2)[3]), "56000");
+    EXPECT_EQ(amount(savedPage(data / "t.TTL", 1)[1]), "56000");
+    EXPECT_EQ(amount(savedPage(data / "t.TTL", 1)[3]), "56700");
+
+    // 行削除 of 継手: the 小計 is 50,000 at once and so is the summary row.
+    ASSERT_EQ(d.m_CurGyou[0], 3);
+    hb().sendKeyDown(g, ui::VK_F4);
+    ASSERT_EQ(d.m_GyouCount, 3);
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "50000");
+    EXPECT_EQ(amount(summaryPool(2)), "50000");
+
+    // Down from the 小計 and back leaves its amount as it is.
+    ASSERT_EQ(d.m_CurGyou[0], 3);
+    toField(g, G::SekisanSuu1);
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "50000");
+    hb().sendKeyDown(g, ui::VK_UP);
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "50000");
+
+    // A row appended after the 小計 is an item of the page; the 小計 stays the total.
+    while (d.m_CurGyou[0] < 3)
+        hb().sendKeyDown(g, ui::VK_DOWN);
+    ASSERT_EQ(d.m_CurGyou[0], 3);
+    toField(g, 36);
+    hb().sendChar(g, '\r');
+    ASSERT_EQ(d.m_GyouCount, 4);
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '2');
+    hb().sendChar(g, '\r');
+    toField(g, G::Tanka1);
+    for (char c : std::string("150"))
+        hb().sendChar(g, static_cast<unsigned char>(c));
+    hb().sendChar(g, '\r');
+    EXPECT_EQ(amount(d.WorkGyouAt(4)), "300");
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "50300");
+
+    hb().sendCommand(ui::cmd::FileSave);
+    const std::vector<std::string> page = savedPage(data / "t.TTL", 2);
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(amount(page[2]), "50300");
+    const std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+    ASSERT_EQ(summary.size(), 4u);
+    EXPECT_EQ(amount(summary[1]), "50300");
+    EXPECT_EQ(amount(summary[3]), "51000");
+}
+
+// A summary row knows its page by the link both carry, not by its place: a page inserted before
+// it and another deleted, a row typed into the summary page, and the summary row still follows
+// its page, 計 summing every row above it.
+TEST_F(TotalGridTest, SummaryRowsFollowTheirPagesAcrossPageCommandsAndTypedRows) {
+    Window w = open(converted(), 2);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    CTotalDoc& d = *w.doc;
+    // 項目挿入 on 配管: a blank page 2, 配管 is page 3 and 電線 page 4.
+    hb().expectMessageBox(ui::IDOK);
+    hb().sendKeyDown(g, ui::VK_F5);
+    ASSERT_EQ(d.KoumokuCount(), 4);
+    EXPECT_EQ(name(d.WorkGyouAt(1)), "");   // the new page is blank, not a copy of the page before
+    choose(w, 4);
+    ASSERT_EQ(name(d.WorkGyouAt(2)), "IV");
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '3');
+    hb().sendChar(g, '\r');
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "2100");
+
+    // The summary page: a row typed in above 計 (5 x 20).
+    choose(w, 1);
+    for (int i = 0; i < 3; ++i)
+        hb().sendKeyDown(g, ui::VK_DOWN);
+    ASSERT_EQ(d.m_CurGyou[0], 4);
+    hb().sendKeyDown(g, ui::VK_F3);
+    ASSERT_EQ(d.m_GyouCount, 5);
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '5');
+    hb().sendChar(g, '\r');
+    toField(g, G::Tanka1);
+    hb().sendChar(g, '2');
+    hb().sendChar(g, '0');
+    hb().sendChar(g, '\r');
+    EXPECT_EQ(amount(d.WorkGyouAt(2)), "54500");   // 配管, now page 3
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "2100");    // 電線, now page 4
+    EXPECT_EQ(amount(d.WorkGyouAt(4)), "100");
+    EXPECT_EQ(amount(d.WorkGyouAt(5)), "56700");
+
+    // 項目削除 of the blank page 2: 配管 and 電線 move back and still follow.
+    choose(w, 2);
+    hb().expectMessageBox(ui::IDOK);
+    g.onCommand(ID_KOUMOKU_DELETE);
+    ASSERT_EQ(d.KoumokuCount(), 3);
+    choose(w, 2);
+    ASSERT_EQ(name(d.WorkGyouAt(1)), sj("配管"));   // its heading kept through the deletion
+    ASSERT_EQ(name(d.WorkGyouAt(2)), sj("VP管"));
+    toField(g, G::SekisanSuu1);
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    hb().sendChar(g, '2');
+    hb().sendChar(g, '\r');
+    EXPECT_EQ(amount(d.WorkGyouAt(4)), "104500");
+    hb().sendCommand(ui::cmd::FileSave);
+    const std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(amount(summary[1]), "104500");
+    EXPECT_EQ(amount(summary[2]), "2100");
+    EXPECT_EQ(amount(summary[3]), "100");
+    EXPECT_EQ(amount(summary[4]), "106700");
+    // The link is in the row, where the file keeps it: the layout is the one the file always had.
+    EXPECT_EQ(TotalPageLink(summary[1]), 2);
+    EXPECT_EQ(TotalPageLink(summary[3]), 0);
+}
 
 // Digits grow from the right; Enter stores the cell, recomputes the row and moves to 実行数量;
 // a second "." is not taken; the amounts follow the quantity as written.

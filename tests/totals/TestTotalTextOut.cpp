@@ -85,7 +85,7 @@ TEST_F(TotalTextOutTest, SummaryPageRowsAsStoredAtFullWidth) {
     EXPECT_EQ(doc->m_NeedRecalc, 0);
 }
 
-TEST_F(TotalTextOutTest, DueRecalculationRunsFirstAndTheSummaryIsNotRebuilt) {
+TEST_F(TotalTextOutTest, DueRecalculationRunsFirstAndTheSummaryFollowsThePages) {
     // 配管's item on page 2 goes from 5 to 6 in the grid: its 　小計 becomes 6000/5400.
     placeCursor(2, 2, 0, 2);
     doc->m_NeedRecalc = 0;
@@ -103,11 +103,11 @@ TEST_F(TotalTextOutTest, DueRecalculationRunsFirstAndTheSummaryIsNotRebuilt) {
     ASSERT_EQ(doc->m_GyouCount, 3);
     EXPECT_EQ(kiv::text::trimBlanks(G::raw(doc->WorkGyouAt(3), G::Kingaku1)), "6000");
     EXPECT_EQ(kiv::text::trimBlanks(G::raw(doc->WorkGyouAt(3), G::Kingaku2)), "5400");
-    // The file's summary row of 配管 still says 5000/4500.
+    // The file's summary row of 配管 says 6000/5400 too, and 計 sums the summary rows.
     const auto ls = lines(kiv::files::readFile(out).value_or(""));
     ASSERT_EQ(ls.size(), 5u);
-    EXPECT_EQ(fieldsOf(ls[1])[3], "        5000");
-    EXPECT_EQ(fieldsOf(ls[1])[4], "        4500");
+    EXPECT_EQ(fieldsOf(ls[1])[3], "        6000");
+    EXPECT_EQ(fieldsOf(ls[1])[4], "        5400");
     expectCursor(2, 2, 0, 2);
 }
 

@@ -338,17 +338,34 @@ void DialogPeer::controlChanged(int id) {
                 tw->headerItem()->setTextAlignment(i, qtAlign(c->columns[static_cast<std::size_t>(i)].align));
             }
         }
-        tw->clear();
-        for (const auto& row : c->rows) {
-            auto* item = new QTreeWidgetItem(tw);
-            for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-                item->setText(i, fromCp932(row[static_cast<std::size_t>(i)]));
-                if (i < static_cast<int>(c->columns.size()))
-                    item->setTextAlignment(i, qtAlign(c->columns[static_cast<std::size_t>(i)].align));
+        // The lines are made again only when they changed: a click that selects a line comes back
+        // here, and lines made again under the mouse lose the second click of a double click and
+        // draw the selected line without its text.
+        const bool sameRows = tw->topLevelItemCount() == static_cast<int>(c->rows.size()) && [&] {
+            for (int r = 0; r < tw->topLevelItemCount(); ++r) {
+                const auto& row = c->rows[static_cast<std::size_t>(r)];
+                const QTreeWidgetItem* item = tw->topLevelItem(r);
+                for (int i = 0; i < static_cast<int>(row.size()); ++i)
+                    if (item->text(i) != fromCp932(row[static_cast<std::size_t>(i)]))
+                        return false;
+            }
+            return true;
+        }();
+        if (!sameRows) {
+            tw->clear();
+            for (const auto& row : c->rows) {
+                auto* item = new QTreeWidgetItem(tw);
+                for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+                    item->setText(i, fromCp932(row[static_cast<std::size_t>(i)]));
+                    if (i < static_cast<int>(c->columns.size()))
+                        item->setTextAlignment(i, qtAlign(c->columns[static_cast<std::size_t>(i)].align));
+                }
             }
         }
         if (c->curSel >= 0 && c->curSel < tw->topLevelItemCount())
-            tw->setCurrentItem(tw->topLevelItem(c->curSel));
+            tw->setCurrentItem(tw->topLevelItem(c->curSel), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            tw->clearSelection();
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(fromCp932(c->text));
         if (b->isCheckable() || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))

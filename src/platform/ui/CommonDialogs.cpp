@@ -139,6 +139,10 @@ void FindDialog::findNext() {
     if (!updateData(true))
         return;
     reportFind({FindReplaceEvent::FindNext, m_FindWhat});
+    // The search may have shown a message (nothing found); closing it gives the keyboard to the
+    // window below. The dialog takes it back, so Escape and the next search work at once.
+    if (!isDestroyed() && isShowing())
+        setFocus();
 }
 
 void FindDialog::onCancel() {
