@@ -247,7 +247,15 @@ bool GyouStore::HasRoomForKoumoku() {
     return true;
 }
 
+int GyouStore::KoumokuAfterShifts(int group, std::size_t mark) const {
+    for (std::size_t i = std::min(mark, m_KoumokuShifts.size()); i < m_KoumokuShifts.size(); ++i)
+        if (group >= m_KoumokuShifts[i].From)
+            group += m_KoumokuShifts[i].Delta;
+    return group;
+}
+
 void GyouStore::RekeyKoumokuFrom(int from, int delta) {
+    m_KoumokuShifts.push_back({from, delta});
     // Rows of a group in pool order are its rows 1, 2, ...: each gets its place as row number.
     std::vector<int> place(static_cast<std::size_t>(m_Limits.koumokuMax) + 1, 0);
     for (int j = 0; j < m_PoolGyouCount; ++j) {

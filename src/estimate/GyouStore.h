@@ -189,6 +189,11 @@ public:
     void DeleteKoumoku();
     // True when one more group with one row fits; otherwise shows the limit message.
     bool HasRoomForKoumoku();
+    // The group renumberings so far (each insertion or deletion of a group moves the groups after
+    // it), so that a window that does not edit stays on the rows it shows: the number `group`
+    // has after the renumberings since `mark` (a value KoumokuShiftMark gave).
+    std::size_t KoumokuShiftMark() const { return m_KoumokuShifts.size(); }
+    int KoumokuAfterShifts(int group, std::size_t mark) const;
 
     // The key of (m_CurKoumoku[0], m_CurGyou[0]) into bytes 0-7 of m_GyouBuildBuf.
     bool FormatGyouKey();
@@ -360,6 +365,10 @@ private:
     std::uint64_t m_UndoCopies = 0;
     std::uint64_t m_UndoSealedAt = 0;
     std::vector<int> m_GyouKoumokuNo;                // group of pool slot i (0 free)
+    struct KoumokuShift {
+        int From, Delta;   // groups from `From` on moved by `Delta`
+    };
+    std::vector<KoumokuShift> m_KoumokuShifts;
     std::string m_GyouBuildBuf;                      // where new rows and keys are built
     std::vector<std::string> m_Gyou;                 // the row pool, slots 0..m_PoolGyouCount-1
     std::vector<std::string> m_KoumokuGyou;          // work rows: row k at element k-1

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "estimate/GyouRecord.h"
 #include "estimate/GyouStore.h"
 #include "estimate/TreePane.h"
 #include "grid/GridCell.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Keys.h"
 
@@ -41,6 +43,14 @@ std::vector<GridViewBase*>& GridViewBase::liveGrids() {
 // ---------------------------------------------------------------------------------------------
 // One document in several windows
 
+void GridViewBase::FollowOwnKoumoku() {
+    GyouStore* d = Store();
+    if (!d || !m_OwnPosition.Valid)
+        return;
+    m_OwnPosition.Koumoku = d->KoumokuAfterShifts(m_OwnPosition.Koumoku, m_OwnPosition.ShiftMark);
+    m_OwnPosition.ShiftMark = d->KoumokuShiftMark();
+}
+
 void GridViewBase::TakeEditing() {
     GyouStore* d = Store();
     if (!d || d->Editor() == this)
@@ -52,14 +62,20 @@ void GridViewBase::TakeEditing() {
                 other->ReleaseEditing();
                 break;
             }
+    FollowOwnKoumoku();
     m_EditingStore = d;
     d->SetEditor(this);
     const bool reload = previous != nullptr || m_OwnPosition.Valid;
     if (reload) {
         // A window new to the document starts where the editing window stood.
-        const OwnPosition p = m_OwnPosition.Valid
-                                  ? m_OwnPosition
-                                  : OwnPosition{d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true};
+        OwnPosition p = m_OwnPosition;
+        if (!p.Valid) {
+            p = OwnPosition{};
+            p.Koumoku = d->CurKoumoku();
+            p.Gyou = d->CurGyou();
+            p.Top = d->TopGyou();
+            p.Screen = d->ScreenGyou();
+        }
         // The group again from the pool, which another window may have changed: the cursor
         // stays on its row where the rows allow, else on the nearest one (the row after the
         // last is a place the cursor may stand).
@@ -76,28 +92,64 @@ void GridViewBase::TakeEditing() {
         LoadGyou();
         // The rows as the document holds them now, not as this window last drew them.
         invalidate();
+        // The tree beside shows the document's titles as they are now; taking the editing over
+        // is not a load: nothing is recalculated and nothing is said.
+        FollowTitlesOnTakeOver();
+        // The cell being typed in when the window gave the editing up, its row unchanged since:
+        // the next key goes on with the typing (after the text typed, on the number typed).
+        if (m_OwnPosition.Valid && p.Field == m_CurField[0] && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou()) {
+            if (d->CurGyou() <= d->GyouCount())
+                LoadGyou();
+            if (m_EditGyou == p.Row) {
+                m_TypedCount = p.TypedCount;
+                m_PointTyped = p.PointTyped;
+                m_CaretOfs = p.CaretOfs;
+            }
+        }
     }
     m_OwnPosition.Valid = false;
-    // The tree beside shows the document's titles as they are now.
-    if (reload)
-        if (kiv::ui::ChildFrame* frame = parentFrame())
-            for (kiv::ui::View* v : frame->views())
-                if (auto* tree = dynamic_cast<TreePane*>(v))
-                    tree->FillKoumokuTree();
     OnEditingTaken(reload);
+}
+
+void GridViewBase::FollowTitlesOnTakeOver() {
+    if (kiv::ui::ChildFrame* frame = parentFrame())
+        for (kiv::ui::View* v : frame->views())
+            if (auto* tree = dynamic_cast<TreePane*>(v))
+                tree->FillKoumokuTree();
 }
 
 void GridViewBase::ReleaseEditing() {
     GyouStore* d = Store();
     if (!d || d->Editor() != this)
         return;
-    // What was typed goes into the document with its row; a cursor below the group's last row
+    // What was typed goes into the document with its row, as Enter would store it: a number
+    // typed but not entered is recalculated with its row. A cursor below the group's last row
     // holds no row.
-    if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount())
-        StoreGyou();
+    if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount()) {
+        GyouRecord::fitLength(m_EditGyou);
+        const bool closing = document() && document()->isClosing();
+        if (closing || m_FieldPos.IsText == 1 || d->CurrentGyouStartsWith(m_EditGyou)) {
+            StoreGyou();
+        } else {
+            // The typing under way survives the recalculation, which measures the cell anew.
+            const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+            StoreGyou();
+            SavePosition(1);
+            RecalcEnteredNumber();
+            RestorePosition(1);
+            LoadGyou();
+            CalcFieldPos();
+            m_TypedCount = typedCount;
+            m_PointTyped = pointTyped;
+            m_CaretOfs = caretOfs;
+        }
+    }
     d->StoreKoumokuGyou();
-    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true};
+    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->KoumokuShiftMark(),
+                     m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou};
     d->SetEditor(nullptr);
+    // The window shows at once what was stored, drawn from the document.
+    invalidate();
 }
 
 void GridViewBase::onDestroy() {

@@ -326,6 +326,9 @@ protected:
     // The window took the editing over from another one (`reloaded`: its group was loaded
     // again from the pool, which another window may have changed), or became the first editor.
     virtual void OnEditingTaken(bool reloaded) { (void)reloaded; }
+    // The window took the editing over with its group reloaded: the tree beside shows the
+    // document's titles as they are now (by default filled again).
+    virtual void FollowTitlesOnTakeOver();
 
     enum class RowLook { Normal, Selected };
     void MeasureFont();
@@ -381,8 +384,15 @@ private:
     struct OwnPosition {
         int Koumoku = 0, Gyou = 0, Top = 0, Screen = 0;
         bool Valid = false;
+        std::uint64_t ShiftMark = 0;   // the store's group renumberings followed so far
+        // The typing under way in the cursor's cell when the editing was given up, and the row
+        // as it was stored then: a window that comes back to that row unchanged goes on typing.
+        int Field = 0, TypedCount = 0, PointTyped = 0, CaretOfs = 0;
+        std::string Row;
     };
     OwnPosition m_OwnPosition;
+    // The group the window shows follows the groups inserted or deleted before it meanwhile.
+    void FollowOwnKoumoku();
     GyouStore* m_EditingStore = nullptr;   // the store this window last took the editing of
     // The rows of the window's own group, read from the pool, as a window that does not edit
     // shows them.

@@ -563,6 +563,9 @@ private:
     std::uint64_t StoreId() const override;
     void OnUpdateCursor() override;
     void OnEditingTaken(bool reloaded) override;
+    // The titles made again from the rows as they are, without the recalculation that the
+    // tree's own refill runs first: a hand-over is not a load.
+    void FollowTitlesOnTakeOver() override { FollowKoumokuTitles(); }
     // A grid view of another window on `doc`, or null.
     CKivView* OtherWindowOf(CKivDoc& doc) const;
     // The titles from the rows, the items before the current one recalculated first when

@@ -246,8 +246,9 @@ ui::Document* CKivApp::OpenWith(ui::DocTemplate& t, const fs::path& path) {
 }
 
 void CKivApp::TileDocuments() {
+    // Maximised document windows stay maximised, the new one with them.
     if (mainFrame())
-        mainFrame()->sendCommand(cmd::WindowTileHorz);
+        mainFrame()->tileOrKeepMaximized();
 }
 
 void CKivApp::OnFileNew() {

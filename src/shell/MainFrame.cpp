@@ -100,7 +100,8 @@ void CMainFrame::onClose() {
 
 void CMainFrame::onSize(int cx, int cy) {
     ui::MainFrame::onSize(cx, cy);
-    sendCommand(cmd::WindowTileHorz);
+    // The tile of 並べて表示, though maximised document windows stay maximised.
+    tileOrKeepMaximized();
     // The mode of the run, not the profile's: a mode stored by 積算方式を変更 waits for the restart.
     if (CKivApp* app = KivApp())
         ShowMode(app->m_Mode);

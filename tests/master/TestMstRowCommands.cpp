@@ -468,6 +468,26 @@ TEST_F(MstRowCommands, InsertAndDeleteACategoryRenumberTheOthers) {
     }
 }
 
+// 分類移動's tree names the master's own file at its root as the tree pane does, a path of
+// Japanese characters included (in CP932, as every label of the tree).
+TEST_F(MstRowCommands, MoveDialogRootNamesAJapanesePathAsThePaneDoes) {
+    Window w = open("設備ﾏｽﾀｰ.MST", namedRows(1, 2));
+    ASSERT_NE(w.grid, nullptr);
+    const std::string expected = *files::toCp932(data / "設備ﾏｽﾀｰ.MST");
+    EXPECT_EQ(w.tree->itemText(w.tree->rootItem()), expected);
+    std::string shown;
+    hb().expectDialog(
+        [&](DialogDriver& dd) {
+            ui::TreeView* t = dd.dialog().tree(CBunMoveDialog::kTree);
+            ASSERT_NE(t, nullptr);
+            shown = t->itemText(t->rootItem());
+            dd.click(ui::IDCANCEL);
+        },
+        CBunMoveDialog::kDialogId);
+    hb().sendKeyDown(*w.grid, ui::VK_F1);
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(MstRowCommands, MoveGoesToAChosenCategoryAddsOneAndRefusesATooLargeNumber) {
     Window w = open("m.MST", threeBuns());
     ASSERT_NE(w.grid, nullptr);

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -340,9 +341,8 @@ TEST_F(QtWindowFocus, TheWindowActivatedWhileMaximisedTakesTheKeys) {
     }
 }
 
-// A document window opened after a maximised one was closed is shown as its frame buttons say
-// (maximised and filling the area, or a plain window where the tiling put it) and has the
-// keyboard: with another window left, and with none.
+// A document window opened after a maximised one was closed is maximised, as the windows were,
+// and has the keyboard: with another window left, and with none.
 TEST_F(QtWindowFocus, ANewWindowAfterAMaximisedOneClosedHasTheKeys) {
     struct Case {
         const char* name;
@@ -371,6 +371,8 @@ TEST_F(QtWindowFocus, ANewWindowAfterAMaximisedOneClosedHasTheKeys) {
             else
                 EXPECT_EQ(sub->width(), mdi->viewport()->width()) << f->title();
         }
+        // A new window follows the maximised state of the windows.
+        EXPECT_TRUE(subOf(fresh)->isMaximized());
         expectKeysIn(fresh);
         toHinmei(*estimateGridOf(fresh));
         ASSERT_TRUE(type("x"));
@@ -524,6 +526,192 @@ TEST_F(QtWindowSwitch, F6FromTheTreeOnlyMovesToTheGrid) {
         main->activeChild()->sendCommand(57602);
         test::settle();
     }
+}
+
+
+// The minimised windows' title bars: along the bottom of the document area, each over every
+// other window and none over another.
+void expectIconsAlongTheBottom(QMdiArea* mdi) {
+    const QRect area = mdi->viewport()->rect();
+    std::vector<QMdiSubWindow*> icons;
+    for (QMdiSubWindow* s : mdi->subWindowList())
+        if (s->isMinimized())
+            icons.push_back(s);
+    const QList<QMdiSubWindow*> stacked = mdi->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* icon : icons) {
+        SCOPED_TRACE(icon->windowTitle().toStdString());
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_LE(icon->geometry().bottom(), area.bottom());
+        EXPECT_GE(icon->geometry().bottom(), area.bottom() - 2 * icon->height());
+        for (QMdiSubWindow* other : mdi->subWindowList()) {
+            if (other == icon || !other->isVisible())
+                continue;
+            if (other->isMinimized())
+                EXPECT_FALSE(other->geometry().intersects(icon->geometry())) << other->windowTitle().toStdString();
+            else if (other->geometry().intersects(icon->geometry()))
+                EXPECT_GT(stacked.indexOf(icon), stacked.indexOf(other)) << other->windowTitle().toStdString();
+        }
+    }
+}
+
+// A minimised document window comes back every way a user would bring it back: a click on its
+// title bar, a double click, its restore button, the window list, Ctrl+F6 and Ctrl+Tab. While
+// minimised it lies along the bottom, over the other window, which is active with the keys;
+// back, it is shown, active and takes typed text, and the two are tiled without overlapping.
+TEST_F(QtWindowFocus, AMinimisedWindowComesBackEveryWay) {
+    start({"A.KIV", "B.KIV"});
+    ui::ChildFrame* a = frameOf("A.KIV");
+    ui::ChildFrame* b = frameOf("B.KIV");
+    ASSERT_TRUE(a && b);
+    toHinmei(*estimateGridOf(a));
+    struct Way {
+        const char* how;
+        std::function<void()> back;
+    } ways[] = {
+        {"a click on its title bar",
+         [&] {
+             click(subOf(a), titleBarPoint(subOf(a), QStyle::SC_TitleBarLabel));
+             // It comes back once no second click has made it a double click.
+             QTest::qWait(QApplication::doubleClickInterval() + 100);
+             test::settle();
+         }},
+        {"a double click on its title bar",
+         [&] {
+             QWidget* top = subOf(a)->window();
+             const QPoint at = subOf(a)->mapTo(top, titleBarPoint(subOf(a), QStyle::SC_TitleBarLabel));
+             QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+             test::settle();
+         }},
+        {"its restore button", [&] { click(subOf(a), titleBarPoint(subOf(a), QStyle::SC_TitleBarNormalButton)); }},
+        {"the window list", [&] { app->routeCommand(ui::cmd::WindowChildFirst); test::settle(); }},
+        {"Ctrl+F6", [&] { pressWindowKey(Qt::Key_F6, Qt::ControlModifier); }},
+        {"Ctrl+Tab", [&] { pressWindowKey(Qt::Key_Tab, Qt::ControlModifier); }},
+    };
+    std::string typed;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.how);
+        a->activateFrame();
+        test::settle();
+        const QPoint minimise = titleBarPoint(subOf(a), QStyle::SC_TitleBarMinButton);
+        ASSERT_GE(minimise.x(), 0);
+        click(subOf(a), minimise);
+        ASSERT_TRUE(subOf(a)->isMinimized());
+        expectKeysIn(b);
+        expectIconsAlongTheBottom(mdi);
+
+        w.back();
+        EXPECT_FALSE(subOf(a)->isMinimized());
+        EXPECT_FALSE(subOf(a)->isMaximized());
+        expectKeysIn(a);
+        EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
+        EXPECT_FALSE(subOf(a)->geometry().intersects(subOf(b)->geometry()));
+        typed += 'a';
+        ASSERT_TRUE(type("a"));
+        EXPECT_EQ(hinmei(a), typed);
+    }
+}
+
+// ｱｲｺﾝの整列 lines the minimised windows up along the bottom; 並べて表示 and 重ねて表示 arrange
+// only the windows that are not minimised, above them, and leave the minimised ones so.
+TEST_F(QtWindowFocus, ArrangingLeavesTheMinimisedWindowsAlongTheBottom) {
+    start({"A.KIV", "B.KIV", "C.KIV"});
+    ui::ChildFrame* a = frameOf("A.KIV");
+    ui::ChildFrame* b = frameOf("B.KIV");
+    ui::ChildFrame* c = frameOf("C.KIV");
+    ASSERT_TRUE(a && b && c);
+    for (ui::ChildFrame* f : {a, b}) {
+        subOf(f)->showMinimized();
+        test::settle();
+    }
+    expectKeysIn(c);
+    for (int command : {ui::cmd::WindowArrange, ui::cmd::WindowTileHorz, ui::cmd::WindowCascade, ui::cmd::WindowArrange}) {
+        SCOPED_TRACE(command);
+        // An icon dragged away first.
+        subOf(a)->move(40, 40);
+        app->routeCommand(command);
+        test::settle();
+        EXPECT_TRUE(subOf(a)->isMinimized());
+        EXPECT_TRUE(subOf(b)->isMinimized());
+        EXPECT_FALSE(subOf(c)->isMinimized());
+        expectIconsAlongTheBottom(mdi);
+        if (command != ui::cmd::WindowArrange)
+            for (ui::ChildFrame* f : {a, b})
+                EXPECT_FALSE(subOf(c)->geometry().intersects(subOf(f)->geometry()));
+        expectKeysIn(c);
+    }
+}
+
+// Every window minimised: the last one minimised stays the active one, its commands enabled and
+// the keys going into its grid, until it is brought back.
+TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneKeepsTheKeys) {
+    start({"A.KIV", "B.KIV", "C.KIV"});
+    ui::ChildFrame* c = frameOf("C.KIV");
+    ASSERT_NE(c, nullptr);
+    subOf(c)->showMaximized();
+    test::settle();
+    toHinmei(*estimateGridOf(c));
+    for (const char* name : {"A.KIV", "B.KIV", "C.KIV"}) {
+        frameOf(name)->activateFrame();
+        test::settle();
+        subOf(frameOf(name))->showMinimized();
+        test::settle();
+    }
+    EXPECT_EQ(main->activeChild(), c);
+    EXPECT_EQ(ui::Window::focusWindow(), gridOf(c));
+    EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
+    // The keys reach the main window, where no pane can hold Qt's focus.
+    auto* window = qt::QtBackend::widgetOf(*main);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QApplication::sendEvent(target, &press);
+    test::settle();
+    EXPECT_EQ(hinmei(c), "q");
+    pressIn(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_FALSE(subOf(main->activeChild())->isMinimized());
+    expectKeysIn(main->activeChild());
+}
+
+// Switching between the windows of an estimate and a master rebuilds the menu bar each time; the
+// menus of the bar it replaces are freed, so their count stays the same however often it is
+// rebuilt.
+TEST_F(QtWindowFocus, MenusOfAReplacedMenuBarAreFreed) {
+    start({"A.KIV"});
+    const fs::path master = data / "M.MST";
+    ASSERT_TRUE(files::writeFileAtomically(master, kivtest::mstBytes(kivtest::threeCategories())));
+    app->OpenFile(master);
+    test::settle();
+    auto* window = qobject_cast<QMainWindow*>(qt::QtBackend::widgetOf(*main));
+    ASSERT_NE(window, nullptr);
+    // What the event loop frees once it runs again (the program's own loop always does).
+    auto runLoop = [] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    auto liveMenus = [&] {
+        runLoop();
+        // Each menu opened once, as a user looking through them fills its popups.
+        for (QAction* top : window->menuBar()->actions())
+            if (QMenu* m = top->menu())
+                emit m->aboutToShow();
+        runLoop();
+        return window->menuBar()->findChildren<QMenu*>().size();
+    };
+    std::map<std::string, qsizetype> counts;
+    for (int round = 0; round < 6; ++round)
+        for (const char* name : {"A.KIV", "M.MST"}) {
+            frameOf(name)->activateFrame();
+            test::settle();
+            const qsizetype n = liveMenus();
+            if (round == 0)
+                counts[name] = n;
+            else
+                EXPECT_EQ(n, counts[name]) << name << " round " << round;
+        }
+    frameOf("A.KIV")->activateFrame();
+    app->routeCommand(ui::cmd::WindowNew);   // an estimate window more: the bar is made again
+    test::settle();
+    EXPECT_EQ(liveMenus(), counts["A.KIV"]);
 }
 
 } // namespace

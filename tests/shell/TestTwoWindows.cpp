@@ -153,6 +153,25 @@ public:
         return out;
     }
     static std::string read(const fs::path& p) { return files::readFile(p).value_or(""); }
+    // The grid drawn again from the start: its screen as drawn now.
+    kiv::ui::headless::Recorder& redraw(const EstimateWindow& w) {
+        kiv::ui::headless::Recorder& screen = hb().screen(*w.grid);
+        screen.clear();
+        w.grid->invalidate();
+        w.grid->updateWindow();
+        return screen;
+    }
+    // What the test typed is not kept: every document counts as unchanged.
+    void discardChanges() {
+        for (Document* d : documents())
+            d->setModifiedFlag(false);
+    }
+    // The active window's document closed without the save question.
+    void closeUnsaved() {
+        discardChanges();
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
     // Every (item, row) key of the file once, none blank, and the rows' 品名 in file order.
     static std::vector<std::string> namesOf(const std::string& bytes) {
         const KivFileContent content = ReadKivFile(bytes);
@@ -439,6 +458,360 @@ TEST_F(TwoWindowsTest, ARowCommittedInOneWindowShowsInTheOther) {
     EXPECT_TRUE(screen.find("6,000").has_value());
     for (Document* d : documents())
         d->setModifiedFlag(false);
+}
+
+
+// The number of the row's field as the saved file holds it, blanks trimmed.
+std::string savedField(const fs::path& path, int item, int gyou, int field) {
+    const KivFileContent content = ReadKivFile(files::readFile(path).value_or(""));
+    std::string key = GyouRecord::blankRow();
+    GyouRecord::writeKey(key, item, gyou);
+    for (const std::string& row : content.rows)
+        if (row.compare(0, 8, key, 0, 8) == 0) {
+            std::string_view t = GyouRecord::text(row, field);
+            const auto from = t.find_first_not_of(' ');
+            return from == std::string_view::npos ? std::string() : std::string(t.substr(from, t.find_last_not_of(' ') - from + 1));
+        }
+    return "(no row)";
+}
+
+// A number typed but not entered in one window of two is stored and recalculated with its row as
+// Enter would store it, however the other window takes the editing over: the window closed, a
+// click into the other, a key or a wheel sent to the other without activating it first, the
+// other activated.
+TEST_F(TwoWindowsTest, AHandOverStoresTheTypedNumberAsEnterWould) {
+    ASSERT_EQ(start("1"), 0);
+    struct Case {
+        const char* name;
+        std::function<void(const EstimateWindow& typedIn, const EstimateWindow& other)> handOver;
+    } cases[] = {
+        {"the window closed", [&](const EstimateWindow& w, const EstimateWindow&) {
+             w.frame->dispatchClose();
+             hb().processPending();
+         }},
+        {"a click into the other", [&](const EstimateWindow&, const EstimateWindow& o) { click(o, GyouRecord::Bikou1, 2); }},
+        {"a key to the other, not activated",
+         [&](const EstimateWindow&, const EstimateWindow& o) { hb().sendKeyDown(*o.grid, VK_RIGHT); }},
+        {"a wheel over the other, not activated",
+         [&](const EstimateWindow&, const EstimateWindow& o) { hb().sendWheel(*o.grid, -120); }},
+        {"the other activated", [&](const EstimateWindow&, const EstimateWindow& o) { o.frame->activateFrame(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("h" + std::to_string(++n) + ".KIV", {pricedRow(1, 1, "配管", "50", "200")});
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::HiroidasiSuu1, 1);
+        hb().sendChar(*two.grid, '9');
+        c.handOver(two, one);
+        save(one);
+        EXPECT_EQ(savedField(path, 1, 1, GyouRecord::HiroidasiSuu1), "9");
+        EXPECT_EQ(savedField(path, 1, 1, GyouRecord::SekisanSuu1), "9");
+        EXPECT_EQ(savedField(path, 1, 1, GyouRecord::Kingaku1), "1800");
+        closeUnsaved();
+    }
+}
+
+// A switch to the other window of the estimate and back never changes what the next key does
+// to the cell being typed in: text goes on after what was typed, a number goes on being typed.
+TEST_F(TwoWindowsTest, TypingGoesOnAfterASwitchAndBack) {
+    ASSERT_EQ(start("1"), 0);
+    struct Case {
+        const char* name;
+        int field;
+        const char* before;
+        const char* after;
+        const char* expected;
+    } cases[] = {
+        {"text", GyouRecord::Bikou1, "abc", "d", "abcd"},
+        {"a number", GyouRecord::HiroidasiSuu1, "22", "8", "228"},
+        {"a number of two keys", GyouRecord::HiroidasiSuu1, "12", "3", "123"},
+    };
+    struct Switch {
+        const char* name;
+        std::function<void(const EstimateWindow& from, const EstimateWindow& to)> go;
+    } switches[] = {
+        {"activation", [](const EstimateWindow&, const EstimateWindow& to) { to.frame->activateFrame(); }},
+        {"a key in the other window",
+         [this](const EstimateWindow&, const EstimateWindow& to) { hb().sendKeyDown(*to.grid, VK_RIGHT); }},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        for (const Switch& sw : switches) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << sw.name);
+            const fs::path path = writeRows("y" + std::to_string(++n) + ".KIV", twoItems());
+            EstimateWindow one = open(path);
+            EstimateWindow two = newWindow(one);
+            click(one, c.field, 1);
+            for (const char* k = c.before; *k; ++k)
+                hb().sendChar(*one.grid, static_cast<unsigned char>(*k));
+            sw.go(one, two);
+            one.frame->activateFrame();
+            hb().focus(*one.grid);
+            for (const char* k = c.after; *k; ++k)
+                hb().sendChar(*one.grid, static_cast<unsigned char>(*k));
+            hb().sendChar(*one.grid, '\r');
+            save(one);
+            EXPECT_EQ(savedField(path, 1, 1, c.field), c.expected);
+            closeUnsaved();
+        }
+}
+
+// Row with a labour line whose labour price the (empty) labour file lacks.
+std::string labourRow(int item, int gyou) {
+    std::string row = pricedRow(item, gyou, "分電盤", "1", "100");
+    EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Bukake1, "1"));
+    EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Roumu1No, "18"));
+    return row;
+}
+
+// A hand-over between the windows of one estimate is not a load: clicks going back and forth
+// bring no message (the labour-price message of the opening pass came once) and recalculate
+// nothing (the estimate still needs its pass after a typed quantity).
+TEST_F(TwoWindowsTest, AHandOverSaysNothingAndRecalculatesNothing) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = twoItems();
+    rows.insert(rows.begin() + 2, labourRow(1, 3));
+    // The opening pass: the style check of a row with labour, the master it would take rows
+    // from, the labour price missing.
+    hb().expectMessageBox(IDOK, "労務費計上モード");
+    hb().expectMessageBox(IDOK, "マスターファイル");
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    EstimateWindow one = open(writeRows("l.KIV", rows));
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    // Both windows on item 2; the labour row is item 1's, which a pass would reach. Showing an
+    // item from the tree and a new window's tree, filled the first time, pass over the items.
+    for (const char* said : {"労務単価1が入力されていない行があります", "労務費１", "労務単価1が入力されていない行があります"})
+        hb().expectMessageBox(IDOK, said);
+    showItem(one, 2);
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    EstimateWindow two = newWindow(one);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const EstimateWindow* w : {&two, &one}) {
+            // A quantity typed leaves the estimate needing its pass; the click into the other
+            // window runs none.
+            click(*w, GyouRecord::HiroidasiSuu1, 2);
+            type(*w, std::to_string(7 + i));
+            ASSERT_TRUE(doc->NeedsRecalc());
+            click(w == &one ? two : one, GyouRecord::Bikou1, 1);
+            EXPECT_TRUE(doc->NeedsRecalc());
+        }
+    }
+    discardChanges();
+}
+
+// A window that does not edit stays on the rows it showed when another window inserts or
+// deletes an item before its own: its item is renumbered with them, and its tree counts the
+// items as the editing window's does.
+TEST_F(TwoWindowsTest, AWindowKeepsItsRowsWhenItemsBeforeItChange) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = twoItems();
+    rows.push_back(pricedRow(3, 1, "盤", "1", "90000"));
+    struct Case {
+        const char* name;
+        int command;
+        std::size_t items;   // after the command
+    } cases[] = {{"項目挿入 before item 2", ID_KOUMOKU_INSERT, 4u}, {"項目削除 of item 1", ID_KOUMOKU_DELETE, 2u}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateWindow one = open(writeRows("k" + std::to_string(++n) + ".KIV", rows));
+        EstimateWindow two = newWindow(one);
+        showItem(two, 2);
+        click(two, GyouRecord::Bikou1, 1);
+        click(one, GyouRecord::Bikou1, 1);
+        hb().expectMessageBox(IDOK);   // the question before the command
+        command(one, c.command);
+        EXPECT_EQ(labels(*one.tree).size(), c.items);
+        EXPECT_EQ(labels(*two.tree).size(), c.items);
+        kiv::ui::headless::Recorder& screen = redraw(two);
+        EXPECT_TRUE(screen.find(sj("配管")).has_value());
+        EXPECT_FALSE(screen.find(sj("照明器具")).has_value());
+        EXPECT_FALSE(screen.find(sj("盤 ")).has_value());
+        // Taking the editing back, the window edits the rows it shows.
+        click(two, GyouRecord::Bikou1, 1);
+        EXPECT_EQ(GyouRecord::text(two.grid->m_EditGyou, GyouRecord::Hinmei).substr(0, 4), sj("配管"));
+        closeUnsaved();
+    }
+}
+
+// The window that gives the editing up shows at once what was stored, recalculated, without
+// waiting for the next key in the other window.
+TEST_F(TwoWindowsTest, TheWindowGivingUpTheEditingShowsWhatWasStored) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("g.KIV", {pricedRow(1, 1, "配管", "50", "200")}));
+    EstimateWindow two = newWindow(one);
+    auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());
+    ASSERT_NE(doc, nullptr);
+    click(one, GyouRecord::HiroidasiSuu1, 1);
+    hb().sendChar(*one.grid, '7');
+    kiv::ui::headless::Recorder& screen = hb().screen(*one.grid);
+    screen.clear();
+    two.frame->activateFrame();
+    // Stored as Enter stores it, and drawn again from the document before anything else happens.
+    EXPECT_NE(GyouRecord::text(doc->WorkGyouAt(1), GyouRecord::Kingaku1).find("1400"), std::string_view::npos);
+    one.grid->updateWindow();
+    const auto row = screen.find(sj("配管"));
+    ASSERT_TRUE(row.has_value());
+    const FieldGeometry g = CalcFieldPos(g_KivFieldTable, GyouRecord::SekisanSuu1, 1, one.grid->m_HScrollPairs);
+    EXPECT_EQ(screen.textAt(g.Pos.X0 * kCharWidth, row->y, g.Pos.Width, kCharWidth).find_first_not_of(' '),
+              static_cast<std::size_t>(g.Pos.Width - 1));   // 積算数量 "7" as stored, not 50
+    discardChanges();
+}
+
+
+// What a window that does not edit draws: its own item, from the document, while the other
+// window edits another one; and a new window starts on the item its window showed, not on
+// item 1.
+TEST_F(TwoWindowsTest, EachWindowDrawsItsOwnItemAndANewOneStartsOnTheShownItem) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("o.KIV", twoItems()));
+    showItem(one, 2);
+    click(one, GyouRecord::Bikou1, 3);
+    EstimateWindow two = newWindow(one);
+    auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());
+    ASSERT_NE(doc, nullptr);
+    kiv::ui::headless::Recorder& screenTwo = redraw(two);
+    EXPECT_TRUE(screenTwo.find(sj("スイッチ")).has_value());
+    EXPECT_FALSE(screenTwo.find(sj("照明器具")).has_value());
+    // Keys in the new window act on its item's rows, not on item 1's.
+    click(two, GyouRecord::Bikou1, 1);
+    EXPECT_EQ(doc->CurKoumoku(), 2);
+
+    // The first window shows item 1 and edits it; the second, item 2 and not editing, draws
+    // item 2 at its own place.
+    showItem(one, 1);
+    click(one, GyouRecord::Tanka1, 2);
+    type(one, "130");
+    redraw(two);
+    EXPECT_TRUE(screenTwo.find(sj("配管")).has_value());
+    EXPECT_TRUE(screenTwo.find(sj("スイッチ")).has_value());
+    EXPECT_FALSE(screenTwo.find(sj("電線")).has_value());
+    kiv::ui::headless::Recorder& screenOne = redraw(one);
+    EXPECT_TRUE(screenOne.find(sj("電線")).has_value());
+    EXPECT_FALSE(screenOne.find(sj("配管")).has_value());
+    discardChanges();
+}
+
+// A row committed in one window by Down, and a row command from the menu, show at once in the
+// other window, which was not activated.
+TEST_F(TwoWindowsTest, ARowCommittedByDownOrAMenuCommandShowsInTheOther) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("d.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    kiv::ui::headless::Recorder& screen = hb().screen(*one.grid);
+    click(two, GyouRecord::Tanka1, 1);
+    for (char c : std::string("6000"))
+        hb().sendChar(*two.grid, static_cast<unsigned char>(c));
+    screen.clear();
+    hb().sendKeyDown(*two.grid, VK_DOWN);
+    one.grid->updateWindow();
+    EXPECT_TRUE(screen.find("6,000").has_value());
+
+    // 行挿入 from the menu on row 1: the first window shows 照明器具 one line lower.
+    click(two, GyouRecord::Hinmei, 1);
+    const auto before = redraw(one).find(sj("照明器具"));
+    ASSERT_TRUE(before.has_value());
+    screen.clear();
+    hb().sendCommand(ID_GYOU_INSERT);
+    one.grid->updateWindow();
+    const auto after = screen.find(sj("照明器具"));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->y - before->y, 2 * kLineHeight);
+    discardChanges();
+}
+
+// A title typed in one window (row 1's 品名) reaches the trees of both windows once the other
+// window takes the editing over.
+TEST_F(TwoWindowsTest, ATitleTypedInOneWindowReachesBothTrees) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("n.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::Hinmei, 1);
+    hb().sendText(*two.grid, "幹線");
+    hb().sendChar(*two.grid, '\r');
+    click(one, GyouRecord::Bikou1, 2);
+    for (const EstimateWindow* w : {&one, &two}) {
+        const std::vector<std::string> l = labels(*w->tree);
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_NE(l[0].find(sj("幹線")), std::string::npos) << text::toUtf8(l[0]);
+    }
+    discardChanges();
+}
+
+// The editing window of an estimate closed while a window of another document is the active
+// one: what was entered there is kept by the estimate's other window.
+TEST_F(TwoWindowsTest, ClosingTheEditingWindowWhileAnotherDocumentIsActiveKeepsItsRows) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("e.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::Tanka1, 2);
+    type(two, "140");
+    click(two, GyouRecord::HiroidasiSuu1, 1);
+    hb().sendChar(*two.grid, '3');
+    EstimateWindow other = open(writeRows("f.KIV", twoItems()));
+    ASSERT_EQ(main().activeChild(), other.frame);
+    two.frame->dispatchClose();
+    hb().processPending();
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Tanka1), "140");
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::HiroidasiSuu1), "3");
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::Kingaku1), "45000");
+    discardChanges();
+}
+
+// Input sent to a window that was not activated first (a key, a click, a wheel) is that window's:
+// it edits its own item at its own place, and the other window keeps its position.
+TEST_F(TwoWindowsTest, InputToAWindowNotActivatedIsItsOwn) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = twoItems();
+    for (int g = 4; g <= 60; ++g)
+        rows.push_back(pricedRow(2, g, "継手", "1", "10"));
+    struct Case {
+        const char* name;
+        std::function<void(const EstimateWindow&)> send;
+        int top;   // the second window's rows scrolled away after it
+    } cases[] = {
+        {"a key", [this](const EstimateWindow& w) { hb().sendKeyDown(*w.grid, VK_RIGHT); }, 0},
+        {"a click",
+         [this](const EstimateWindow& w) {
+             const FieldGeometry g = CalcFieldPos(g_KivFieldTable, GyouRecord::Bikou1, 2, w.grid->m_HScrollPairs);
+             hb().sendClick(*w.grid, {g.Pos.X0 * kCharWidth + 2, g.Pos.Line * kLineHeight + kLineHeight / 2});
+         },
+         0},
+        {"a wheel", [this](const EstimateWindow& w) { hb().sendWheel(*w.grid, -120); }, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EstimateWindow one = open(writeRows("w" + std::to_string(++n) + ".KIV", rows));
+        auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());
+        ASSERT_NE(doc, nullptr);
+        showItem(one, 2);
+        EstimateWindow two = newWindow(one);
+        showItem(two, 1);
+        click(one, GyouRecord::Bikou1, 3);
+        ASSERT_EQ(main().activeChild(), one.frame);
+        c.send(two);
+        EXPECT_EQ(doc->Editor(), two.grid);
+        EXPECT_EQ(doc->CurKoumoku(), 1);
+        if (c.top >= 0)
+            EXPECT_EQ(doc->TopGyou(), c.top);
+        // The first window, back, stands where it stood.
+        hb().sendKeyDown(*one.grid, VK_RIGHT);
+        EXPECT_EQ(doc->Editor(), one.grid);
+        EXPECT_EQ(doc->CurKoumoku(), 2);
+        EXPECT_EQ(doc->CurGyou(), 3);
+        EXPECT_EQ(doc->TopGyou(), 0);
+        closeUnsaved();
+        closeUnsaved();
+    }
 }
 
 } // namespace

@@ -206,6 +206,7 @@ public:
     void setGeometry(const Rect& r) override { m_Window.dispatchSize(r.size()); }
     void setVisible(bool) override {}
     void setFocus() override { m_Window.dispatchFocus(true); }
+    void setShowState(ShowState s) override { m_Window.dispatchShowState(s); }
     std::unique_ptr<Dc> surfaceDc(const Region* clip) override { return std::make_unique<RecorderDc>(m_Screen, clip); }
     void scrollSurface(int dx, int dy, const Rect& r) override { m_Screen.scroll(dx, dy, r); }
     void statusChanged() override;

@@ -72,6 +72,45 @@ void collectLater() {
         b->scheduleCollect();
 }
 
+ui::ShowState showStateOf(Qt::WindowStates s) {
+    if (s & Qt::WindowMinimized)
+        return ui::ShowState::Minimized;
+    return s & Qt::WindowMaximized ? ui::ShowState::Maximized : ui::ShowState::Normal;
+}
+
+// The minimised document windows of the area, left to right along its bottom in the order they
+// were opened, a row further up when one is full, each over every other window; `place` false
+// only measures. Returns the height their rows take (0 when none is minimised).
+int layoutIcons(QMdiArea* area, bool place) {
+    const QRect r = area->viewport()->rect();
+    int x = 0, bottom = r.height(), rowHeight = 0, used = 0;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!s->isMinimized() || s->isHidden())
+            continue;
+        const QSize size = s->size();
+        if (x > 0 && x + size.width() > r.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, size.height());
+        if (place) {
+            s->move(x, bottom - size.height());
+            s->raise();
+        }
+        x += size.width();
+        used = r.height() - (bottom - rowHeight);
+    }
+    return used;
+}
+
+// The minimised windows stay over the others whatever was raised.
+void raiseIcons(QMdiArea* area) {
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
+        if (s->isMinimized() && !s->isHidden())
+            s->raise();
+}
+
 // The widget of a view: the surface and its scroll bars.
 // A status-bar pane: as wide as its sizing text when there is room; in a narrow window the panes
 // share what is left and clip their texts, instead of being laid over one another.
@@ -449,6 +488,16 @@ void SurfacePeer::activate() {
         m_Sub->mdiArea()->setActiveSubWindow(m_Sub);
 }
 
+void SurfacePeer::setShowState(ui::ShowState s) {
+    if (!m_Sub)
+        return;
+    switch (s) {
+    case ui::ShowState::Minimized: m_Sub->showMinimized(); break;
+    case ui::ShowState::Maximized: m_Sub->showMaximized(); break;
+    case ui::ShowState::Normal: m_Sub->showNormal(); break;
+    }
+}
+
 void SurfacePeer::invalidated() {
     if (m_Surface)
         m_Surface->update();
@@ -603,35 +652,70 @@ void MdiChild::changeEvent(QEvent* e) {
     ++g_WindowStateChanging;
     QMdiSubWindow::changeEvent(e);
     --g_WindowStateChanging;
+    if (m_Window)
+        m_Window->dispatchShowState(showStateOf(windowState()));
     // Once the document area has done its own part of the change.
     QTimer::singleShot(0, this, [this] { afterStateChange(); });
 }
 
-void MdiChild::afterStateChange() {
-    ui::ChildFrame* frame = activeFrame();
-    if (!frame)
+QStyle::SubControl MdiChild::titleBarPart(QPoint p) const {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(this);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = windowFlags();
+    opt.titleBarState = windowState();
+    opt.text = windowTitle();
+    opt.rect = QRect(0, 0, width(), style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this));
+    return style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, p, this);
+}
+
+void MdiChild::mousePressEvent(QMouseEvent* e) {
+    m_PressedOnIcon = isMinimized() && e->button() == Qt::LeftButton &&
+                      titleBarPart(e->position().toPoint()) == QStyle::SC_TitleBarLabel;
+    m_PressAt = e->globalPosition().toPoint();
+    QMdiSubWindow::mousePressEvent(e);
+}
+
+void MdiChild::mouseReleaseEvent(QMouseEvent* e) {
+    // A press and release in one place; a drag only moves the title bar.
+    const bool click = m_PressedOnIcon && e->button() == Qt::LeftButton &&
+                       (e->globalPosition().toPoint() - m_PressAt).manhattanLength() < QApplication::startDragDistance();
+    m_PressedOnIcon = false;
+    QMdiSubWindow::mouseReleaseEvent(e);
+    if (click && isMinimized()) {
+        // The window comes back once no double click follows: the second click of one must
+        // still find the title bar where it was, not the window that lies there once it is back.
+        m_ClickPending = true;
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] {
+            if (std::exchange(m_ClickPending, false) && isMinimized())
+                restoreFromIcon();
+        });
+    }
+}
+
+void MdiChild::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (isMinimized() && e->button() == Qt::LeftButton) {
+        m_ClickPending = false;
+        restoreFromIcon();
+        e->accept();
         return;
-    ui::MainFrame* main = frame->mainFrame();
-    if (!isMinimized()) {
-        // Maximised or restored, the active window keeps the keyboard in the pane that had it.
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(e);
+}
+
+void MdiChild::restoreFromIcon() {
+    if (m_Window && m_Window->kind() == WindowKind::ChildFrame && !m_Window->isDestroyed())
+        static_cast<ui::ChildFrame*>(m_Window)->activateFrame();
+    collectLater();
+}
+
+void MdiChild::afterStateChange() {
+    // Maximised or restored, the active window keeps the keyboard in the pane that had it (a
+    // minimised one hands the activity on through the frame, see MainFrame).
+    ui::ChildFrame* frame = activeFrame();
+    if (frame && !isMinimized())
         if (ui::View* v = frame->activeView())
             v->setFocus();
-        return;
-    }
-    // A minimised window is no place for the menus and the keyboard: the next shown window that
-    // is not minimised becomes the active one, as the window keys would make it.
-    const std::vector<ui::ChildFrame*> shown = main->shownChildren();
-    const auto at = std::find(shown.begin(), shown.end(), frame);
-    if (at == shown.end())
-        return;
-    for (std::size_t step = 1; step < shown.size(); ++step) {
-        ui::ChildFrame* next = shown[(static_cast<std::size_t>(at - shown.begin()) + step) % shown.size()];
-        const QWidget* sub = QtBackend::widgetOf(*next);
-        if (sub && !sub->isMinimized()) {
-            next->activateFrame();
-            return;
-        }
-    }
 }
 
 // ---- MainWindow
@@ -654,6 +738,8 @@ public:
             m_Frame->activateChild(cf);
             if (cf->activeView() && !cf->activeView()->hasFocus())
                 cf->activeView()->setFocus();
+            // The window raised with its activation never covers a minimised one.
+            QTimer::singleShot(0, m_Mdi, [this] { raiseIcons(m_Mdi); });
         });
         // The menu bar's command items (and its popups, which show the idle text) say what the
         // message pane shows while they are highlighted.
@@ -672,7 +758,7 @@ public:
     void rebuildMenu() {
         if (!m_Frame)
             return;
-        menuBar()->clear();
+        clearMenus(menuBar());
         const ui::Menu* menu = m_Frame->currentMenu();
         if (!menu)
             return;
@@ -779,6 +865,27 @@ protected:
             m_Frame->dispatchClose();
         collectLater();
     }
+    // While the active document window is minimised no pane of it can hold Qt's focus: the keys
+    // that reach the main window go to the pane that had the keyboard, as they would if it were
+    // shown.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (QWidget* pane = minimisedActivePane())
+            QApplication::sendEvent(pane, e);
+        else
+            QMainWindow::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (QWidget* pane = minimisedActivePane())
+            QApplication::sendEvent(pane, e);
+        else
+            QMainWindow::keyReleaseEvent(e);
+    }
+    QWidget* minimisedActivePane() const {
+        ui::ChildFrame* f = m_Frame ? m_Frame->activeChild() : nullptr;
+        if (!f || f->showState() != ui::ShowState::Minimized || !f->activeView())
+            return nullptr;
+        return QtBackend::widgetOf(*f->activeView());
+    }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (m_Frame && m_Frame->acceptsFiles() && e->mimeData()->hasUrls())
             e->acceptProposedAction();
@@ -854,8 +961,31 @@ private:
         });
     }
 
+    // Removes the widget's items and frees the popups they opened: clear() drops the actions
+    // but leaves each menu that addMenu made alive as a child of the widget. A popup still open
+    // goes once the event is done.
+    static void clearMenus(QWidget* w) {
+        std::vector<QMenu*> popups;
+        for (QAction* a : w->actions())
+            if (QMenu* m = a->menu(); m && m->parent() == w)
+                popups.push_back(m);
+        if (auto* bar = qobject_cast<QMenuBar*>(w))
+            bar->clear();
+        else if (auto* menu = qobject_cast<QMenu*>(w))
+            menu->clear();
+        for (QMenu* m : popups) {
+            if (m->isVisible()) {
+                m->disconnect();
+                m->hide();
+                m->deleteLater();
+            } else {
+                delete m;
+            }
+        }
+    }
+
     void fill(QMenu* m, const ui::MenuItem& popup) {
-        m->clear();
+        clearMenus(m);
         ui::App* app = ui::App::instance();
         if (!m_Frame)
             return;
@@ -980,6 +1110,16 @@ void MainFramePeer::restoreBarLayout(const std::string& layout) {
 void MainFramePeer::statusChanged() {
     if (m_Window)
         m_Window->updateStatus();
+}
+
+void MainFramePeer::arrangeIcons() {
+    if (QMdiArea* area = mdiArea())
+        layoutIcons(area, true);
+}
+
+int MainFramePeer::iconAreaHeight() const {
+    QMdiArea* area = mdiArea();
+    return area ? layoutIcons(area, false) : 0;
 }
 
 QWidget* MainFramePeer::container() const { return m_Window ? m_Window->mdi() : nullptr; }

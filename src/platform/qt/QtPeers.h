@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <map>
@@ -80,6 +81,7 @@ public:
     void setFocus() override;
     void setTitle(const std::string& utf8) override;
     void activate() override;
+    void setShowState(ui::ShowState s) override;
     void invalidated() override;
     std::unique_ptr<ui::Dc> surfaceDc(const ui::Region* clip) override;
     void scrollSurface(int dx, int dy, const ui::Rect& r) override;
@@ -119,12 +121,23 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // A click on the title bar of the minimised window (not on one of its buttons), or a double
+    // click on it, brings the window back as the window list would.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     // The frame of this window while it is the active document window, else null.
     ui::ChildFrame* activeFrame() const;
     void afterStateChange();
+    void restoreFromIcon();
+    // The part of the title bar under the point.
+    QStyle::SubControl titleBarPart(QPoint p) const;
     ui::Window* m_Window;
+    bool m_PressedOnIcon = false;
+    QPoint m_PressAt;
+    bool m_ClickPending = false;   // a click waits to see whether a double click follows
 };
 
 class MainWindow;
@@ -143,6 +156,8 @@ public:
     void menuChanged() override;
     void barsChanged() override;
     void statusChanged() override;
+    void arrangeIcons() override;
+    int iconAreaHeight() const override;
     std::string barLayout() const override;
     void restoreBarLayout(const std::string& layout) override;
     void detach() override;

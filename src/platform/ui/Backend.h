@@ -57,6 +57,9 @@ public:
     virtual void setTitle(const std::string& utf8) { (void)utf8; }
     // For child frames: bring to the front as the active document window.
     virtual void activate() {}
+    // For child frames: show the window plain, minimised or maximised; the peer reports the
+    // state it took through Window::dispatchShowState.
+    virtual void setShowState(ShowState s) { (void)s; }
 
     // Painting. The window keeps its pixels on a surface that persists between paints, as a
     // screen window does: own device contexts draw on it at once, scrolling moves its pixels.
@@ -74,6 +77,10 @@ public:
     virtual void menuChanged() {}
     virtual void barsChanged() {}
     virtual void statusChanged() {}
+    // Main frame: the minimised document windows lined up along the bottom of the work area,
+    // over any other window; and the height they take there (0 while none is minimised).
+    virtual void arrangeIcons() {}
+    virtual int iconAreaHeight() const { return 0; }
     // Main frame: where the toolbars stand, as an opaque text kept in the profile, and putting
     // them back from such a text ("" when the backend keeps no positions).
     virtual std::string barLayout() const { return {}; }

@@ -7,6 +7,7 @@
 #include "platform/ui/Document.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kiv::ui {
 
@@ -134,13 +135,25 @@ MainFrame* ChildFrame::mainFrame() const {
     return p && p->kind() == WindowKind::MainFrame ? static_cast<MainFrame*>(p) : nullptr;
 }
 
-void ChildFrame::activateFrame() {
+void ChildFrame::activateFrame(bool restore) {
     if (!isVisible())
         show(true);
-    if (MainFrame* main = mainFrame())
+    MainFrame* main = mainFrame();
+    if (restore || showState() != ShowState::Minimized) {
+        if (main && main->childrenMaximized())
+            setShowState(ShowState::Maximized);
+        else if (showState() == ShowState::Minimized)
+            setShowState(ShowState::Normal);
+    }
+    if (main)
         main->activateChild(this);
     if (m_ActiveView)
         m_ActiveView->setFocus();
+}
+
+void ChildFrame::onShowStateChanged(ShowState old) {
+    if (MainFrame* main = mainFrame())
+        main->childShowStateChanged(*this, old);
 }
 
 void ChildFrame::updateTitle() {
@@ -421,8 +434,16 @@ void MainFrame::removeChild(ChildFrame* f) {
     std::erase(m_Children, f);
     if (m_Active == f) {
         m_Active = nullptr;
-        if (!m_Children.empty())
-            m_Children.back()->activateFrame();
+        // The last window opened that is not minimised; when every one is, the last one,
+        // left minimised.
+        ChildFrame* next = m_Children.empty() ? nullptr : m_Children.back();
+        for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
+            if ((*it)->showState() != ShowState::Minimized && (*it)->isVisible()) {
+                next = *it;
+                break;
+            }
+        if (next)
+            next->activateFrame(false);
         else if (peer())
             peer()->menuChanged();
     }
@@ -506,35 +527,118 @@ Rect MainFrame::nextChildRect() const {
 }
 
 void MainFrame::tileHorizontally() {
-    std::vector<ChildFrame*> shown;
-    for (ChildFrame* f : m_Children)
-        if (f->isVisible())
-            shown.push_back(f);
-    if (shown.empty())
-        return;
-    Rect c = clientRect();
-    int n = static_cast<int>(shown.size());
-    // The active window first, as the window manager stacks them.
-    if (m_Active) {
-        auto it = std::find(shown.begin(), shown.end(), m_Active);
-        if (it != shown.end())
-            std::rotate(shown.begin(), it, it + 1);
-    }
-    for (int i = 0; i < n; ++i)
-        shown[i]->setGeometry({c.left, c.top + c.height() * i / n, c.right, c.top + c.height() * (i + 1) / n});
+    m_Maximized = false;
+    m_Arrangement = Arrangement::Tiled;
+    layoutTiled();
 }
 
 void MainFrame::cascade() {
+    m_Maximized = false;
+    m_Arrangement = Arrangement::Cascaded;
+    layoutCascaded();
+}
+
+void MainFrame::arrangeIcons() {
+    if (peer())
+        peer()->arrangeIcons();
+}
+
+void MainFrame::tileOrKeepMaximized() {
+    const std::vector<ChildFrame*> shown = shownChildren();
+    const bool plainOnes = std::any_of(shown.begin(), shown.end(), [](ChildFrame* f) {
+        return f->showState() != ShowState::Minimized;
+    });
+    if (m_Maximized && plainOnes) {
+        if (m_Active && m_Active->showState() == ShowState::Normal)
+            m_Active->setShowState(ShowState::Maximized);
+        arrangeIcons();
+        return;
+    }
+    m_Arrangement = Arrangement::Tiled;
+    layoutTiled();
+}
+
+void MainFrame::layoutTiled() {
+    std::vector<ChildFrame*> shown;
+    for (ChildFrame* f : m_Children)
+        if (f->isVisible() && !f->isDestroyed() && f->showState() != ShowState::Minimized)
+            shown.push_back(f);
+    if (!shown.empty()) {
+        Rect c = clientRect();
+        // The minimised windows' title bars keep their row along the bottom.
+        c.bottom = std::max(c.top + 1, c.bottom - (peer() ? peer()->iconAreaHeight() : 0));
+        const int n = static_cast<int>(shown.size());
+        // The active window first, as the window manager stacks them.
+        if (m_Active) {
+            auto it = std::find(shown.begin(), shown.end(), m_Active);
+            if (it != shown.end())
+                std::rotate(shown.begin(), it, it + 1);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (shown[i]->showState() == ShowState::Maximized)
+                shown[i]->setShowState(ShowState::Normal);
+            shown[i]->setGeometry({c.left, c.top + c.height() * i / n, c.right, c.top + c.height() * (i + 1) / n});
+        }
+    }
+    arrangeIcons();
+}
+
+void MainFrame::layoutCascaded() {
     Rect c = clientRect();
+    c.bottom = std::max(c.top + 1, c.bottom - (peer() ? peer()->iconAreaHeight() : 0));
     int step = 24, i = 0;
     int w = std::max(200, c.width() * 3 / 4), h = std::max(150, c.height() * 3 / 4);
     for (ChildFrame* f : m_Children)
-        if (f->isVisible()) {
+        if (f->isVisible() && !f->isDestroyed() && f->showState() != ShowState::Minimized) {
+            if (f->showState() == ShowState::Maximized)
+                f->setShowState(ShowState::Normal);
             f->setGeometry(Rect::fromSize(i * step, i * step, w, h));
             ++i;
         }
-    if (m_Active && m_Active->peer())
+    if (m_Active && m_Active->peer() && m_Active->showState() != ShowState::Minimized)
         m_Active->peer()->activate();
+    arrangeIcons();
+}
+
+void MainFrame::childShowStateChanged(ChildFrame& f, ShowState old) {
+    const ShowState now = f.showState();
+    if (now == ShowState::Maximized)
+        m_Maximized = true;
+    else if (now == ShowState::Normal && old == ShowState::Maximized && &f == m_Active)
+        m_Maximized = false;   // the user made the active window plain again
+    if ((now == ShowState::Minimized || old == ShowState::Minimized) && !std::exchange(m_StateChangePosted, true) &&
+        hasBackend())
+        backend().post([this] {
+            // The frame may be gone by then (the program ended in between).
+            if (App* a = App::instance(); a && a->mainFrame() == this && !isDestroyed())
+                afterChildStateChanges();
+        });
+}
+
+void MainFrame::afterChildStateChanges() {
+    m_StateChangePosted = false;
+    if (m_Active && m_Active->showState() == ShowState::Minimized) {
+        const std::vector<ChildFrame*> shown = shownChildren();
+        const auto at = std::find(shown.begin(), shown.end(), m_Active);
+        ChildFrame* next = nullptr;
+        for (std::size_t step = 1; at != shown.end() && step < shown.size() && !next; ++step) {
+            ChildFrame* f = shown[(static_cast<std::size_t>(at - shown.begin()) + step) % shown.size()];
+            if (f->showState() != ShowState::Minimized)
+                next = f;
+        }
+        if (next)
+            next->activateFrame();
+        else if (View* v = m_Active->activeView())
+            v->setFocus();   // every window minimised: the active one keeps the keyboard
+    }
+    if (m_Maximized)
+        arrangeIcons();
+    else if (m_Arrangement == Arrangement::Tiled)
+        layoutTiled();
+    else if (m_Arrangement == Arrangement::Cascaded)
+        layoutCascaded();
+    else
+        arrangeIcons();
 }
 
 void MainFrame::dispatchDropFiles(const std::vector<std::filesystem::path>& files) {

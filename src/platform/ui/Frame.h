@@ -56,13 +56,16 @@ public:
     // Every view inside the frame, in creation order.
     std::vector<View*> views() const;
     MainFrame* mainFrame() const;
-    void activateFrame();
+    // Makes the window the active one with the keyboard in its pane: shown, maximised while the
+    // document windows are, and brought back from a minimised one unless `restore` is false.
+    void activateFrame(bool restore = true);
     void updateTitle();
 
     bool onCommand(int id) override;
     bool handlesCommand(int id) const override;
     void onClose() override;
     void onDestroy() override;
+    void onShowStateChanged(ShowState old) override;
 
 protected:
     void layoutChildren() override;
@@ -170,9 +173,22 @@ public:
     std::vector<ChildFrame*> windowListChildren() const;
     // The window menu's item of a listed window: "&n " and its title as the title bar shows it.
     static std::string windowListText(std::size_t index, const std::string& title);
+    // 並べて表示 and 重ねて表示: the windows that are not minimised, above the minimised ones'
+    // title bars, a maximised one made plain; the minimised ones lined up along the bottom.
     void tileHorizontally();
     void cascade();
-    void arrangeIcons() {}
+    // ｱｲｺﾝの整列: the minimised windows lined up along the bottom of the work area.
+    void arrangeIcons();
+    // The tile that follows a window opened or the frame resized: while the document windows
+    // are maximised they stay so (a new one as well), otherwise they are tiled.
+    void tileOrKeepMaximized();
+    // Whether the document windows are maximised: since one was maximised and until the user
+    // made the active one plain or arranged the windows (closing windows keeps it, so a new
+    // window after a maximised one closed opens maximised).
+    bool childrenMaximized() const { return m_Maximized; }
+    // A document window's state changed (the user's minimise, maximise or restore buttons, or
+    // the program's): the frame follows once the change is done (see afterChildStateChanges).
+    void childShowStateChanged(ChildFrame& f, ShowState old);
     // The rectangle a new document window gets.
     Rect nextChildRect() const;
 
@@ -210,6 +226,16 @@ private:
     const PromptTable* m_Prompts = nullptr;
     std::vector<ChildFrame*> m_Children;
     ChildFrame* m_Active = nullptr;
+    enum class Arrangement { None, Tiled, Cascaded };
+    Arrangement m_Arrangement = Arrangement::None;
+    bool m_Maximized = false;
+    bool m_StateChangePosted = false;
+    void layoutTiled();
+    void layoutCascaded();
+    // After windows were minimised or brought back: a minimised active window hands the
+    // activity to the next one that is not (or keeps it, with the keyboard in its pane, when
+    // every window is minimised); the windows are arranged again as they last were.
+    void afterChildStateChanges();
     bool m_AcceptFiles = false;
     std::unique_ptr<FindDialog> m_Find;
 };

@@ -18,6 +18,10 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// How a document window is shown: a plain window, minimised to a small title bar along the
+// bottom of the work area, or maximised to fill it.
+enum class ShowState { Normal, Minimized, Maximized };
+
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
 

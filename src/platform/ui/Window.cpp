@@ -192,6 +192,21 @@ void Window::show(bool on) {
         notifyShowTree(nowShowing);
 }
 
+void Window::setShowState(ShowState s) {
+    if (m_Peer && m_Created && !m_Destroyed)
+        m_Peer->setShowState(s);
+    else
+        m_ShowState = s;
+}
+
+void Window::dispatchShowState(ShowState s) {
+    if (s == m_ShowState || m_Destroyed)
+        return;
+    const ShowState old = m_ShowState;
+    m_ShowState = s;
+    onShowStateChanged(old);
+}
+
 bool Window::isShowing() const {
     for (const Window* w = this; w; w = w->m_Parent)
         if (!w->m_Visible || !w->m_Created)

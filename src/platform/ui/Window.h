@@ -98,6 +98,14 @@ public:
     void setTitle(const std::string& utf8);
     const std::string& title() const { return m_Title; }
 
+    // A document window's state (see ShowState). The peer applies a change and reports it back
+    // through dispatchShowState, as it reports the user's own changes.
+    ShowState showState() const { return m_ShowState; }
+    void setShowState(ShowState s);
+    void dispatchShowState(ShowState s);
+    // After the state changed.
+    virtual void onShowStateChanged(ShowState old) { (void)old; }
+
     // Caret.
     void createSolidCaret(int width, int height);
     void destroyCaret();
@@ -203,6 +211,7 @@ private:
     Region m_Invalid;
     Color m_Background = kWhite;
     std::string m_Title;
+    ShowState m_ShowState = ShowState::Normal;
     Caret m_Caret;
     ScrollBar m_HScroll, m_VScroll;
     std::map<int, int> m_Timers;

@@ -298,6 +298,63 @@ TEST_F(WindowLayer, SplitterFrameSizesItsPanesAndMovesBetweenThem) {
     EXPECT_EQ(right->clientRect().height(), 400);
 }
 
+// A minimised document window: the next window that is not minimised becomes the active one and
+// the tile leaves the minimised one out; the window list (or a switch key) brings it back as a
+// plain window, active. Maximised windows stay so when the program tiles after an open, and a
+// new window opens maximised, also after the maximised ones were closed.
+TEST_F(WindowLayer, MinimisedAndMaximisedDocumentWindows) {
+    app.mainFrame()->dispatchSize({600, 400});
+    app.plain->openDocumentFile({});
+    app.plain->openDocumentFile({});
+    MainFrame& main = *app.mainFrame();
+    hb().sendCommand(cmd::WindowTileHorz);
+    const std::vector<ChildFrame*> kids = main.mdiChildren();
+    ASSERT_EQ(kids.size(), 2u);
+    ChildFrame* first = kids[0];
+    ChildFrame* second = kids[1];
+    ASSERT_EQ(main.activeChild(), second);
+    second->setShowState(ShowState::Minimized);
+    hb().processPending();
+    EXPECT_EQ(main.activeChild(), first);
+    EXPECT_EQ(first->geometry(), (Rect{0, 0, 600, 400}));   // tiled alone
+    struct Way {
+        const char* how;
+        std::function<void()> back;
+    } ways[] = {
+        {"window list", [&] { hb().sendCommand(cmd::WindowChildFirst + 1); }},
+        {"Ctrl+F6", [&] { main.translateWindowKey(VK_F6, ModCtrl); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.how);
+        first->activateFrame();
+        second->setShowState(ShowState::Minimized);
+        hb().processPending();
+        w.back();
+        hb().processPending();
+        EXPECT_EQ(second->showState(), ShowState::Normal);
+        EXPECT_EQ(main.activeChild(), second);
+        EXPECT_EQ(Window::focusWindow(), second->activeView());
+        EXPECT_EQ(second->geometry().height() + first->geometry().height(), 400);
+    }
+
+    second->setShowState(ShowState::Maximized);
+    main.tileOrKeepMaximized();
+    EXPECT_EQ(second->showState(), ShowState::Maximized);
+    second->dispatchClose();
+    first->dispatchClose();
+    hb().processPending();
+    ASSERT_TRUE(main.mdiChildren().empty());
+    app.plain->openDocumentFile({});
+    main.tileOrKeepMaximized();
+    ASSERT_NE(main.activeChild(), nullptr);
+    EXPECT_EQ(main.activeChild()->showState(), ShowState::Maximized);
+    // 並べて表示 makes the windows plain again, and the next new one too.
+    hb().sendCommand(cmd::WindowTileHorz);
+    EXPECT_EQ(main.activeChild()->showState(), ShowState::Normal);
+    app.plain->openDocumentFile({});
+    EXPECT_EQ(main.activeChild()->showState(), ShowState::Normal);
+}
+
 TEST_F(WindowLayer, WindowCommandsTileAndOpenFurtherWindows) {
     app.mainFrame()->dispatchSize({600, 400});
     Document* d1 = app.plain->openDocumentFile({});
