@@ -12,6 +12,7 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivMessage.h"
 #include "grid/KivView.h"
+#include "platform/files/Files.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/App.h"
@@ -35,7 +36,7 @@ struct Estimate {
         app = std::make_unique<kiv::ui::App>();
         KivRecalc::Connect();
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(programDir);
+        kiv::files::setUserFilesDirectory(programDir);
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
         doc = std::make_unique<CKivDoc>();
         doc->ClearGyou();

@@ -71,7 +71,7 @@ struct Application {
         writeRoumuFile(exeDir.path / "労務単価.rab", RoumuList(list));
         for (const char* name : {"機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
             kiv::files::writeFileAtomically(exeDir.path / name, "");
-        CKivDoc::SetProgramDirectory(exeDir.path);
+        kiv::files::setUserFilesDirectory(exeDir.path);
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
         kiv::profile::Profile::user().writeString("Select_Section", "Select", "1");
         app = std::make_unique<CKivApp>();

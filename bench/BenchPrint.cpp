@@ -19,6 +19,7 @@
 #include "estimate/RoumuList.h"
 #include "estimate/RoumuRecord.h"
 #include "grid/KivView.h"
+#include "platform/files/Files.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/print/PrintView.h"
 #include "platform/qt/QtBackend.h"
@@ -52,7 +53,7 @@ struct LargeEstimate {
         kiv::ui::setBackend(&backend);
         app = std::make_unique<kiv::ui::App>();
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(dir);
+        kiv::files::setUserFilesDirectory(dir);
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
         doc = std::make_unique<CKivDoc>();
         doc->ClearGyou();

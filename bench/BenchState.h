@@ -11,7 +11,9 @@
 
 #include "estimate/KivDoc.h"
 #include "estimate/RecalcSeams.h"
+#include "platform/files/Files.h"
 #include "platform/ui/Backend.h"
+
 
 namespace benchsupport {
 
@@ -19,7 +21,7 @@ class ProgramState {
 public:
     ProgramState()
         : m_Backend(kiv::ui::hasBackend() ? &kiv::ui::backend() : nullptr), m_RunMode(CKivDoc::RunMode()),
-          m_ProgramDir(CKivDoc::ProgramDirectory()), m_BackupWriter(CKivDoc::s_BackupWriter), m_Seams(recalcSeams()) {
+          m_UserFiles(kiv::files::userFilesDirectoryOfTest()), m_BackupWriter(CKivDoc::s_BackupWriter), m_Seams(recalcSeams()) {
         if (const char* home = std::getenv("XDG_CONFIG_HOME"))
             m_ProfileHome = home;
     }
@@ -30,7 +32,7 @@ public:
             ::unsetenv("XDG_CONFIG_HOME");
         recalcSeams() = m_Seams;
         CKivDoc::s_BackupWriter = m_BackupWriter;
-        CKivDoc::SetProgramDirectory(m_ProgramDir);
+        kiv::files::setUserFilesDirectory(m_UserFiles);
         CKivDoc::SetRunMode(m_RunMode);
         kiv::ui::setBackend(m_Backend);
     }
@@ -40,7 +42,7 @@ public:
 private:
     kiv::ui::Backend* m_Backend;
     std::string m_RunMode;
-    std::filesystem::path m_ProgramDir;
+    std::filesystem::path m_UserFiles;
     std::function<void(CKivDoc&)> m_BackupWriter;
     RecalcSeams m_Seams;
     std::optional<std::string> m_ProfileHome;

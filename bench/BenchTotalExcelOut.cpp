@@ -72,7 +72,7 @@ void BM_TotalWorkbook(benchmark::State& state) {
     kiv::ui::setBackend(&backend);
     auto app = std::make_unique<kiv::ui::App>();
     CKivDoc::SetRunMode("1");
-    CKivDoc::SetProgramDirectory(dir);
+    kiv::files::setUserFilesDirectory(dir);
     auto doc = std::make_unique<CTotalDoc>();
     TotalConvertResult r = ConvertToTotals(masterHeadings(), estimateRows(), doc->m_SetteiValues);
     doc->ClearGyou();

@@ -1,8 +1,9 @@
 # Copies each file of the folder FROM into the folder TO unless TO already holds that name, its
 # letters compared without regard to case as the program finds its files ("Eﾏｽﾀｰ.mst" is the
-# default master "Eﾏｽﾀｰ.MST"). What stands there is the user's (labour prices, settings, layouts,
-# master) and is never replaced, nor shadowed by a copy under another case, whatever it holds;
-# a removed file comes back as it was shipped.
+# default master "Eﾏｽﾀｰ.MST"). What stands there may be a user's (labour prices, settings,
+# layouts, master edited there before the program kept them in the user's own folder, which the
+# program then copies from there) and is never replaced, nor shadowed by a copy under another
+# case, whatever it holds; a removed file comes back as it was shipped.
 #   cmake -DFROM=<dir> -DTO=<dir> -P CopyMissing.cmake   (or include() with both set)
 # With INSTALLING set, the install's wording is used and a file left alone is named too.
 if(NOT IS_DIRECTORY "${FROM}" OR "${TO}" STREQUAL "")

@@ -83,18 +83,18 @@ Scratch& scratch() {
 // afterwards, so the entry leaves nothing behind in a test process.
 class EstimateScope {
 public:
-    EstimateScope() : m_Mode(CKivDoc::RunMode()), m_Dir(CKivDoc::ProgramDirectory()),
+    EstimateScope() : m_Mode(CKivDoc::RunMode()), m_Dir(kiv::files::userFilesDirectoryOfTest()),
                       m_Backup(std::move(CKivDoc::s_BackupWriter)) {
         CKivDoc::SetRunMode("1");
         // Reference files are looked up in the scratch folder, where there are none: each one
         // missing is a message, recorded and forgotten.
-        CKivDoc::SetProgramDirectory(scratch().dir());
+        kiv::files::setUserFilesDirectory(scratch().dir());
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     }
     ~EstimateScope() {
         ClearKivPrompts();
         CKivDoc::SetRunMode(m_Mode);
-        CKivDoc::SetProgramDirectory(m_Dir);
+        kiv::files::setUserFilesDirectory(m_Dir);
         CKivDoc::s_BackupWriter = std::move(m_Backup);
     }
 

@@ -144,10 +144,6 @@ public:
     // files are named as in mode "1" and no settings file is read).
     static void SetRunMode(std::string_view mode);
     static const std::string& RunMode();
-    // Where the default reference files are looked for; empty (the default) is the folder of the
-    // running program.
-    static void SetProgramDirectory(const std::filesystem::path& dir);
-    static std::filesystem::path ProgramDirectory();
 
     // --- Estimate file (KivDocFile.cpp). Paths are file-system (UTF-8) paths.
     // Opens an estimate file: a file that cannot be read or is damaged is reported by a message
@@ -323,7 +319,6 @@ public:
     std::string m_KingakuText;                       // amount text prepared for the cover
     std::string m_TensouGyou;                        // master row handed over by 転送 / 部分転送
     std::string m_TextLine;                          // output line of the text exports
-    std::filesystem::path m_ExeDir;                  // the program's folder
     std::string m_Mode;                              // "1" electrical, "2" mechanical
     // Set whenever the style conversion changed the rows: an estimate converted while it was
     // being opened stays modified.

@@ -1,4 +1,4 @@
-// The estimate document's reference records: the run's mode and program folder, and the labour
+// The estimate document's reference records: the run's mode, and the labour
 // list, settings record, header and cover layouts every new estimate reads.
 #include "estimate/KivDoc.h"
 
@@ -13,29 +13,17 @@ std::string& runMode() {
     return mode;
 }
 
-std::filesystem::path& programDirOverride() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
 } // namespace
 
 void CKivDoc::SetRunMode(std::string_view mode) { runMode() = std::string(mode); }
 
 const std::string& CKivDoc::RunMode() { return runMode(); }
 
-void CKivDoc::SetProgramDirectory(const std::filesystem::path& dir) { programDirOverride() = dir; }
-
-std::filesystem::path CKivDoc::ProgramDirectory() {
-    return programDirOverride().empty() ? kiv::files::programDirectory() : programDirOverride();
-}
-
 void CKivDoc::LoadReferenceRecords() {
     m_Mode = runMode();
-    m_ExeDir = ProgramDirectory();
     m_OpenSlot = g_OpenKivDocs.Take(this);
 
-    ReferenceRecords r = loadReferenceRecords(m_Mode, m_ExeDir);
+    ReferenceRecords r = loadReferenceRecords(m_Mode);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_HedderPath = std::move(r.hedderPath);

@@ -31,7 +31,7 @@ fs::path MasterFilePath(std::string_view mode, const std::string& fallback) {
     auto& profile = kiv::profile::Profile::user();
     std::string path = profile.getString(masterSection(mode), masterEntry(mode), fallback);
     fs::path result = path.empty()
-                          ? kiv::files::resolveNoCase(CKivDoc::ProgramDirectory(), DefaultMasterName(mode))
+                          ? kiv::files::userFile(DefaultMasterName(mode))
                           : fs::path(path);
     std::error_code ec;
     fs::path abs = fs::absolute(result, ec);

@@ -37,11 +37,13 @@ std::optional<ReferenceFile> setteiReferenceFile(std::string_view mode) {
     return std::nullopt;
 }
 
-fs::path locateReferenceFile(ReferenceFile which, const fs::path& programDir) {
+fs::path locateReferenceFile(ReferenceFile which, std::string* error) {
+    if (error)
+        error->clear();
     const ReferenceFileInfo& info = referenceFileInfo(which);
     std::string stored = kiv::profile::Profile::user().getString(info.section, info.entry);
     if (stored.empty())
-        return kiv::files::resolveNoCase(programDir, info.defaultName);
+        return kiv::files::userFile(info.defaultName, error);
     fs::path path(stored);
     if (!path.has_filename())
         return path;

@@ -16,7 +16,7 @@ enum class ReferenceFile { Roumu, ElectricSettei, MechanicalSettei, Hedder, Hyou
 struct ReferenceFileInfo {
     const char* section;     // profile section and entry that name the file
     const char* entry;
-    const char* defaultName; // UTF-8; looked for in the program directory, case ignored
+    const char* defaultName; // UTF-8; the user's file of this name (kiv::files::userFile)
 };
 
 const ReferenceFileInfo& referenceFileInfo(ReferenceFile which);
@@ -24,9 +24,11 @@ const ReferenceFileInfo& referenceFileInfo(ReferenceFile which);
 // The settings file of an estimating mode: "1" electrical, "2" mechanical, nothing otherwise.
 std::optional<ReferenceFile> setteiReferenceFile(std::string_view mode);
 
-// The file the profile names, or else the default name in the program directory. Either way the
-// file name is matched without regard to case when the exact name does not exist.
-std::filesystem::path locateReferenceFile(ReferenceFile which, const std::filesystem::path& programDir);
+// The file the profile names, or else the user's file of the default name (copied from the
+// starter beside the program when the user has none). Either way the file name is matched
+// without regard to case when the exact name does not exist. `error` tells why a starter could
+// not be copied.
+std::filesystem::path locateReferenceFile(ReferenceFile which, std::string* error = nullptr);
 
 // Records the chosen file in the profile, as the file choosers do. False when the profile could
 // not be written.

@@ -3,6 +3,7 @@
 #include "estimate/LayoutFile.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiFile.h"
+#include "platform/files/Files.h"
 
 namespace {
 
@@ -15,12 +16,21 @@ bool note(ReferenceRecords& out, ReferenceFile which, const std::filesystem::pat
     return state == FileState::Readable;
 }
 
+// Where the file is; a starter that could not be copied into the user's folder is said first.
+std::filesystem::path locate(ReferenceRecords& out, ReferenceFile which) {
+    std::string error;
+    std::filesystem::path path = locateReferenceFile(which, &error);
+    if (!error.empty())
+        out.messages.push_back(kiv::files::cannotCreateMessage(error));
+    return path;
+}
+
 } // namespace
 
-ReferenceRecords loadRoumuSetteiRecords(std::string_view mode, const std::filesystem::path& programDir) {
+ReferenceRecords loadRoumuSetteiRecords(std::string_view mode) {
     ReferenceRecords out;
 
-    out.roumuPath = locateReferenceFile(ReferenceFile::Roumu, programDir);
+    out.roumuPath = locate(out, ReferenceFile::Roumu);
     RoumuLoad roumu = readRoumuFile(out.roumuPath);
     if ((out.roumuRead = note(out, ReferenceFile::Roumu, out.roumuPath, roumu.state))) {
         out.roumu = std::move(roumu.list);
@@ -29,7 +39,7 @@ ReferenceRecords loadRoumuSetteiRecords(std::string_view mode, const std::filesy
     }
 
     if (auto which = setteiReferenceFile(mode)) {
-        out.setteiPath = locateReferenceFile(*which, programDir);
+        out.setteiPath = locate(out, *which);
         SetteiLoad settei = readSetteiFile(out.setteiPath);
         if ((out.setteiRead = note(out, *which, out.setteiPath, settei.state)))
             out.settei = settei.record;
@@ -37,15 +47,15 @@ ReferenceRecords loadRoumuSetteiRecords(std::string_view mode, const std::filesy
     return out;
 }
 
-ReferenceRecords loadReferenceRecords(std::string_view mode, const std::filesystem::path& programDir) {
-    ReferenceRecords out = loadRoumuSetteiRecords(mode, programDir);
+ReferenceRecords loadReferenceRecords(std::string_view mode) {
+    ReferenceRecords out = loadRoumuSetteiRecords(mode);
 
-    out.hedderPath = locateReferenceFile(ReferenceFile::Hedder, programDir);
+    out.hedderPath = locate(out, ReferenceFile::Hedder);
     auto hedder = readHedderFile(out.hedderPath);
     if ((out.hedderRead = note(out, ReferenceFile::Hedder, out.hedderPath, hedder.state)))
         out.hedder = hedder.record;
 
-    out.hyousiPath = locateReferenceFile(ReferenceFile::HyousiForm, programDir);
+    out.hyousiPath = locate(out, ReferenceFile::HyousiForm);
     auto hyousi = readHyousiFormFile(out.hyousiPath);
     if ((out.hyousiRead = note(out, ReferenceFile::HyousiForm, out.hyousiPath, hyousi.state)))
         out.hyousiForm = hyousi.record;

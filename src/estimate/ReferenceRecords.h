@@ -1,7 +1,7 @@
 #pragma once
 // The four reference records a new estimate document reads: labour prices, settings, header and
-// cover layouts, each from the file the profile names or from its default name in the program
-// directory.
+// cover layouts, each from the file the profile names or from the user's file of its default name
+// (locateReferenceFile).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,7 +35,7 @@ struct ReferenceRecords {
 
 // Each file is read on its own: one that is missing or unreadable gets its message and leaves its
 // record blank, and the others are still read.
-ReferenceRecords loadReferenceRecords(std::string_view mode, const std::filesystem::path& programDir);
+ReferenceRecords loadReferenceRecords(std::string_view mode);
 // Only the labour prices and the settings record (the master reads no layouts), each on its own
 // as above.
-ReferenceRecords loadRoumuSetteiRecords(std::string_view mode, const std::filesystem::path& programDir);
+ReferenceRecords loadRoumuSetteiRecords(std::string_view mode);

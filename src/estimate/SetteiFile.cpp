@@ -1,10 +1,10 @@
 #include "estimate/SetteiFile.h"
 
-std::filesystem::path locateSetteiFile(std::string_view mode, const std::filesystem::path& programDir) {
+std::filesystem::path locateSetteiFile(std::string_view mode) {
     auto which = setteiReferenceFile(mode);
     if (!which)
         return {};
-    return locateReferenceFile(*which, programDir);
+    return locateReferenceFile(*which);
 }
 
 SetteiSwitch switchSetteiFile(std::string_view mode, const std::filesystem::path& chosen,

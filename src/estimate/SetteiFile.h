@@ -20,9 +20,9 @@ inline bool writeSetteiFile(const std::filesystem::path& path, const SetteiRecor
     return writeRecordFile(path, record, error);
 }
 
-// Where the settings file of the mode ("1" or "2") is: the profile's entry, or the default name in
-// the program directory. Empty for any other mode.
-std::filesystem::path locateSetteiFile(std::string_view mode, const std::filesystem::path& programDir);
+// Where the settings file of the mode ("1" or "2") is: the profile's entry, or the user's file of
+// the default name (locateReferenceFile). Empty for any other mode.
+std::filesystem::path locateSetteiFile(std::string_view mode);
 
 // What the settings-file chooser does once the user has picked a file for the mode ("1" or "2"):
 // the file is accepted (acceptChosenFile), read, and recorded in the profile under the mode's

@@ -27,7 +27,7 @@ void SetTotalsDocumentTest(bool (*isTotals)(const kiv::ui::Document* doc)) {
 
 std::string ProposeExportPath(const fs::path& docPath, std::string_view ext, std::string_view untitledNameUtf8) {
     if (docPath.empty()) {
-        const fs::path p = CKivDoc::ProgramDirectory() / (std::string(untitledNameUtf8) + "." + std::string(ext));
+        const fs::path p = files::untitledExportsDirectory() / (std::string(untitledNameUtf8) + "." + std::string(ext));
         auto cp = files::toCp932(p);
         return cp ? *cp : std::string();
     }

@@ -158,7 +158,6 @@ public:
 
     std::vector<int> m_UndoGyouKoumokuNo;
     std::string m_Mode;
-    std::filesystem::path m_ExeDir;
     std::filesystem::path m_RoumuPath;
     std::filesystem::path m_SetteiPath;
     RoumuList m_Roumu;

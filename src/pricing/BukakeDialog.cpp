@@ -122,7 +122,7 @@ void CBukakeDialog::LoadTable() {
         m_SaveRefused = true;   // no table of its own: nothing to write
         return;
     }
-    const std::filesystem::path path = bukakeTablePath(m_Kind, CKivDoc::ProgramDirectory());
+    const std::filesystem::path path = bukakeTablePath(m_Kind);
     PathMember() = path.string();
     // The table is only read here. An existing file that cannot be read is reported, never
     // offered for creation, and protected from 保存 for this run; a missing one is created (empty,

@@ -26,11 +26,11 @@ const BukakeKindInfo& bukakeKindInfo(int kind) {
     return kKinds[kind - 1];
 }
 
-fs::path bukakeTablePath(int kind, const fs::path& programDir) {
+fs::path bukakeTablePath(int kind) {
     const BukakeKindInfo& info = bukakeKindInfo(kind);
     std::string stored = kiv::profile::Profile::user().getString(info.section, info.entry);
     if (stored.empty())
-        return kiv::files::resolveNoCase(programDir, info.defaultName);
+        return kiv::files::userFile(info.defaultName);
     return fs::path(stored);
 }
 

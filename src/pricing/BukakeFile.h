@@ -14,14 +14,15 @@ constexpr int kBukakeKindCount = 5;
 struct BukakeKindInfo {
     const char* section;      // profile section and entry holding the table's full path
     const char* entry;
-    const char* defaultName;  // UTF-8, in the program directory
+    const char* defaultName;  // UTF-8, the user's file of this name (kiv::files::userFile)
 };
 
 // The kind's profile entry and default file; kind must be 1-5.
 const BukakeKindInfo& bukakeKindInfo(int kind);
 
-// The kind's stored path, or the default name in `programDir` (matched without regard to case).
-std::filesystem::path bukakeTablePath(int kind, const std::filesystem::path& programDir);
+// The kind's stored path, or the user's file of the default name (matched without regard to case;
+// copied from beside the program when the user has none and the program's folder holds one).
+std::filesystem::path bukakeTablePath(int kind);
 
 // Records the kind's path in the profile; false when the profile could not be written.
 bool rememberBukakeTablePath(int kind, const std::filesystem::path& path);

@@ -48,7 +48,7 @@ void CBukakeFileDialog::showPath(const std::string& utf8Path) {
 void CBukakeFileDialog::OnSelectBukakeFile(std::size_t box) {
     m_Flags.fill(0);
     m_Flags[box] = 1;
-    showPath(bukakeTablePath(kKindOfBox[box], CKivDoc::ProgramDirectory()).string());
+    showPath(bukakeTablePath(kKindOfBox[box]).string());
     updateData(false);
     enableItem(kBrowse, true);
 }

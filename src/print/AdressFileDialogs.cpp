@@ -20,7 +20,7 @@ void AdressFileChooser::showPath(const std::filesystem::path& path) {
     setItemText(m_PathBox, m_FilePath);
 }
 
-void AdressFileChooser::onShowDialog() { showPath(locateReferenceFile(m_Which, kiv::files::programDirectory())); }
+void AdressFileChooser::onShowDialog() { showPath(locateReferenceFile(m_Which)); }
 
 void AdressFileChooser::OnBrowse() {
     FileDialogRequest request;

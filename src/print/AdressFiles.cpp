@@ -7,7 +7,7 @@ using namespace kiv::ui;
 
 AdressFileOpen openAdressFile(ReferenceFile which, std::size_t limit, Window* owner) {
     AdressFileOpen r;
-    r.path = locateReferenceFile(which, kiv::files::programDirectory());
+    r.path = locateReferenceFile(which);
     if (probeFile(r.path) == FileState::Unreadable) {
         r.unreadable = true;
         messageBox(unreadableFileMessage(r.path), MB_OK | MB_ICONEXCLAMATION, {}, owner);

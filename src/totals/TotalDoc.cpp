@@ -73,10 +73,9 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
     LoadKoumokuGyou();
 
     m_Mode = CKivDoc::RunMode();
-    m_ExeDir = CKivDoc::ProgramDirectory();
     // The labour prices and the settings are read each on its own; a missing settings file
     // leaves a blank record whose codes match no row.
-    ReferenceRecords r = loadRoumuSetteiRecords(m_Mode, m_ExeDir);
+    ReferenceRecords r = loadRoumuSetteiRecords(m_Mode);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_Roumu = std::move(r.roumu);

@@ -134,7 +134,6 @@ public:
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
 
     std::string m_Mode;
-    std::filesystem::path m_ExeDir;
     std::filesystem::path m_RoumuPath;
     std::filesystem::path m_SetteiPath;
     RoumuList m_Roumu;

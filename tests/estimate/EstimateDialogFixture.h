@@ -22,11 +22,11 @@ class EstimateDialogTest : public ::testing::Test {
 protected:
     EstimateDialogTest() {
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     ~EstimateDialogTest() override {
         docs.clear();
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         recalcSeams() = RecalcSeams();
         ClearKivPrompts();

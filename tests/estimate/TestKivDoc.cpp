@@ -116,13 +116,13 @@ protected:
         for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
             ASSERT_TRUE(kiv::files::writeFileAtomically(m_ExeDir / name, ""));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(m_ExeDir.path());
+        kiv::files::setUserFilesDirectory(m_ExeDir.path());
         // Closing writes a backup: not into the test's working folder.
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     }
     void TearDown() override {
         CKivDoc::s_BackupWriter = nullptr;
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
     }
 

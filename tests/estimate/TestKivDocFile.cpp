@@ -62,11 +62,11 @@ protected:
         for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
             ASSERT_TRUE(writeFileAtomically(m_ExeDir / name, ""));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(m_ExeDir.path());
+        kiv::files::setUserFilesDirectory(m_ExeDir.path());
     }
     void TearDown() override {
         CKivDoc::s_BackupWriter = nullptr;
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
     }
 
@@ -616,7 +616,7 @@ TEST_F(KivDocFileTest, ReferenceRecordsAreReadAndParsedAtCreation) {
     CKivDoc doc;
     EXPECT_TRUE(KivRecordedMessages().empty());
     EXPECT_EQ(doc.m_Mode, "2");
-    EXPECT_EQ(doc.m_ExeDir, m_ExeDir.path());
+    EXPECT_EQ(doc.m_RoumuPath, m_ExeDir / "労務単価.rab");
     EXPECT_EQ(doc.m_OpenSlot, 0);
     EXPECT_EQ(doc.m_Roumu, roumu);
     EXPECT_EQ(doc.m_SetteiPath, m_ExeDir / "機械設定.mtt");
@@ -646,7 +646,7 @@ TEST_F(KivDocFileTest, EachMissingReferenceFileIsReportedAndTheOthersAreRead) {
                 continue;
             ASSERT_TRUE(writeFileAtomically(exe / name, std::string(name) == "電気設定.ett" ? "0005" : "x"));
         }
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
         ClearKivPrompts();
         CKivDoc doc;
         EXPECT_EQ(KivRecordedMessages(), std::vector<std::string>{c.message}) << c.file;

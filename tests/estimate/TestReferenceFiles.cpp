@@ -10,6 +10,7 @@
 
 using kiv::profile::Profile;
 using kiv::test::ScopedProfileHome;
+using kiv::test::ScopedUserFiles;
 using kiv::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -19,32 +20,34 @@ void writeFile(const fs::path& p, std::string_view data) { ASSERT_TRUE(kiv::file
 
 } // namespace
 
-TEST(ReferenceFile, DefaultNamesInTheProgramDirectoryMatchWithoutCase) {
+TEST(ReferenceFile, DefaultNamesInTheUsersFolderMatchWithoutCase) {
     ScopedProfileHome home;
     TempDir exe;
+    ScopedUserFiles mine(exe.path());
     writeFile(exe / "電気設定.ETT", "x");
     writeFile(exe / "労務単価.RAB", "");
-    EXPECT_EQ(locateSetteiFile("1", exe.path()), exe / "電気設定.ETT");
-    EXPECT_EQ(locateReferenceFile(ReferenceFile::Roumu, exe.path()), exe / "労務単価.RAB");
+    EXPECT_EQ(locateSetteiFile("1"), exe / "電気設定.ETT");
+    EXPECT_EQ(locateReferenceFile(ReferenceFile::Roumu), exe / "労務単価.RAB");
     // Not there at all: the default name as given.
-    EXPECT_EQ(locateSetteiFile("2", exe.path()), exe / "機械設定.mtt");
-    EXPECT_EQ(locateReferenceFile(ReferenceFile::Hedder, exe.path()), exe / "ヘッダー.hdr");
-    EXPECT_EQ(locateSetteiFile("3", exe.path()), fs::path());
+    EXPECT_EQ(locateSetteiFile("2"), exe / "機械設定.mtt");
+    EXPECT_EQ(locateReferenceFile(ReferenceFile::Hedder), exe / "ヘッダー.hdr");
+    EXPECT_EQ(locateSetteiFile("3"), fs::path());
 }
 
 TEST(ReferenceFile, ProfileEntryWinsAndIsMatchedWithoutCase) {
     ScopedProfileHome home;
     TempDir exe, other;
+    ScopedUserFiles mine(exe.path());
     writeFile(exe / "表紙.frm", "default");
     writeFile(other / "Cover.FRM", "chosen");
     // Sections and entries match without regard to case too.
     Profile::user().writeString("hyousi_section", "HYOUSI_FORM", (other / "cover.frm").string());
-    EXPECT_EQ(locateReferenceFile(ReferenceFile::HyousiForm, exe.path()), other / "Cover.FRM");
+    EXPECT_EQ(locateReferenceFile(ReferenceFile::HyousiForm), other / "Cover.FRM");
 
     ASSERT_TRUE(rememberReferenceFile(ReferenceFile::MechanicalSettei, other / "m.mtt"));
     EXPECT_EQ(Profile::user().getString("MSettei_Section", "MSettei_File"), (other / "m.mtt").string());
-    EXPECT_EQ(locateSetteiFile("2", exe.path()), other / "m.mtt");
-    EXPECT_EQ(locateSetteiFile("1", exe.path()), exe / "電気設定.ett");
+    EXPECT_EQ(locateSetteiFile("2"), other / "m.mtt");
+    EXPECT_EQ(locateSetteiFile("1"), exe / "電気設定.ett");
 }
 
 TEST(ReferenceFile, ProbeTellsMissingFromUnreadable) {
@@ -78,9 +81,10 @@ TEST(ReferenceFile, Messages) {
     EXPECT_STREQ(kCannotCreateFileMessage, "ファイルが作成できません。");
 }
 
-TEST(ReferenceRecords, LoadsAllFourFromTheProgramDirectory) {
+TEST(ReferenceRecords, LoadsAllFourFromTheUsersFolder) {
     ScopedProfileHome home;
     TempDir exe;
+    ScopedUserFiles mine(exe.path());
     RoumuList roumu;
     roumu.add(*RoumuRecord::build("1", "a", "100", "200"));
     ASSERT_TRUE(writeRoumuFile(exe / "労務単価.rab", roumu));
@@ -90,7 +94,7 @@ TEST(ReferenceRecords, LoadsAllFourFromTheProgramDirectory) {
     writeFile(exe / "ヘッダー.hdr", "HEAD");
     writeFile(exe / "表紙.FRM", "COVER");
 
-    ReferenceRecords r = loadReferenceRecords("2", exe.path());
+    ReferenceRecords r = loadReferenceRecords("2");
     EXPECT_TRUE(r.messages.empty());
     EXPECT_TRUE(r.roumuRead && r.setteiRead && r.hedderRead && r.hyousiRead);
     EXPECT_EQ(r.roumu, roumu);
@@ -103,13 +107,14 @@ TEST(ReferenceRecords, LoadsAllFourFromTheProgramDirectory) {
 TEST(ReferenceRecords, AMissingFileDoesNotStopTheOthers) {
     ScopedProfileHome home;
     TempDir exe;
+    ScopedUserFiles mine(exe.path());
     SetteiRecord settei;
     settei.setCode(EnzanCode::Daikoumoku, "0010");
     ASSERT_TRUE(writeSetteiFile(exe / "電気設定.ett", settei));
     writeFile(exe / "表紙.frm", "COVER");
     fs::create_directory(exe / "ヘッダー.hdr"); // there, but not a file that can be read
 
-    ReferenceRecords r = loadReferenceRecords("1", exe.path());
+    ReferenceRecords r = loadReferenceRecords("1");
     EXPECT_EQ(r.messages, (std::vector<std::string>{
                               "デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。",
                               (exe / "ヘッダー.hdr").string() + "ファイルを読み込めません。",
@@ -126,7 +131,8 @@ TEST(ReferenceRecords, AMissingFileDoesNotStopTheOthers) {
 TEST(ReferenceRecords, MissingSettingsFileLeavesEveryCodeUnused) {
     ScopedProfileHome home;
     TempDir exe;
-    ReferenceRecords r = loadReferenceRecords("2", exe.path());
+    ScopedUserFiles mine(exe.path());
+    ReferenceRecords r = loadReferenceRecords("2");
     ASSERT_FALSE(r.messages.empty());
     EXPECT_EQ(r.messages[1], "デフォルトで機械設定.mttファイルが存在しません設定しなおしてください。");
     EXPECT_FALSE(r.setteiRead);

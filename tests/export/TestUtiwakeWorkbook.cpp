@@ -3,6 +3,7 @@
 #include "export/ExcelExportFixture.h"
 
 #include "export/ExportPath.h"
+#include "platform/files/Files.h"
 #include "platform/automation/ExcelMembers.h"
 
 namespace kivtest {
@@ -274,9 +275,9 @@ TEST(ExportPath, ProposalsKeepFoldersAndReplaceOnlyTheLastExtension) {
     for (const auto& c : cases)
         EXPECT_EQ(kiv::text::toUtf8(kiv::exporting::ProposeExportPath(c.doc, "XLSX", "内訳書")), c.proposed) << c.doc;
     kiv::test::TempDir dir;
-    CKivDoc::SetProgramDirectory(dir.path());
+    kiv::files::setUserFilesDirectory(dir.path());
     EXPECT_EQ(kiv::text::toUtf8(kiv::exporting::ProposeExportPath({}, "XLSX", "内訳書")), (dir / "内訳書.XLSX").string());
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
 }
 
 } // namespace

@@ -83,7 +83,7 @@ protected:
         for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
             ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / name, ""));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [this](CKivDoc&) { ++backups; };
         doc = std::make_unique<CKivDoc>();
     }
@@ -95,7 +95,7 @@ protected:
         EXPECT_EQ(backend.pendingAnswers(), 0u) << "prompt answers left unused";
         kiv::grid::SetTreeRebuildHook({});
         CKivDoc::s_BackupWriter = nullptr;
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         kiv::ui::setBackend(nullptr);
     }

@@ -29,11 +29,11 @@ protected:
         for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt"})
             ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / name, ""));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
     }
     void TearDown() override {
         EXPECT_TRUE(KivLeftoverPrompts().empty());
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         ClearKivPrompts();
     }

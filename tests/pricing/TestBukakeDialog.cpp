@@ -261,7 +261,7 @@ TEST_F(BukakeDialogTest, WiringCorrectionForgetsTheLargestRateOnDelete) {
 
 TEST_F(BukakeDialogTest, LightingAndMechanicalTablesGiveTheTotal) {
     for (int kind : {4, 5}) {
-        writeFile(bukakeTablePath(kind, exe.path()), "");
+        writeFile(bukakeTablePath(kind), "");
         runCalc(kind, [&](Driver& dr) {
             add(dr, "1.25", "2");
             add(dr, "0.3", "3");

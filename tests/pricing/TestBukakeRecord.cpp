@@ -73,6 +73,7 @@ class BukakeFileTest : public ::testing::Test {
 protected:
     kiv::test::ScopedProfileHome home;
     kiv::test::TempDir dir;
+    kiv::test::ScopedUserFiles mine{dir.path()};
 };
 
 TEST_F(BukakeFileTest, EachKindHasItsProfileEntryAndDefaultFile) {
@@ -86,10 +87,10 @@ TEST_F(BukakeFileTest, EachKindHasItsProfileEntryAndDefaultFile) {
                  {5, "Bukake_Section", "Bukake_Data", "歩掛.dat"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        EXPECT_EQ(bukakeTablePath(c.kind, dir.path()), dir.path() / c.name);
+        EXPECT_EQ(bukakeTablePath(c.kind), dir.path() / c.name);
         ASSERT_TRUE(rememberBukakeTablePath(c.kind, "/somewhere/t.dat"));
         EXPECT_EQ(kiv::profile::Profile::user().getString(c.section, c.entry), "/somewhere/t.dat");
-        EXPECT_EQ(bukakeTablePath(c.kind, dir.path()), fs::path("/somewhere/t.dat"));
+        EXPECT_EQ(bukakeTablePath(c.kind), fs::path("/somewhere/t.dat"));
     }
     EXPECT_THROW(bukakeKindInfo(0), std::out_of_range);
     EXPECT_THROW(bukakeKindInfo(6), std::out_of_range);
@@ -97,7 +98,7 @@ TEST_F(BukakeFileTest, EachKindHasItsProfileEntryAndDefaultFile) {
 
 TEST_F(BukakeFileTest, TheDefaultNameIsFoundWithoutRegardToCase) {
     ASSERT_TRUE(kiv::files::writeFileAtomically(dir / "歩掛.DAT", ""));
-    EXPECT_EQ(bukakeTablePath(5, dir.path()), dir.path() / "歩掛.DAT");
+    EXPECT_EQ(bukakeTablePath(5), dir.path() / "歩掛.DAT");
 }
 
 TEST_F(BukakeFileTest, ReadingThenWritingGivesTheSameBytes) {

@@ -33,10 +33,10 @@ protected:
         f.setPixelSize(12);
         QApplication::setFont(f);
         setBackend(&backend);
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     void TearDown() override {
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         collectGarbage();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setBackend(nullptr);

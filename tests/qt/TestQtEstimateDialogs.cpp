@@ -63,11 +63,11 @@ protected:
         QApplication::setFont(f);
         setBackend(&backend);
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     void TearDown() override {
         doc.reset();
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         ClearKivPrompts();
         collectGarbage();

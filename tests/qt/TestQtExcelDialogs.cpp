@@ -4,6 +4,7 @@
 #include "export/DaikaExcelDialog.h"
 #include "export/ExcelDialog.h"
 #include "export/excel/ProgressDlg.h"
+#include "platform/files/Files.h"
 #include "platform/qt/QtBackend.h"
 #include "qt/QtTestApp.h"
 #include "support/TempDir.h"
@@ -31,10 +32,10 @@ protected:
         f.setPixelSize(12);
         QApplication::setFont(f);
         setBackend(&backend);
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     void TearDown() override {
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         collectGarbage();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setBackend(nullptr);

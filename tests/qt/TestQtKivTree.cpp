@@ -48,7 +48,7 @@ void renderEstimateWithTree(int fontSize, const std::string& png) {
     test::TempDir exeDir, data;
     for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
         ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
-    CKivDoc::SetProgramDirectory(exeDir.path());
+    kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");
     profile::Profile::user().writeInt("Font_Size_Section", "Font_Size", fontSize);
@@ -107,7 +107,7 @@ void renderEstimateWithTree(int fontSize, const std::string& png) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::setBackend(nullptr);
     CKivDoc::s_BackupWriter = nullptr;
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
     CKivDoc::SetRunMode("");
 }
 

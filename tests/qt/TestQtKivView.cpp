@@ -53,7 +53,7 @@ TEST(QtKivView, RendersAnEstimateWindow) {
     for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
         ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
     CKivDoc::SetRunMode("1");
-    CKivDoc::SetProgramDirectory(exeDir.path());
+    kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     {
         CKivDoc doc;
@@ -109,7 +109,7 @@ TEST(QtKivView, RendersAnEstimateWindow) {
         setBackend(nullptr);
     }
     CKivDoc::s_BackupWriter = nullptr;
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
     CKivDoc::SetRunMode("");
 }
 
@@ -122,7 +122,7 @@ TEST(QtKivView, InputMethodTextAndKeysReachTheGridAsCp932Bytes) {
     for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
         ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
     CKivDoc::SetRunMode("1");
-    CKivDoc::SetProgramDirectory(exeDir.path());
+    kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     {
         CKivDoc doc;
@@ -190,7 +190,7 @@ TEST(QtKivView, InputMethodTextAndKeysReachTheGridAsCp932Bytes) {
         setBackend(nullptr);
     }
     CKivDoc::s_BackupWriter = nullptr;
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
     CKivDoc::SetRunMode("");
 }
 

@@ -111,7 +111,7 @@ protected:
         for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
             ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
         print::resetRunSettings();
         // Printing recalculates every item first, as the program connects it.
@@ -150,7 +150,7 @@ protected:
         print::resetRunSettings();
         recalcSeams() = seams;
         CKivDoc::s_BackupWriter = nullptr;
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
     }
 

@@ -3,6 +3,7 @@
 #include "estimate/KivDoc.h"
 #include "export/DaikaTextDialog.h"
 #include "export/TextDialog.h"
+#include "platform/files/Files.h"
 #include "platform/qt/QtBackend.h"
 #include "qt/QtTestApp.h"
 #include "support/TempDir.h"
@@ -29,10 +30,10 @@ protected:
         f.setPixelSize(12);
         QApplication::setFont(f);
         setBackend(&backend);
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     void TearDown() override {
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         collectGarbage();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setBackend(nullptr);

@@ -1,6 +1,7 @@
 // The totals exports' path dialogs on the Qt backend (offscreen), rendered to PNGs under the
 // build folder so their layout can be looked at.
 #include "estimate/KivDoc.h"
+#include "platform/files/Files.h"
 #include "platform/qt/QtBackend.h"
 #include "qt/QtTestApp.h"
 #include "support/TempDir.h"
@@ -28,10 +29,10 @@ protected:
         f.setPixelSize(12);
         QApplication::setFont(f);
         setBackend(&backend);
-        CKivDoc::SetProgramDirectory(exe.path());
+        kiv::files::setUserFilesDirectory(exe.path());
     }
     void TearDown() override {
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         collectGarbage();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setBackend(nullptr);

@@ -57,7 +57,7 @@ TEST(QtTotalPrint, TotalsToPdfFirstPageRendered) {
     qt::QtBackend backend;
     for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
         ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
-    CKivDoc::SetProgramDirectory(exeDir.path());
+    kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");
     std::vector<std::string> rows;
@@ -116,7 +116,7 @@ TEST(QtTotalPrint, TotalsToPdfFirstPageRendered) {
     ui::setBackend(nullptr);
     print::resetRunSettings();
     CKivDoc::s_BackupWriter = nullptr;
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
     CKivDoc::SetRunMode("");
 }
 

@@ -35,7 +35,7 @@ TEST(QtTotalWindow, TotalsOpenInTheirSplitWindowAndPaint) {
     qt::QtBackend backend;
     for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
         ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
-    CKivDoc::SetProgramDirectory(exeDir.path());
+    kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");
     using G = GyouRecord;
@@ -88,7 +88,7 @@ TEST(QtTotalWindow, TotalsOpenInTheirSplitWindowAndPaint) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::setBackend(nullptr);
     CKivDoc::s_BackupWriter = nullptr;
-    CKivDoc::SetProgramDirectory({});
+    kiv::files::setUserFilesDirectory({});
     CKivDoc::SetRunMode("");
 }
 

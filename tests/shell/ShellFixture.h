@@ -33,13 +33,13 @@ protected:
         ClearKivPrompts();
         for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
             ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [this](CKivDoc& d) { backups.push_back(d.GetPathName()); };
     }
     void TearDown() override {
         app.reset();
         CKivDoc::s_BackupWriter = nullptr;
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
     }
 

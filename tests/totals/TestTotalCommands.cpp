@@ -42,12 +42,12 @@ protected:
         ASSERT_TRUE(writeRoumuFile(exeDir / "労務単価.rab", list));
         ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "電気設定.ett", std::string(1024, ' ')));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
         resetPasteState();
     }
     void TearDown() override {
         EXPECT_TRUE(KivLeftoverPrompts().empty());
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         ClearKivPrompts();
         resetPasteState();

@@ -73,11 +73,11 @@ protected:
         settei.replace(4 * static_cast<std::size_t>(EnzanCode::Keihi1), 4, "0005");
         ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "電気設定.ett", settei));
         CKivDoc::SetRunMode("1");
-        CKivDoc::SetProgramDirectory(exeDir.path());
+        kiv::files::setUserFilesDirectory(exeDir.path());
     }
     void TearDown() override {
         EXPECT_TRUE(KivLeftoverPrompts().empty());
-        CKivDoc::SetProgramDirectory({});
+        kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
         ClearKivPrompts();
     }

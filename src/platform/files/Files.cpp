@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <random>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -185,20 +187,13 @@ std::optional<fs::path> writeTarget(const fs::path& path) {
     return std::nullopt;
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error) {
-    const auto resolved = writeTarget(path);
-    if (!resolved) {
-        setError(error, writeFailure(path, ELOOP));
-        return false;
-    }
-    const fs::path& target = *resolved;
-    // Renaming needs only the folder's permission; a file the user may not write is still not
-    // replaced behind the user's back.
-    if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
-        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        setError(error, writeFailure(path, errno));
-        return false;
-    }
+namespace {
+
+// Writes `data` to a new temporary file beside `target` and moves it into place: over the old
+// file (replace), or only where nothing stands at `target`. `path` is the name the caller gave,
+// for the messages and the test faults.
+bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::string_view data, bool replace,
+                           std::string* error) {
     fs::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
@@ -220,7 +215,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
     // (only the owner's own group changes are allowed to others than the superuser); the mode
     // comes last, since a change of owner clears the set-id bits.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (replace && ::stat(target.c_str(), &st) == 0) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0)
             (void)!::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
@@ -231,16 +226,50 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
         ok = false;
         savedErrno = errno;
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && replace && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
     }
-    if (!ok) {
+    // A new file goes in by a hard link, which fails where any name (a file, a folder, a link)
+    // already stands: nothing there is ever written over.
+    if (ok && !replace && ::link(tmp.c_str(), target.c_str()) != 0) {
+        // A file system without hard links: a rename that refuses to replace does the same.
+        const bool noLinks = errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP;
+        if (!noLinks || ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+            ok = false;
+            savedErrno = errno;
+        }
+    }
+    if (!ok || !replace)
         ::unlink(tmp.c_str());
+    if (!ok) {
         setError(error, writeFailure(path, savedErrno));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error) {
+    const auto resolved = writeTarget(path);
+    if (!resolved) {
+        setError(error, writeFailure(path, ELOOP));
+        return false;
+    }
+    const fs::path& target = *resolved;
+    // Renaming needs only the folder's permission; a file the user may not write is still not
+    // replaced behind the user's back.
+    if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        setError(error, writeFailure(path, errno));
+        return false;
+    }
+    return writeThroughTemporary(path, target, data, true, error);
+}
+
+bool writeNewFile(const fs::path& path, std::string_view data, std::string* error) {
+    return writeThroughTemporary(path, path, data, false, error);
 }
 
 namespace {
@@ -432,12 +461,96 @@ bool samePath(const fs::path& a, const fs::path& b) {
     return a.lexically_normal() == b.lexically_normal();
 }
 
+namespace {
+
+fs::path& programDirectoryOverride() {
+    static fs::path dir;
+    return dir;
+}
+
+fs::path& userFilesOverride() {
+    static fs::path dir;
+    return dir;
+}
+
+} // namespace
+
 fs::path programDirectory() {
+    if (!programDirectoryOverride().empty())
+        return programDirectoryOverride();
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
         return fs::current_path(ec);
     return exe.parent_path();
+}
+
+fs::path setProgramDirectory(const fs::path& dir) { return std::exchange(programDirectoryOverride(), dir); }
+
+void setUserFilesDirectory(const fs::path& dir) { userFilesOverride() = dir; }
+
+fs::path userFilesDirectoryOfTest() { return userFilesOverride(); }
+
+fs::path homeDirectory() {
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".");
+}
+
+fs::path xdgBaseDirectory(const char* variable, std::string_view fallback) {
+    // The base-directory rules ignore a relative path: it would depend on the current folder.
+    const char* value = std::getenv(variable);
+    if (value && *value == '/')
+        return fs::path(value);
+    return homeDirectory() / fs::path(std::string(fallback));
+}
+
+fs::path userFilesDirectory() {
+    if (!userFilesOverride().empty())
+        return userFilesOverride();
+    return xdgBaseDirectory("XDG_DATA_HOME", ".local/share") / "Kiv";
+}
+
+fs::path untitledExportsDirectory() {
+    if (!userFilesOverride().empty())
+        return userFilesOverride();
+    return homeDirectory();
+}
+
+fs::path userFile(std::string_view name, std::string* error) {
+    if (error)
+        error->clear();
+    const fs::path dir = userFilesDirectory();
+    if (auto mine = findNoCase(dir, name))
+        return *mine;
+    const fs::path wanted = dir / fs::path(std::string(name));
+    // A test's own folder is taken as it stands.
+    if (!userFilesOverride().empty())
+        return wanted;
+    // The folder is made whether or not there is a starter to copy: a file the user then creates
+    // (an address book, a rate table) has its place.
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const auto starter = findNoCase(programDirectory(), name);
+    if (!starter || !isRegularFile(*starter))
+        return wanted;
+    if (ec) {
+        setError(error, writeFailure(dir, ec.value()));
+        return wanted;
+    }
+    auto data = readFile(*starter, kMaxReadBytes, error);
+    if (!data)
+        return wanted;
+    // The copy keeps the starter's name; a file that appeared meanwhile (another copy of the
+    // program starting at the same moment) is the user's and stays.
+    const fs::path copy = dir / starter->filename();
+    std::string failure;
+    if (!writeNewFile(copy, *data, &failure)) {
+        if (auto appeared = findNoCase(dir, name))
+            return *appeared;
+        setError(error, failure);
+        return wanted;
+    }
+    return copy;
 }
 
 std::string asciiLower(std::string_view s) {

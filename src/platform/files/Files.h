@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 // behind are removed by the next save of the same file.
 bool writeFileAtomically(const fs::path& target, std::string_view data, std::string* error = nullptr);
 
+// As writeFileAtomically, for a file that must not exist yet: the finished file is put in place
+// only where no name stands (a file, a folder, a link, even a dangling one); otherwise it fails
+// with EEXIST's reason and nothing is changed.
+bool writeNewFile(const fs::path& target, std::string_view data, std::string* error = nullptr);
+
 // A new empty file of this user's alone in the system's temporary folder, named
 // "kiv-<kind>-<pid>-<n><ext>", for a writer (a library, a PDF writer) whose output is then checked
 // and written over its target by writeFileAtomically. Those of the kind that a run no longer
@@ -110,8 +115,39 @@ bool samePath(const fs::path& a, const fs::path& b);
 // its name beginning with `prefix`; nullopt (with `error`) when it cannot be made.
 std::optional<fs::path> makeTempDirectory(std::string_view prefix, std::string* error = nullptr);
 
-// The folder of the running executable.
+// The folder of the running executable. It holds the program and the starter copies of the
+// user's files, and the program never writes there: an installed program's folder may belong to
+// another user, and a second copy of the program (the build next to an install) has its own.
 fs::path programDirectory();
+
+// The folder that an XDG base-directory variable names ("XDG_DATA_HOME"), or, when it is unset,
+// empty or not an absolute path, `fallback` under the user's home (".local/share"). Looked up at
+// each call, so tests may point the variable elsewhere.
+fs::path xdgBaseDirectory(const char* variable, std::string_view fallback);
+// The user's home folder ($HOME; the current folder when it is unset).
+fs::path homeDirectory();
+
+// The one place that decides where the files a user edits live: the labour prices, settings,
+// header and cover layouts, address book, envelope layout, default masters and rate tables are
+// kept in $XDG_DATA_HOME/Kiv (by default ~/.local/share/Kiv), never beside the program.
+fs::path userFilesDirectory();
+// Where an untitled document's exports are proposed: the user's home folder.
+fs::path untitledExportsDirectory();
+// The user's file of this default name, in userFilesDirectory(), matched without regard to case.
+// When the user has none, the file of that name beside the program (the starter, or one a user
+// edited there before) is copied in first; a file the user has is never replaced, and a copy is
+// never written over one that appeared meanwhile. The path is returned in any case (the default
+// name when neither exists); `error` tells why a copy could not be made (empty otherwise).
+fs::path userFile(std::string_view name, std::string* error = nullptr);
+
+// Test seams. setUserFilesDirectory: a test's own folder stands for both userFilesDirectory()
+// and untitledExportsDirectory(), and its files are taken as they are, nothing copied into it;
+// empty gives the user's folders back. setProgramDirectory: programDirectory() names this folder
+// (empty: the executable's again), as a second copy of the program would find its own; it
+// returns the folder set before (empty when none).
+void setUserFilesDirectory(const fs::path& dir);
+fs::path userFilesDirectoryOfTest();   // the folder set, empty when none
+fs::path setProgramDirectory(const fs::path& dir);
 
 // The entry of `dir` whose name equals `name` without regard to case ("Eﾏｽﾀｰ.MST" finds
 // "Eﾏｽﾀｰ.mst"); an exact match wins. nullopt when there is none.

@@ -1,6 +1,5 @@
 #include "platform/profile/Profile.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -26,15 +25,7 @@ std::string oneLine(std::string_view v) {
 Profile::Profile(std::filesystem::path file) : m_File(std::move(file)) { load(); }
 
 std::filesystem::path Profile::userProfilePath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "Kiv" / "kiv.ini";
+    return files::xdgBaseDirectory("XDG_CONFIG_HOME", ".config") / "Kiv" / "kiv.ini";
 }
 
 Profile& Profile::user() {

@@ -1,0 +1,195 @@
+// The user's labour prices, settings, layouts and masters belong to the user, not to a copy of the
+// program: with a fresh data folder the first start copies the starter files beside the program
+// into it, labour prices registered there are read by the next start and by a second copy of the
+// program (the build beside an install), a file the user has is never replaced by a starter, a
+// file chosen through 設定 stays as chosen, and neither program folder is ever written. The
+// program folders here refuse every write (an injected read-only file system), and their bytes
+// are compared before and after, since the tests may run as root, whom permissions do not stop.
+#include "ShellFixture.h"
+
+#include "estimate/MasterPath.h"
+#include "estimate/RoumuDialog.h"
+#include "estimate/RoumuFile.h"
+#include "export/ExportPath.h"
+#include "master/MstDoc.h"
+#include "platform/text/Cp932.h"
+#include "platform/text/Number.h"
+#include "resources/CommandIds.h"
+
+#include <cerrno>
+
+using namespace kiv;
+using namespace kiv::ui;
+using kiv::test::folderContents;
+using kiv::test::ShellTest;
+using kiv::test::TempDir;
+using kiv::text::sj;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStarterSet = KIV_STARTER_SET;
+
+const std::string kNoMaster =
+    "マスターファイルが表示されていないため複合労務単価を変換できません。マスターファイルを呼び出してから登録処理してください。";
+const std::string kRestart =
+    "変更を有効にするにはマスターファイル、編集中ファイルを上書き保存してプログラムを再起動してください。";
+
+// The labour-price line of a registration number, as the list holds it.
+const RoumuRecord* priceLine(const RoumuList& list, const std::string& no) {
+    for (const RoumuRecord& line : list.lines())
+        if (text::trimBlanks(line.fields().No) == no)
+            return &line;
+    return nullptr;
+}
+std::string price1(const RoumuList& list, const std::string& no) {
+    const RoumuRecord* line = priceLine(list, no);
+    return line ? std::string(text::trimBlanks(line->fields().RoumuTanka1)) : "<no line " + no + ">";
+}
+
+class UserFilesAcrossInstalls : public ShellTest {
+protected:
+    test::ScopedDataHome dataHome;
+    TempDir build, install;   // two copies of the program, each with the starter set beside it
+    files::WriteFault buildReadOnly{EROFS, build.path().string()};
+    files::WriteFault installReadOnly{EROFS, install.path().string()};
+    std::map<std::string, std::string> shipped;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The arrangement of a real run: no folder of the test's own, the user's data folder.
+        files::setUserFilesDirectory({});
+        for (const fs::path& program : {build.path(), install.path()}) {
+            for (const auto& e : fs::directory_iterator(kStarterSet))
+                fs::copy_file(e.path(), program / e.path().filename());
+        }
+        shipped = folderContents(build.path());
+        ASSERT_EQ(folderContents(install.path()), shipped);
+    }
+    void TearDown() override {
+        app.reset();
+        files::setProgramDirectory({});
+        ShellTest::TearDown();
+    }
+
+    fs::path mine() const { return dataHome.userFiles(); }
+
+    // Ends the running program, if any, and starts the copy in `program` (mechanical mode); then
+    // 新規作成. The new estimate, or null.
+    CKivDoc* startWithNewEstimate(const TempDir& program) {
+        app.reset();
+        files::setProgramDirectory(program.path());
+        EXPECT_EQ(start("2"), 0);
+        hb().sendCommand(cmd::FileNew);
+        EXPECT_EQ(documents().size(), 1u);
+        return documents().empty() ? nullptr : dynamic_cast<CKivDoc*>(documents()[0]);
+    }
+
+    void expectProgramFoldersUntouched() {
+        EXPECT_EQ(folderContents(build.path()), shipped);
+        EXPECT_EQ(folderContents(install.path()), shipped);
+    }
+};
+
+} // namespace
+
+TEST_F(UserFilesAcrossInstalls, PricesRegisteredOnceAreReadByTheNextStartAndByAnotherInstall) {
+    ASSERT_FALSE(fs::exists(mine()));
+    CKivDoc* started = startWithNewEstimate(build);
+    ASSERT_NE(started, nullptr);
+    CKivDoc& first = *started;
+    // The first start copied what an estimate reads, and nothing asked or complained.
+    EXPECT_TRUE(KivRecordedMessages().empty());
+    EXPECT_TRUE(first.m_RoumuRead && first.m_SetteiRead && first.m_HedderRead && first.m_HyousiRead);
+    EXPECT_EQ(first.m_RoumuPath, mine() / "労務単価.rab");
+    EXPECT_EQ(first.m_SetteiPath, mine() / "機械設定.mtt");
+    std::map<std::string, std::string> copied;
+    for (const char* name : {"労務単価.rab", "機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
+        copied[name] = shipped.at(name);
+    EXPECT_EQ(folderContents(mine()), copied);
+    EXPECT_EQ(price1(first.m_Roumu, "18"), "");
+
+    // 設定 → 複合労務単価設定: 配管工 gets its price, and 登録.
+    const RoumuRecord* line = priceLine(first.m_Roumu, "18");
+    ASSERT_NE(line, nullptr);
+    const auto pipeFitter = line - first.m_Roumu.lines().data();
+    hb().expectDialog(
+        [&](headless::DialogDriver& dr) {
+            dr.select(CRoumuDialog::kList, static_cast<int>(pipeFitter));
+            EXPECT_EQ(dr.text(CRoumuDialog::kSyokusyu), sj("配管工"));
+            dr.type(CRoumuDialog::kRoumuTanka1, "23400").click(CRoumuDialog::kCorrect);
+            dr.click(IDOK);
+        },
+        CRoumuDialog::kDialogId);
+    hb().expectMessageBox(IDOK, kNoMaster);
+    hb().expectMessageBox(IDOK, kRestart);
+    hb().sendCommand(ID_ROUMU);
+    EXPECT_EQ(price1(first.m_Roumu, "18"), "23400");
+    EXPECT_EQ(price1(readRoumuFile(mine() / "労務単価.rab").list, "18"), "23400");
+
+    // The next start of the same program reads them back.
+    CKivDoc* next = startWithNewEstimate(build);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(price1(next->m_Roumu, "18"), "23400");
+
+    // So does the other copy of the program, and its master is the user's as well: the starter
+    // beside it is copied in at the first ﾏｽﾀｰﾌｧｲﾙ呼出.
+    CKivDoc* other = startWithNewEstimate(install);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->m_RoumuPath, mine() / "労務単価.rab");
+    EXPECT_EQ(price1(other->m_Roumu, "18"), "23400");
+    hb().sendCommand(ID_MASTER_OPEN);
+    ASSERT_EQ(documents().size(), 2u);
+    auto* master = dynamic_cast<MstDoc*>(documents()[1]);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(fs::path(master->GetPathName()), mine() / "Mﾏｽﾀｰ.MMS");
+    EXPECT_EQ(price1(master->m_Roumu, "18"), "23400");
+    EXPECT_EQ(files::readFile(mine() / "Mﾏｽﾀｰ.MMS"), shipped.at("Mﾏｽﾀｰ.MMS"));
+    EXPECT_TRUE(KivRecordedMessages().empty());
+
+    expectProgramFoldersUntouched();
+}
+
+TEST_F(UserFilesAcrossInstalls, TheUsersOwnFilesAreNeverReplacedByStarters) {
+    RoumuList own;
+    own.add(*RoumuRecord::build("18", sj("配管工"), "31000", ""));
+    fs::create_directories(mine());
+    ASSERT_TRUE(writeRoumuFile(mine() / "労務単価.RAB", own));
+    ASSERT_TRUE(files::writeFileAtomically(mine() / "mﾏｽﾀｰ.mms", shipped.at("Mﾏｽﾀｰ.MMS")));
+    auto before = folderContents(mine());
+
+    CKivDoc* doc = startWithNewEstimate(install);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_RoumuPath, mine() / "労務単価.RAB");
+    EXPECT_EQ(price1(doc->m_Roumu, "18"), "31000");
+    EXPECT_EQ(MasterFilePath("2"), mine() / "mﾏｽﾀｰ.mms");
+    // Only the files the user did not have came in.
+    for (const char* name : {"機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
+        before[name] = shipped.at(name);
+    EXPECT_EQ(folderContents(mine()), before);
+    expectProgramFoldersUntouched();
+}
+
+TEST_F(UserFilesAcrossInstalls, AFileChosenThroughTheSettingsMenuStaysAsChosen) {
+    TempDir elsewhere;
+    RoumuList chosen;
+    chosen.add(*RoumuRecord::build("18", sj("配管工"), "27000", ""));
+    ASSERT_TRUE(writeRoumuFile(elsewhere / "chosen.rab", chosen));
+    profile().writeString("Roumu_Section", "Roumu_File", (elsewhere / "chosen.rab").string());
+
+    CKivDoc* doc = startWithNewEstimate(build);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_RoumuPath, elsewhere / "chosen.rab");
+    EXPECT_EQ(price1(doc->m_Roumu, "18"), "27000");
+    // The default labour file was not needed, so none was copied.
+    EXPECT_FALSE(fs::exists(mine() / "労務単価.rab"));
+    EXPECT_EQ(profile().getString("Roumu_Section", "Roumu_File"), (elsewhere / "chosen.rab").string());
+    expectProgramFoldersUntouched();
+}
+
+TEST_F(UserFilesAcrossInstalls, AnUntitledDocumentsExportsAreProposedInTheHomeFolder) {
+    test::ScopedFolderVariable home("HOME");
+    files::setProgramDirectory(build.path());
+    EXPECT_EQ(text::toUtf8(exporting::ProposeExportPath({}, "TXT", "内訳書")), (home.path() / "内訳書.TXT").string());
+    EXPECT_EQ(text::toUtf8(exporting::ProposeExportPath({}, "XLSX", "集計表")), (home.path() / "集計表.XLSX").string());
+}
