@@ -138,10 +138,10 @@ void GridViewBase::ReleaseEditing() {
             RecalcEnteredNumber();
             RestorePosition(1);
             LoadGyou();
-            CalcFieldPos();
             m_TypedCount = typedCount;
             m_PointTyped = pointTyped;
             m_CaretOfs = caretOfs;
+            CalcFieldPosKeepingTyping();
         }
     }
     d->StoreKoumokuGyou();
@@ -262,14 +262,7 @@ void GridViewBase::FollowCursor() {
                              .Pos;
     if (!moved && now.Line == m_FieldPos.Line && now.X0 == m_FieldPos.X0)
         return;
-    // The cell being typed keeps its state.
-    const int typedCount = m_TypedCount;
-    const int pointTyped = m_PointTyped;
-    const int caretOfs = m_CaretOfs;
-    CalcFieldPos();
-    m_TypedCount = typedCount;
-    m_PointTyped = pointTyped;
-    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
     // The rows on screen are drawn again around the cursor.
     if (moved)
         invalidate();

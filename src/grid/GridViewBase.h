@@ -191,6 +191,9 @@ public:
 
     // --- Geometry, painting
     void CalcFieldPos();
+    // CalcFieldPos for a cell being typed in: the count typed, the decimal point and the caret's
+    // place in the cell stay, so the next key goes on where the last one left off.
+    void CalcFieldPosKeepingTyping();
     void CalcTitleFieldPos();
     void SetCaretToField();
     kiv::grid::GridGeometry ScreenGeometry() const { return {0, 0, m_CharWidth, m_LineHeight}; }

@@ -43,6 +43,16 @@ bool HScrollNeeded(const FieldTable& table, int lastField, int pairs, int charWi
 // ---------------------------------------------------------------------------------------------
 // Caret and field navigation
 
+void GridViewBase::CalcFieldPosKeepingTyping() {
+    const int typedCount = m_TypedCount;
+    const int pointTyped = m_PointTyped;
+    const int caretOfs = m_CaretOfs;
+    CalcFieldPos();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+}
+
 void GridViewBase::onSetFocus() {
     View::onSetFocus();
     const int lineHeight = m_LineHeight;
@@ -52,13 +62,7 @@ void GridViewBase::onSetFocus() {
     createSolidCaret(kCaretWidth, m_CharHeight);
     // The keyboard coming back (from another window, a dialog, another program) finds the cell
     // as it left it: the typing under way and the caret's place in the cell stay.
-    const int typedCount = m_TypedCount;
-    const int pointTyped = m_PointTyped;
-    const int caretOfs = m_CaretOfs;
-    CalcFieldPos();
-    m_TypedCount = typedCount;
-    m_PointTyped = pointTyped;
-    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
     SetCaretToField();
     showCaret();
 }
