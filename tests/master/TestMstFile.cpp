@@ -288,7 +288,7 @@ TEST_F(MstFileTest, EmptyFileAsksTheOldElectricalQuestionsAndOpensOneLine) {
 TEST_F(MstFileTest, ColumnsOfTheIntermediateLayoutAreNormalised) {
     std::string line = mstLine(1, 1);
     line.replace(290, 5, "ABCDE");
-    line.replace(300, 10, "0102030405");
+    line.replace(300, 10, "01 203 405");
     line[310] = ' ';
     std::string want = line;
     want.replace(291, 5, "ABCDE");
@@ -304,6 +304,19 @@ TEST_F(MstFileTest, ColumnsOfTheIntermediateLayoutAreNormalised) {
     const std::string before = current;
     NormalizeMstRow(current);
     EXPECT_EQ(current, before);
+    // A line that holds a master key in 302-309 as this program writes it is of the current
+    // layout, whatever 300 and 304 hold: nothing of it moves.
+    for (const char* key : {"00030001", "09991234"}) {
+        for (const char* spare : {"  ", "01"}) {
+            std::string keyed = mstLine(3, 1);
+            keyed.replace(290, 6, "  1.10");
+            keyed.replace(300, 2, spare);
+            keyed.replace(302, 8, key);
+            const std::string kept = keyed;
+            NormalizeMstRow(keyed);
+            EXPECT_EQ(keyed, kept) << key << spare;
+        }
+    }
 }
 
 TEST_F(MstFileTest, MoreThan30000LinesKeepTheFirst30000WithOneMessage) {

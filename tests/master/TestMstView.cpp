@@ -563,8 +563,34 @@ TEST_F(MstViewTest, TankaIrekaeTakesTheMasterAsShown) {
     EXPECT_EQ(text::trimBlanks(G::raw(d->WorkGyouAt(1), G::Tanka1)), "500");
     EXPECT_EQ(text::trimBlanks(G::raw(d->WorkGyouAt(2), G::Tanka1)), "300");
     EXPECT_TRUE(w.doc->IsModified());
+    // The row stored for 単価入替 is computed as Enter computes it: its composite price too.
+    std::string row1;
+    for (int j = 0; j < w.doc->PoolGyouCount(); ++j)
+        if (w.doc->PoolGyou(j).substr(0, 8) == "00010001")
+            row1 = w.doc->PoolGyou(j);
+    EXPECT_EQ(text::trimBlanks(G::raw(row1, G::Tanka1)), "300");
+    EXPECT_EQ(text::trimBlanks(G::raw(row1, G::FukugouTanka1)), "300");
     for (ui::Document* doc : documents())
         doc->setModifiedFlag(false);
+}
+
+// A price typed but not entered is kept when the master's window closes: it is stored, priced as
+// Enter would price it, and the save question is asked.
+TEST_F(MstViewTest, ATypedPriceIsKeptWhenTheWindowCloses) {
+    Window w = open("m.MST", {mstLine(1, 1, {{G::Hinmei, "甲"}, {G::Tanka1, "100"}})});
+    ASSERT_NE(w.grid, nullptr);
+    w.grid->m_CurField[0] = G::Tanka1;
+    w.grid->CalcFieldPos();
+    for (char c : std::string("250"))
+        hb().sendChar(*w.grid, static_cast<unsigned char>(c));
+    hb().expectMessageBox(ui::IDYES, "への変更を保存しますか");
+    hb().sendKeyDown(*w.grid, ui::VK_F4, ui::ModCtrl);
+    hb().processPending();
+    EXPECT_TRUE(documents().empty());
+    const std::vector<std::string> saved = ReadMstFile(*files::readFile(data / "m.MST")).rows;
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::Tanka1)), "250");
+    EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::FukugouTanka1)), "250");
 }
 
 // ---------------------------------------------------------------------------------------------

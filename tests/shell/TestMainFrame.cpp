@@ -6,6 +6,7 @@
 #include "estimate/MstFile.h"
 #include "estimate/RecalcSeams.h"
 #include "master/MstDoc.h"
+#include "resources/CommandIds.h"
 #include "resources/MainFrameResources.h"
 #include "shell/MainFrame.h"
 #include "shell/SplitFrame.h"
@@ -102,12 +103,29 @@ TEST_F(MainFrameTest, MasterChangeStoresTheChosenFileAndOpensIt) {
                   chosen.string());
         EXPECT_EQ(app->m_MasterPath, chosen.string());
         EXPECT_TRUE(documents().empty());
-        // A master chosen under "全て(*.*)" still goes to the master.
-        fs::path other = writeFile("prices.dat");
-        hb().expectFile(other);
-        hb().expectMessageBox(IDOK, kMstCannotOpen);
-        hb().sendCommand(32852);
-        EXPECT_EQ(app->m_MasterPath, other.string());
+        // A file of another type chosen under "全て(*.*)" (a totals file, anything else) is
+        // refused with the types named; the profile keeps its master and no file is touched.
+        for (const char* name : {"prices.dat", denki ? "sum.TTL" : "sum.MTL", denki ? "other.MMS" : "other.MST"}) {
+            SCOPED_TRACE(name);
+            fs::path other = writeFile(name);
+            const auto before = files::readFile(other);
+            hb().expectFile(other);
+            hb().expectMessageBox(IDOK, denki ? "*.MST" : "*.MMS");
+            hb().sendCommand(32852);
+            EXPECT_EQ(app->m_MasterPath, chosen.string());
+            EXPECT_EQ(profile().getString(denki ? "Emaster_Section" : "Mmaster_Section", denki ? "Emaster_Dat" : "Mmaster_Dat"),
+                      chosen.string());
+            EXPECT_TRUE(documents().empty());
+            EXPECT_EQ(files::readFile(other), before);
+        }
+        // ﾏｽﾀｰﾌｧｲﾙ呼出 with a profile that names another type: refused the same way.
+        fs::path totals = writeFile(denki ? "old.TTL" : "old.MTL");
+        profile().writeString(denki ? "Emaster_Section" : "Mmaster_Section", denki ? "Emaster_Dat" : "Mmaster_Dat",
+                              totals.string());
+        app->m_MasterPath = totals.string();
+        hb().expectMessageBox(IDOK, denki ? "*.MST" : "*.MMS");
+        hb().sendCommand(ID_MASTER_OPEN);
+        EXPECT_TRUE(documents().empty());
         app.reset();
     }
 }

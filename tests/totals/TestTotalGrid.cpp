@@ -4,6 +4,7 @@
 
 #include "grid/CalcDialog.h"
 #include "grid/FieldTable.h"
+#include "grid/TankaDialogs.h"
 #include "master/MstFixture.h"
 #include "platform/headless/DialogDriver.h"
 #include "platform/text/Number.h"
@@ -98,35 +99,41 @@ protected:
     }
 };
 
-// A converted document of two pages: the summary page (分類集計, one row per page, 　計) and the
-// pages 配管 (VP管 50,000 and 継手 4,500) and 電線 (IV 700). The rows of a page and its summary
-// row carry the page's link, as the conversion writes them.
+// A converted document of two pages, as the original program writes it: the summary page
+// (分類集計, one row per page, 　計) and the pages 配管 (VP管 50,000 and 継手 4,500) and 電線
+// (IV 700). 配管's heading and its summary row are taken from one master title, so both carry the
+// master key 3/1 in fields 35-36; 電線's have no key and pair by their 品名. The page items carry
+// the master category they came from (3 and 7). Bytes 310-314 are blank in every row.
 std::vector<std::string> converted() {
-    auto linked = [](std::string row, int link) {
-        SetTotalPageLink(row, link);
-        return row;
-    };
-    auto item = [](int k, int g, const char* name, const char* price) {
-        return mstLine(k, g, {{G::Hinmei, name}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, price},
-                              {G::Tanka2, price}, {G::Kingaku1, price}, {G::Kingaku2, price}});
+    auto item = [](int k, int g, const char* name, const char* price, const char* bun = "") {
+        std::vector<std::pair<int, std::string>> f = {{G::Hinmei, name}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"},
+                                                      {G::Tanka1, price}, {G::Tanka2, price}, {G::Kingaku1, price},
+                                                      {G::Kingaku2, price}};
+        if (*bun)
+            f.emplace_back(G::BunNo, bun);
+        return mstLine(k, g, f);
     };
     auto kei = [](int k, int g, const char* name, const char* sum) {
         return mstLine(k, g, {{G::Hinmei, name}, {G::Kingaku1, sum}, {G::Kingaku2, sum}});
     };
-    std::string haikan = item(1, 2, "配管", "54500"), densen = item(1, 3, "電線", "700");
+    auto keyed = [](std::string row) {
+        row.replace(302, 8, "00030001");
+        return row;
+    };
+    std::string haikan = keyed(item(1, 2, "配管", "54500")), densen = item(1, 3, "電線", "700");
     G::putText(haikan, G::Tanni, sj("式"));
     G::putText(densen, G::Tanni, sj("式"));
     return {mstLine(1, 1, {{G::Hinmei, "分類集計"}}),
-            linked(haikan, 2),
-            linked(densen, 3),
+            haikan,
+            densen,
             kei(1, 4, "　計", "55200"),
-            linked(mstLine(2, 1, {{G::Hinmei, "配管"}}), 2),
-            linked(item(2, 2, "VP管", "50000"), 2),
-            linked(item(2, 3, "継手", "4500"), 2),
-            linked(kei(2, 4, "　小計", "54500"), 2),
-            linked(mstLine(3, 1, {{G::Hinmei, "電線"}}), 3),
-            linked(item(3, 2, "IV", "700"), 3),
-            linked(kei(3, 3, "　小計", "700"), 3)};
+            keyed(mstLine(2, 1, {{G::Hinmei, "配管"}})),
+            item(2, 2, "VP管", "50000", "3"),
+            item(2, 3, "継手", "4500", "3"),
+            kei(2, 4, "　小計", "54500"),
+            mstLine(3, 1, {{G::Hinmei, "電線"}}),
+            item(3, 2, "IV", "700", "7"),
+            kei(3, 3, "　小計", "700")};
 }
 
 // The rows of category `k` of a saved file, in order.
@@ -216,7 +223,7 @@ TEST_F(TotalGridTest, SyoukeiAndSummaryFollowEveryChangeAndSaveAddsUp) {
     EXPECT_EQ(amount(summary[3]), "51000");
 }
 
-// A summary row knows its page by the link both carry, not by its place: a page inserted before
+// A summary row knows its page by what it shares with the page's heading, not by its place: a page inserted before
 // it and another deleted, a row typed into the summary page, and the summary row still follows
 // its page, 計 summing every row above it.
 TEST_F(TotalGridTest, SummaryRowsFollowTheirPagesAcrossPageCommandsAndTypedRows) {
@@ -276,9 +283,9 @@ TEST_F(TotalGridTest, SummaryRowsFollowTheirPagesAcrossPageCommandsAndTypedRows)
     EXPECT_EQ(amount(summary[2]), "2100");
     EXPECT_EQ(amount(summary[3]), "100");
     EXPECT_EQ(amount(summary[4]), "106700");
-    // The link is in the row, where the file keeps it: the layout is the one the file always had.
-    EXPECT_EQ(TotalPageLink(summary[1]), 2);
-    EXPECT_EQ(TotalPageLink(summary[3]), 0);
+    // Nothing is written outside the fields.
+    for (const std::string& row : summary)
+        EXPECT_EQ(row.substr(310, 5), "     ");
 }
 
 // Digits grow from the right; Enter stores the cell, recomputes the row and moves to 実行数量;
@@ -488,6 +495,247 @@ TEST_F(TotalGridTest, NumberCellClickAndCalculatorRecalculateTheCategory) {
         hb().expectMessageBox(ui::IDNO);
         hb().sendCommand(ui::cmd::FileClose);
     }
+}
+
+// A file as the original program writes it (bytes 310-314 blank), or with digits left there
+// ("01"/"02" at 310-311, which an old layout leaves): a quantity changed on a page and saved, and
+// the summary row and 計 follow it, on screen and in the file. A quantity typed on a summary row
+// prices it as quantity x the page's 小計, shown and saved alike.
+TEST_F(TotalGridTest, SummaryRowsOfAnyFileFollowTheirPagesByKeyOrName) {
+    for (const char* stray : {"     ", "01   ", "02   "}) {
+        SCOPED_TRACE(stray);
+        std::vector<std::string> rows = converted();
+        for (std::string& row : rows)
+            row.replace(310, 5, stray);
+        Window w = open(rows, 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        CTotalDoc& d = *w.doc;
+        // 継手 x 2: 9,000; 小計 59,000.
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        toField(g, G::SekisanSuu1);
+        hb().sendChar(g, '2');
+        hb().sendChar(g, '\r');
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), "59000");
+        hb().sendCommand(ui::cmd::FileSave);
+        std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+        ASSERT_EQ(summary.size(), 4u);
+        EXPECT_EQ(amount(summary[1]), "59000");
+        EXPECT_EQ(amount(summary[2]), "700");
+        EXPECT_EQ(amount(summary[3]), "59700");
+        for (const std::string& row : summary)
+            EXPECT_EQ(row.substr(310, 5), stray);   // what another program left there stays its own
+
+        // The summary page: 電線 x 3 is 2,100 on screen and in the file; 計 61,100.
+        choose(w, 1);
+        EXPECT_EQ(shown(g, G::Kingaku1, 2, 3, 15), "         59,000");
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        toField(g, G::SekisanSuu1);
+        hb().sendChar(g, '3');
+        hb().sendChar(g, '\r');
+        EXPECT_EQ(amount(d.WorkGyouAt(3)), "2100");
+        EXPECT_EQ(shown(g, G::Kingaku1, 3, 3, 15), "          2,100");
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), "61100");
+        hb().sendCommand(ui::cmd::FileSave);
+        summary = savedPage(data / "t.TTL", 1);
+        ASSERT_EQ(summary.size(), 4u);
+        EXPECT_EQ(amount(summary[2]), "2100");
+        EXPECT_EQ(std::string(text::trimBlanks(G::raw(summary[2], G::Tanka1))), "700");
+        EXPECT_EQ(amount(summary[3]), "61100");
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// 項目削除 of a page takes its summary row with it, and 計 follows; the other page keeps its
+// own summary row through the renumbering.
+TEST_F(TotalGridTest, DeletingAPageDeletesItsSummaryRow) {
+    for (int page : {2, 3}) {
+        SCOPED_TRACE(page);
+        Window w = open(converted(), page);
+        ASSERT_NE(w.grid, nullptr);
+        hb().expectMessageBox(ui::IDOK);
+        w.grid->onCommand(ID_KOUMOKU_DELETE);
+        ASSERT_EQ(w.doc->KoumokuCount(), 2);
+        hb().sendCommand(ui::cmd::FileSave);
+        const std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+        ASSERT_EQ(summary.size(), 3u);
+        EXPECT_EQ(name(summary[1]), sj(page == 2 ? "電線" : "配管"));
+        EXPECT_EQ(amount(summary[1]), page == 2 ? "700" : "54500");
+        EXPECT_EQ(amount(summary[2]), page == 2 ? "700" : "54500");
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// A page without a 小計 row has no total row: its last item keeps quantity x price and the
+// summary row takes the sum of its items. The same on the summary page without its 計.
+TEST_F(TotalGridTest, APageWithoutATotalRowKeepsItsLastItem) {
+    struct Case {
+        int page, kei;          // the page, the row deleted (its total row)
+        int gyou;               // a row checked afterwards
+        const char* want;       // its amount
+    } cases[] = {{3, 3, 2, "700"}, {1, 4, 3, "700"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Window w = open(converted(), c.page);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        for (int i = 1; i < c.kei; ++i)
+            hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_F4);
+        EXPECT_EQ(amount(w.doc->WorkGyouAt(c.gyou)), c.want);
+        hb().sendCommand(ui::cmd::FileSave);
+        EXPECT_EQ(amount(savedPage(data / "t.TTL", c.page)[static_cast<std::size_t>(c.gyou - 1)]), c.want);
+        const std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+        EXPECT_EQ(amount(summary[2]), "700");
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// 単価変換 converts the row under the cursor like every other, and the 小計, the summary page and
+// the file show the result at once; on one page or on every page.
+TEST_F(TotalGridTest, TankaHenkanConvertsTheCursorRowAndTheSummaryFollows) {
+    for (int all : {0, 1}) {
+        SCOPED_TRACE(all);
+        Window w = open(converted(), 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        CTotalDoc& d = *w.doc;
+        hb().sendKeyDown(g, ui::VK_DOWN);   // VP管, 品名
+        ASSERT_EQ(d.m_CurGyou[0], 2);
+        hb().expectDialog([all](ui::headless::DialogDriver& dd) {
+            dd.type(CTankaHenkanDialog::kStartBun, "3");
+            dd.type(CTankaHenkanDialog::kKakeritu, "1.1");
+            dd.type(CTankaHenkanDialog::kKoumoku, "2");
+            if (all)
+                dd.click(CTankaHenkanDialog::kAllKoumoku);
+            dd.click(ui::IDOK);
+        }, CTankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(ui::IDOK);
+        g.onCommand(ID_TANKA_HENKAN);
+        EXPECT_EQ(amount(d.WorkGyouAt(2)), "55000");
+        EXPECT_EQ(amount(d.WorkGyouAt(3)), "4950");
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), "59950");
+        EXPECT_EQ(shown(g, G::Kingaku1, 2, 3, 15), "         55,000");
+        choose(w, 1);
+        EXPECT_EQ(amount(d.WorkGyouAt(2)), "59950");
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), "60650");
+        EXPECT_EQ(shown(g, G::Kingaku1, 4, 3, 15), "         60,650");
+        hb().sendCommand(ui::cmd::FileSave);
+        EXPECT_EQ(amount(savedPage(data / "t.TTL", 2)[1]), "55000");
+        EXPECT_EQ(amount(savedPage(data / "t.TTL", 1)[3]), "60650");
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// The row after a page's last stays the cursor row through a save: the next digit makes a new
+// row there, the 小計 keeps its own; 行挿入 there adds the row there, below the 小計.
+TEST_F(TotalGridTest, TheRowAfterThePagesLastStaysTheCursorRow) {
+    for (bool insert : {false, true}) {
+        SCOPED_TRACE(insert);
+        Window w = open(converted(), 3);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        CTotalDoc& d = *w.doc;
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        toField(g, G::SekisanSuu1);
+        hb().sendChar(g, '2');
+        hb().sendChar(g, '\r');   // IV x 2, a change
+        toField(g, G::SekisanSuu1);
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        ASSERT_EQ(d.m_CurGyou[0], 4);
+        ASSERT_EQ(d.m_GyouCount, 3);
+        if (insert) {
+            hb().sendKeyDown(g, ui::VK_F3);
+            ASSERT_EQ(d.m_GyouCount, 4);
+            EXPECT_EQ(d.m_CurGyou[0], 4);
+            EXPECT_EQ(name(d.WorkGyouAt(3)), sj("　小計"));
+            EXPECT_EQ(name(d.WorkGyouAt(4)), "");
+        } else {
+            hb().sendCommand(ui::cmd::FileSave);
+            EXPECT_EQ(d.m_CurGyou[0], 4);
+            hb().sendChar(g, '5');
+            EXPECT_EQ(d.m_GyouCount, 4);
+            EXPECT_EQ(fieldOf(d, 3, G::SekisanSuu1), std::string(8, ' '));
+            EXPECT_EQ(fieldOf(d, 4, G::SekisanSuu1), "       5");
+            hb().sendKeyDown(g, ui::VK_UP);
+            EXPECT_EQ(d.m_CurGyou[0], 3);
+        }
+        hb().expectMessageBox(ui::IDNO);
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// Every way of leaving or changing a cell recalculates the page at once, as Enter does: a click
+// on a text cell, a cell paste, a cell cut, a save while typing.
+TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
+    enum class Act { ClickText, Paste, Cut, Save };
+    for (Act act : {Act::ClickText, Act::Paste, Act::Cut, Act::Save}) {
+        SCOPED_TRACE(static_cast<int>(act));
+        Window w = open(converted(), 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        CTotalDoc& d = *w.doc;
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);   // 継手 1 x 4,500
+        toField(g, G::SekisanSuu1);
+        const char* want = "";
+        switch (act) {
+        case Act::ClickText: {
+            hb().sendChar(g, '3');
+            const FieldGeometry geo = CalcFieldPos(g_TotalFieldTable, G::Hinmei, 3, 0);
+            hb().sendClick(g, {geo.Pos.X0 * kCharWidth + 3, geo.Pos.Line * kLineHeight + 5});
+            want = "63500";
+            break;
+        }
+        case Act::Paste:
+            hb().sendKeyDown(g, ui::VK_UP);      // VP管's quantity 1 ...
+            toField(g, G::Tanka1);
+            hb().sendKeyDown(g, 'C', ui::ModCtrl);   // ... its price 50,000 copied
+            hb().sendKeyDown(g, ui::VK_DOWN);
+            toField(g, G::Tanka1);
+            hb().sendKeyDown(g, 'V', ui::ModCtrl);
+            want = "100000";
+            break;
+        case Act::Cut:
+            hb().sendKeyDown(g, 'X', ui::ModCtrl);
+            want = "50000";
+            break;
+        case Act::Save:
+            hb().sendChar(g, '3');
+            hb().sendCommand(ui::cmd::FileSave);
+            want = "63500";
+            break;
+        }
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), want);
+        hb().processPending();
+        std::string grouped = want;
+        for (std::size_t at = grouped.size(); at > 3; at -= 3)
+            grouped.insert(at - 3, ",");
+        EXPECT_EQ(std::string(text::trimBlanks(shown(g, G::Kingaku1, 4, 3, 15))), grouped);
+        hb().expectMessageBox(ui::IDNO);
+        hb().sendCommand(ui::cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// A number typed but not entered is kept when the window is closed: the save question is asked
+// and Yes saves it.
+TEST_F(TotalGridTest, ATypedNumberIsKeptWhenTheWindowCloses) {
+    Window w = open(converted(), 3);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '4');
+    hb().expectMessageBox(ui::IDYES, "への変更を保存しますか");
+    hb().sendKeyDown(g, ui::VK_F4, ui::ModCtrl);
+    hb().processPending();
+    EXPECT_TRUE(documents().empty());
+    EXPECT_EQ(amount(savedPage(data / "t.TTL", 3)[1]), "2800");
+    EXPECT_EQ(amount(savedPage(data / "t.TTL", 1)[2]), "2800");
 }
 
 // The totals window's one menu (its commands have their own tests); エクセルファイル出力 is greyed.
