@@ -222,8 +222,27 @@ std::string WriteMstFile(const std::vector<std::string>& rows) {
     return WriteMstFile(std::span<const std::string_view>(views));
 }
 
+namespace {
+
+// Bytes 302-309 hold a master key as this program writes it (fields 35-36, "%04d%04d" from a
+// master line's own key): a category 1-999 and a line number from 1.
+bool holdsMasterKey(const std::string& row) {
+    const std::string_view key = std::string_view(row).substr(302, 8);
+    if (key.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    const int koumoku = (key[0] - '0') * 1000 + (key[1] - '0') * 100 + (key[2] - '0') * 10 + (key[3] - '0');
+    const int gyou = (key[4] - '0') * 1000 + (key[5] - '0') * 100 + (key[6] - '0') * 10 + (key[7] - '0');
+    return koumoku >= 1 && koumoku <= 999 && gyou >= 1;
+}
+
+} // namespace
+
 void NormalizeMstRow(std::string& row) {
     if (row.size() < 312 || row[310] != ' ' || (row[300] == ' ' && row[304] == ' '))
+        return;
+    // A line of the current layout that carries a master key there (a totals file's rows, a
+    // master written by this program) is no line of the intermediate layout: it stays as it is.
+    if (holdsMasterKey(row))
         return;
     const std::string old = row;
     row.replace(291, 5, old, 290, 5);

@@ -73,7 +73,8 @@ std::string WriteMstFile(const std::vector<std::string>& rows);
 // The line layout conversions of loading. NormalizeMstRow changes only lines whose byte 310 is
 // a blank and whose byte 300 or 304 is not: bytes 290-294 move one right (290 becomes a blank),
 // 302-309 move two right, 300-301 become blanks; 302-303 keep what they held. A line shorter than
-// 312 bytes is left alone (it cannot hold that layout).
+// 312 bytes is left alone (it cannot hold that layout), and so is a line whose 302-309 hold a
+// master key as the current layout writes it ("%04d%04d", category 1-999, line from 1).
 void NormalizeMstRow(std::string& row);
 
 // The longest line the reader accepts: far beyond any layout, so a larger length is damage.

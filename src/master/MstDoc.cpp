@@ -166,9 +166,16 @@ void FocusCurrentEstimate() {
 
 void MstDoc::StoreShownRows() {
     // Digits typed into a cell reach the line only when the cursor leaves it: they are kept.
-    if (m_pView)
+    if (m_pView && CurGyou() >= 1 && CurGyou() <= GyouCount() && !CurrentGyouStartsWith(m_pView->m_EditGyou))
+        m_pView->RecalcGyou();
+    else if (m_pView)
         m_pView->StoreGyou();
     StoreKoumokuGyou();
+}
+
+bool MstDoc::saveModified() {
+    StoreShownRows();
+    return kiv::ui::Document::saveModified();
 }
 
 void MstDoc::TensouGyou() {

@@ -52,6 +52,9 @@ public:
     bool onOpenDocument(const std::filesystem::path& path) override;
     bool onSaveDocument(const std::filesystem::path& path) override;
     void onCloseDocument() override;
+    // A price typed but not entered counts as a change: the row is stored as Enter stores it
+    // before the save question, as in the estimate.
+    bool saveModified() override;
     // A master has one window: its view, tree and dialogs (検索, 転送 into the estimate) act on
     // the master's one view, so a second window would edit behind their back.
     bool allowsAnotherWindow() const override { return false; }
@@ -100,7 +103,8 @@ public:
     static const char* Extension(const std::string& mode);
     // The row being edited and the current category go into the pool, as Save stores them
     // before it writes; the master is not marked saved. Before anything outside the master reads
-    // its rows (単価入替, 転送, 部分転送), so it reads what the master shows.
+    // its rows (単価入替, 転送, 部分転送), so it reads what the master shows. A row typed into and
+    // not yet entered is computed as Enter computes it (its composite price with it).
     void StoreShownRows();
     // The open master whose DocId is `id`, or null (closed, or never opened).
     static MstDoc* FindOpen(std::uint64_t id);

@@ -262,6 +262,14 @@ void CKivApp::OnSyuukeiMode() {
 }
 
 bool CKivApp::OfferMasterFile(const fs::path& path) {
+    // Only the mode's master files are masters: another file opened as one (a totals file, a
+    // master of the other mode) would be rewritten in the master's layout by its first save.
+    if (const ModeExtensions* ext = extensionsOf(m_Mode); ext && KivFileKindOf(path, m_Mode) != KivFileKind::Master) {
+        ui::messageBox("「" + path.filename().string() + "」はマスターファイルではないので開けません。" +
+                           "マスターファイルとして開けるのはマスター(*." + ext->master + ")のファイルです。",
+                       ui::MB_ICONEXCLAMATION, {}, mainFrame());
+        return false;
+    }
     const ConfirmCreate ask = [this](const std::string& question) {
         return ui::messageBox(question, ui::MB_YESNO | ui::MB_ICONQUESTION, {}, mainFrame()) == ui::IDYES;
     };
@@ -281,7 +289,6 @@ void CKivApp::OnMasterOpen() {
         return;
     }
     m_MasterPath = path.string();
-    // The master named in the profile is a master whatever its name ends in.
     OpenWith(*m_pMstSplitTemplate, path);
     TileDocuments();
 }

@@ -111,11 +111,13 @@ void topOfPage(CTotalDoc& d) {
 
 bool InsertGyou(CTotalDoc& d) {
     const int count = d.GyouCount();
-    const int cur = std::clamp(d.CurGyou(), 1, std::max(1, count));
+    // On the row after the page's last the new row goes there, as in the estimate and the master.
+    const int cur = std::clamp(d.CurGyou(), 1, count + 1);
     // The store refuses, with the totals' limit message, a full page or a full pool.
     if (!d.AddGyou())
         return false;
-    d.MoveWorkGyou(count + 1, cur);
+    if (cur <= count)
+        d.MoveWorkGyou(count + 1, cur);
     d.SetGyouCount(count + 1);
     d.EditWorkGyou(cur) = newRow(d, cur);
     renumber(d, cur + 1, d.GyouCount());
@@ -198,6 +200,8 @@ void Paste(CTotalDoc& d, int field, CellBuffers& b) {
             d.CalcGyou(row, messages);
         }
         d.StoreKoumokuGyou();
+        // The grids' copies of the rows just rewritten are gone: no later store brings them back.
+        d.LoadGridGyou();
         changed(d);
         showOnce(messages);
     } else if (gridedit::PasteCellText(currentRow(d), field, G::layout(field).IsText != 0, b.Copy)) {
@@ -282,9 +286,12 @@ int TankaHenkan(CTotalDoc& d, int bun, int koumoku, bool all, double factor) {
     }
     d.SetCurKoumoku(curKoumoku);
     d.LoadKoumokuGyou();
-    d.SetCurGyou(std::clamp(curGyou, 1, d.GyouCount()));
-    if (changedRows > 0)
+    d.SetCurGyou(std::clamp(curGyou, 1, d.GyouCount() + 1));
+    if (changedRows > 0) {
+        // The grids' copies of the rows just rewritten are gone: no later store brings them back.
+        d.LoadGridGyou();
         changed(d);
+    }
     showOnce(messages);
     if (refused > 0)
         KivMessage("単価が10桁に入りきらないため変換しなかった行が" + std::to_string(refused) + "行あります。最初は" +
@@ -350,6 +357,17 @@ bool InsertKoumokuHere(CTotalDoc& d) {
 
 void DeleteKoumokuHere(CTotalDoc& d) {
     d.StoreKoumokuGyou();
+    // The page's summary row goes with it: the summary page and its 計 no longer count the page.
+    if (const int c = d.CurKoumoku(); c != 1) {
+        if (const int summaryGyou = d.SummaryGyouOf(c); summaryGyou > 0) {
+            d.SetCurKoumoku(1);
+            d.LoadKoumokuGyou();
+            d.SetCurGyou(summaryGyou);
+            DeleteGyou(d);
+            d.SetCurKoumoku(c);
+            d.LoadKoumokuGyou();
+        }
+    }
     d.DeleteKoumoku();
     d.RebuildTotalIndex();
     d.SetCurKoumoku(std::clamp(d.CurKoumoku(), 1, std::max(1, d.KoumokuCount())));

@@ -104,19 +104,6 @@ bool PutTotalQuantity(std::string& row, int field, const Decimal& value) {
     return false;
 }
 
-int TotalPageLink(const std::string& row) {
-    if (row.size() < static_cast<std::size_t>(kTotalPageLinkOffset + kTotalPageLinkWidth))
-        return 0;
-    return std::max(0, kiv::text::parseInt(std::string_view(row).substr(kTotalPageLinkOffset, kTotalPageLinkWidth)));
-}
-
-void SetTotalPageLink(std::string& row, int link) {
-    R::padLength(row);
-    std::string text = link > 0 ? std::to_string(link) : std::string();
-    text.insert(0, static_cast<std::size_t>(kTotalPageLinkWidth) - std::min<std::size_t>(text.size(), kTotalPageLinkWidth), ' ');
-    row.replace(kTotalPageLinkOffset, kTotalPageLinkWidth, text, 0, kTotalPageLinkWidth);
-}
-
 bool IsTotalKeiGyou(const std::string& row) {
     if (row.size() < static_cast<std::size_t>(R::layout(R::Hinmei).Offset + R::layout(R::Hinmei).Width))
         return false;
@@ -233,13 +220,11 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
         else if (b == 0)
             putBytes(heading, R::Hinmei, noCategoryText());
         R::writeKey(heading, page, 1);
-        SetTotalPageLink(heading, page);
         Decimal s1 = R::toDecimal(heading, R::Kingaku1), s2 = R::toDecimal(heading, R::Kingaku2);
         result.rows.push_back(heading);
         int gyou = 1;
         for (Group& g : out) {
             R::writeKey(g.row, page, ++gyou);
-            SetTotalPageLink(g.row, page);
             s1 += R::toDecimal(g.row, R::Kingaku1);
             s2 += R::toDecimal(g.row, R::Kingaku2);
             result.rows.push_back(std::move(g.row));
@@ -247,7 +232,6 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
         std::string kei = R::blankRow();
         putBytes(kei, R::Hinmei, syoukeiText());
         R::writeKey(kei, page, ++gyou);
-        SetTotalPageLink(kei, page);
         cv.whole(kei, R::Kingaku1, s1);
         cv.whole(kei, R::Kingaku2, s2);
         result.rows.push_back(kei);
@@ -265,7 +249,6 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
         cv.whole(sum, R::Tanka2, s2);
         cv.whole(sum, R::Kingaku1, s1);
         cv.whole(sum, R::Kingaku2, s2);
-        SetTotalPageLink(sum, page);
         summary.push_back(std::move(sum));
     }
     result.pageCount = page - 1;
@@ -275,7 +258,6 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
     std::string head = R::blankRow();
     putBytes(head, R::Hinmei, summaryText());
     R::writeKey(head, 1, 1);
-    SetTotalPageLink(head, 0);
     first.push_back(head);
     Decimal t1, t2;
     int q = 1;
@@ -288,12 +270,14 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
     std::string total = R::blankRow();
     putBytes(total, R::Hinmei, keiText());
     R::writeKey(total, 1, ++q);
-    SetTotalPageLink(total, 0);
     cv.whole(total, R::Kingaku1, t1);
     cv.whole(total, R::Kingaku2, t2);
     first.push_back(total);
     first.insert(first.end(), std::make_move_iterator(result.rows.begin()), std::make_move_iterator(result.rows.end()));
     result.rows = std::move(first);
+    // A master line or an estimate row may hold bytes there; a totals row keeps none of them.
+    for (std::string& row : result.rows)
+        row.replace(kTotalFreeBytesOffset, kTotalFreeBytesWidth, kTotalFreeBytesWidth, ' ');
     result.messages = std::move(cv.messages);
     return result;
 }

@@ -33,20 +33,9 @@ bool PutTotalQuantity(std::string& row, int field, const kiv::text::Decimal& val
 // Amount (12 wide) and price (10 wide): rounded to one decimal, the decimal dropped.
 bool PutTotalWhole(std::string& row, int field, const kiv::text::Decimal& value);
 
-// --- What ties the pages and the summary page together, in the rows themselves (the totals file
-// keeps its layout: these are bytes of the 1400-byte row that belong to no field).
-//
-// The page link: bytes 310-314 of a row, a number right-aligned in five places, blank for none.
-// The conversion gives every row it builds for a page (heading, items, 　小計) the page's
-// number at conversion time, and the page's summary row the same number. So a summary row finds
-// its page by the link its rows carry, whatever number the page has now: pages inserted, deleted
-// or moved before it, rows typed into the summary page (they carry no link) change nothing. The
-// grid never shows or edits these bytes; a page that lost every linked row (deleted) leaves its
-// summary row as it stands.
-constexpr int kTotalPageLinkOffset = 310;
-constexpr int kTotalPageLinkWidth = 5;
-int TotalPageLink(const std::string& row);
-void SetTotalPageLink(std::string& row, int link);
+// Bytes 310-314 of a row belong to no field: every row the conversion builds has them blank.
+constexpr int kTotalFreeBytesOffset = 310;
+constexpr int kTotalFreeBytesWidth = 5;
 
 // A total row by its name: 品名 "小計" or "計" after leading blanks (full- or half-width). Such a
 // row is never an item: it is not computed as quantity x unit price nor summed.

@@ -202,10 +202,17 @@ void CTotalDoc::StoreGridGyou() {
 
 void CTotalDoc::LoadGridGyou() {
     for (kiv::ui::View* v : views())
-        if (auto* grid = dynamic_cast<CTotalView*>(v))
+        if (auto* grid = dynamic_cast<CTotalView*>(v)) {
             grid->LoadGyou();
+            grid->RedrawPage();
+        }
     if (g_pTotalView && g_pTotalView->GetDocument() == this)
         g_pTotalView->LoadGyou();
+}
+
+bool CTotalDoc::saveModified() {
+    StoreGridGyou();
+    return kiv::ui::Document::saveModified();
 }
 
 bool CTotalDoc::onSaveDocument(const std::filesystem::path& path) {
@@ -339,9 +346,7 @@ void CTotalDoc::CalcGyou(std::string& row, std::vector<std::string>& messages) c
     }
 }
 
-std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<const std::string*>& rows,
-                                                            std::string& total,
-                                                            std::vector<std::string>& messages) const {
+std::array<kiv::text::Decimal, 2> CTotalDoc::ItemSums(const std::vector<const std::string*>& rows) const {
     using G = GyouRecord;
     const SetteiValues& s = m_SetteiValues;
     std::array<kiv::text::Decimal, 2> sums{};
@@ -353,6 +358,14 @@ std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<co
         sums[0] += G::toDecimal(*row, G::Kingaku1);
         sums[1] += G::toDecimal(*row, G::Kingaku2);
     }
+    return sums;
+}
+
+std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<const std::string*>& rows,
+                                                            std::string& total,
+                                                            std::vector<std::string>& messages) const {
+    using G = GyouRecord;
+    const std::array<kiv::text::Decimal, 2> sums = ItemSums(rows);
     G::padLength(total);
     if (!PutTotalWhole(total, G::Kingaku1, sums[0]))
         messages.push_back(kMsgKeiTooWide);
@@ -363,18 +376,85 @@ std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<co
 
 namespace {
 
-// The total row among `rows`: the last one named 小計 or 計, else the last row.
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The total row among `rows`: the last one named 小計 or 計; kNone when the page has none (then
+// every row of it is an item).
 std::size_t keiIndex(const std::vector<std::string*>& rows) {
     for (std::size_t i = rows.size(); i-- > 0;)
         if (IsTotalKeiGyou(*rows[i]))
             return i;
-    return rows.size() - 1;
+    return kNone;
 }
+
+// The rows of a page that are items: every row but those named 小計 or 計.
+std::vector<const std::string*> itemsOf(const std::vector<std::string*>& rows) {
+    std::vector<const std::string*> items;
+    for (const std::string* row : rows)
+        if (!IsTotalKeiGyou(*row))
+            items.push_back(row);
+    return items;
+}
+
+// Fields 35-36 (分類, ＮＯ): where a row taken whole from a master title carries its master key.
+std::string_view masterKeyOf(const std::string& row) {
+    using G = GyouRecord;
+    const std::size_t at = static_cast<std::size_t>(G::layout(G::BunNo).Offset);
+    const std::size_t width = static_cast<std::size_t>(G::layout(G::BunNo).Width + G::layout(G::BunGyouNo).Width);
+    return std::string_view(row).substr(at, width);
+}
+
+// 品名 without its trailing blanks.
+std::string_view nameOf(const std::string& row) {
+    std::string_view name = GyouRecord::raw(row, GyouRecord::Hinmei);
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return name;
+}
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 } // namespace
 
+std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) {
+    const auto summary = pages.find(1);
+    if (summary == pages.end())
+        return {};
+    const std::vector<std::string*>& rows = summary->second;
+    std::vector<int> pageOf(rows.size(), 0);
+    // Pages in page order, each taking the first summary row not yet taken that matches it: by
+    // the master key when the heading has one, else by the 品名.
+    for (const auto& [k, page] : pages) {
+        if (k == 1 || page.empty() || page.front()->size() < static_cast<std::size_t>(GyouRecord::Length))
+            continue;
+        const std::string& heading = *page.front();
+        const bool byKey = !isBlank(masterKeyOf(heading));
+        const std::string_view mark = byKey ? masterKeyOf(heading) : nameOf(heading);
+        // A heading without key or name (a page made by hand) names no summary row.
+        if (mark.empty())
+            continue;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string& row = *rows[i];
+            if (pageOf[i] != 0 || row.size() < static_cast<std::size_t>(GyouRecord::Length) || IsTotalKeiGyou(row))
+                continue;
+            if ((byKey ? masterKeyOf(row) : nameOf(row)) == mark) {
+                pageOf[i] = k;
+                break;
+            }
+        }
+    }
+    return pageOf;
+}
+
+int CTotalDoc::SummaryGyouOf(int koumoku) {
+    StoreKoumokuGyou();
+    const std::vector<int> pageOf = PairSummaryRows(PoolPages(0, {}));
+    const auto it = std::find(pageOf.begin(), pageOf.end(), koumoku);
+    return it == pageOf.end() ? 0 : static_cast<int>(it - pageOf.begin()) + 1;
+}
+
 bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
-                                  const std::map<int, const std::string*>* pageKei) {
+                                  const std::vector<std::optional<PageSums>>* paired) {
     using G = GyouRecord;
     if (rows.empty())
         return false;
@@ -388,32 +468,26 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
             KivRowMessage(m, RowPlace{koumoku, static_cast<int>(i) + 1, true});
         messages.clear();
     };
-    const std::size_t kei = keiIndex(rows);
-    std::vector<const std::string*> items;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::string& row = *rows[i];
         G::padLength(row);
-        if (i == kei || IsTotalKeiGyou(row))
+        if (IsTotalKeiGyou(row))
             continue;
-        items.push_back(&row);
-        const int link = koumoku == 1 && pageKei ? TotalPageLink(row) : 0;
-        const auto page = link > 0 ? pageKei->find(link) : std::map<int, const std::string*>::const_iterator{};
-        if (link > 0 && page != pageKei->end()) {
-            // The page's 小計 as its unit price and its amount, as the conversion wrote them.
-            const std::string& pageRow = *page->second;
-            const kiv::text::Decimal s1 = G::toDecimal(pageRow, G::Kingaku1);
-            const kiv::text::Decimal s2 = G::toDecimal(pageRow, G::Kingaku2);
-            for (const auto& [field, value] : {std::pair{G::Tanka1, s1}, std::pair{G::Tanka2, s2},
-                                               std::pair{G::Kingaku1, s1}, std::pair{G::Kingaku2, s2}})
-                if (!PutTotalWhole(row, field, value))
-                    messages.push_back(kMsgKeiTooWide);
-        } else {
-            CalcGyou(row, messages);
+        if (paired && i < paired->size() && (*paired)[i]) {
+            // A summary row takes its page's 小計 as its unit prices and is priced like any row.
+            const PageSums& sums = *(*paired)[i];
+            if (!PutTotalWhole(row, G::Tanka1, sums[0]))
+                messages.push_back(kMsgKeiTooWide);
+            if (!PutTotalWhole(row, G::Tanka2, sums[1]))
+                messages.push_back(kMsgKeiTooWide);
         }
+        CalcGyou(row, messages);
         report(i);
     }
-    CalcKoumokuKei(items, *rows[kei], messages);
-    report(kei);
+    if (const std::size_t kei = keiIndex(rows); kei != kNone) {
+        CalcKoumokuKei(itemsOf(rows), *rows[kei], messages);
+        report(kei);
+    }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (*rows[i] != before[i])
             return true;
@@ -448,33 +522,27 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
     return pages;
 }
 
-std::map<int, const std::string*> CTotalDoc::PageKeiRows(const std::map<int, std::vector<std::string*>>& pages) {
-    std::map<int, const std::string*> kei;
-    for (const auto& [k, rows] : pages) {
-        if (k == 1 || rows.empty())
-            continue;
-        int link = 0;
-        for (const std::string* row : rows)
-            if ((link = TotalPageLink(*row)) > 0)
-                break;
-        if (link > 0)
-            kei.emplace(link, rows[keiIndex(rows)]);
-    }
-    return kei;
+bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages) {
+    const auto summary = pages.find(1);
+    if (summary == pages.end())
+        return false;
+    const std::vector<int> pageOf = PairSummaryRows(pages);
+    std::vector<std::optional<PageSums>> paired(pageOf.size());
+    for (std::size_t i = 0; i < pageOf.size(); ++i)
+        if (pageOf[i] != 0)
+            paired[i] = ItemSums(itemsOf(pages.at(pageOf[i])));
+    return RecalcKoumokuRows(1, summary->second, &paired);
 }
 
 void CTotalDoc::RecalcPool() {
     RecalcScope scope(*this);
     KivMessagePass pass;
     std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
-    // The pages first: the summary page takes their 小計.
+    // The pages first: the summary page takes their sums.
     for (auto& [k, rows] : pages)
         if (k != 1)
             RecalcKoumokuRows(k, rows, nullptr);
-    if (auto summary = pages.find(1); summary != pages.end()) {
-        const std::map<int, const std::string*> kei = PageKeiRows(pages);
-        RecalcKoumokuRows(1, summary->second, &kei);
-    }
+    RecalcSummaryRows(pages);
     m_NeedRecalc = 0;
 }
 
@@ -484,7 +552,8 @@ void CTotalDoc::RecalcAll() {
     StoreKoumokuGyou();
     RecalcPool();
     LoadKoumokuGyou();
-    m_CurGyou[0] = std::clamp(curGyou, 1, std::max(1, m_GyouCount));
+    // The row after the page's last is a cursor row too.
+    m_CurGyou[0] = std::clamp(curGyou, 1, m_GyouCount + 1);
     LoadGridGyou();
 }
 
@@ -499,19 +568,9 @@ void CTotalDoc::RecalcCurrentKoumoku() {
         work.push_back(&EditWorkGyou(g));
     // The pages as stored, the current one as it stands in the work rows.
     std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
-    bool changedRows = false;
-    if (current == 1) {
-        const std::map<int, const std::string*> kei = PageKeiRows(pages);
-        changedRows = RecalcKoumokuRows(1, work, &kei);
-    } else {
-        changedRows = RecalcKoumokuRows(current, work, nullptr);
-        const std::map<int, const std::string*> kei = PageKeiRows(pages);
-        const bool named = std::any_of(kei.begin(), kei.end(), [&](const auto& e) {
-            return std::find(work.begin(), work.end(), e.second) != work.end();
-        });
-        if (auto summary = pages.find(1); named && summary != pages.end())
-            changedRows = RecalcKoumokuRows(1, summary->second, &kei) || changedRows;
-    }
+    bool changedRows = current != 1 && RecalcKoumokuRows(current, work, nullptr);
+    // The summary page follows: its rows are paired with the pages afresh, whatever changed.
+    changedRows = RecalcSummaryRows(pages) || changedRows;
     // Amounts that were stale are a change of the document: closing it asks to save.
     if (changedRows)
         SetModifiedFlag();
@@ -524,7 +583,7 @@ void CTotalDoc::RebuildKoumokuList() {
     if (m_NeedRecalc) {
         RecalcPool();
         LoadKoumokuGyou();
-        m_CurGyou[0] = std::clamp(curGyou, 1, m_GyouCount);
+        m_CurGyou[0] = std::clamp(curGyou, 1, m_GyouCount + 1);
     }
     RebuildTitles();
     MakeCurrent();

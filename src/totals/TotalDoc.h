@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     bool onOpenDocument(const std::filesystem::path& path) override;
     bool onSaveDocument(const std::filesystem::path& path) override;
     void onCloseDocument() override;
+    // A number typed but not entered counts as a change: it goes into the document before the
+    // save question, as in the estimate.
+    bool saveModified() override;
 
     // Opens a totals file; a file that cannot be read or is damaged is reported by a message
     // naming it and leaves the document as it was (false).
@@ -72,34 +76,48 @@ public:
     void OnSyuukeiHenkan();
     static const char* const kFukugouModeMessage;
 
-    // --- Recalculation (a category's last row is its total row, every other row an item)
+    // --- Recalculation. A page's total row is its last row named 小計 or 計; a page without one
+    // has no total row. Every other row is an item (quantity x unit price), and a summary row is
+    // an item whose unit prices are its page's 小計.
     static const char* const kMsgGyouTooWide;    // an item's amount beyond 12 digits
     static const char* const kMsgKeiTooWide;     // a total beyond 12 digits
     static constexpr int kTitleLength = 94;      // 番号, 品名, 規格, 積算金額, 実行金額, 掛率
+    using PageSums = std::array<kiv::text::Decimal, 2>;   // 積算 and 実行
     // One item row: quantities rewritten in the totals' quantity form (whole, or two decimals),
     // amounts = quantity as written x unit price, so a second pass changes nothing. A number
     // too wide for its column blanks it and adds a message.
     void CalcGyou(std::string& row, std::vector<std::string>& messages) const;
     // The sums of the 積算金額 and 実行金額 of `rows` except 表紙計, 中計, 小計 and 項目内計
-    // rows, written into `total`; returns them.
-    std::array<kiv::text::Decimal, 2> CalcKoumokuKei(const std::vector<const std::string*>& rows,
-                                                     std::string& total, std::vector<std::string>& messages) const;
-    // One category's rows, in row order: its total row (the last row named 小計 or 計, else its
-    // last row) takes the sum of its items; every other row is an item computed as quantity x
-    // unit price, but a row named 小計 or 計 (never an item) and, on the summary page (category
-    // 1), a row that carries a page's link: it takes that page's 小計 as its unit price and
-    // amount (`pageKei`: link -> the page's total row). Each row's message goes to the running
+    // rows.
+    PageSums ItemSums(const std::vector<const std::string*>& rows) const;
+    // ItemSums of `rows`, written into `total`; returns them.
+    PageSums CalcKoumokuKei(const std::vector<const std::string*>& rows, std::string& total,
+                            std::vector<std::string>& messages) const;
+    // One category's rows, in row order: its total row, when it has one, takes the sum of its
+    // items; a row named 小計 or 計 is never an item; every other row is computed as quantity x
+    // unit price, after taking as its unit prices the sums that `paired` gives at its index (the
+    // summary page's rows paired with their pages). Each row's message goes to the running
     // pass. True when a row changed.
     bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
-                           const std::map<int, const std::string*>* pageKei);
+                           const std::vector<std::optional<PageSums>>* paired);
+    // Which page each row of the summary page (pages[1]) belongs to, 0 for none. A page's
+    // heading (its first row) and its summary row are taken whole from one master title by the
+    // conversion: they pair by the master key in fields 35-36 where the heading has one, else by
+    // the 品名; where several pages match, in page order. Found again in every pass, so files
+    // made by any program follow, through page inserts, deletes and moves; nothing outside the
+    // fields is read or written for it.
+    static std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
+    // The row of the summary page paired with page `koumoku` (0: none); the current page is
+    // stored first.
+    int SummaryGyouOf(int koumoku);
     // The totals pass over the stored rows: every page, then the summary page, which follows
     // them; m_NeedRecalc cleared. The caller has stored the current page.
     void RecalcPool();
     // The same for the document as it stands: the grids' rows and the current page stored
     // first, the page loaded again after; the cursor stays.
     void RecalcAll();
-    // The current page changed: its work rows are recalculated at once and, when it is a page
-    // the summary page names, the summary page follows it. The other pages are left as they are.
+    // The current page changed: its work rows are recalculated at once and the summary page
+    // follows it. The other pages are left as they are.
     void RecalcCurrentKoumoku();
     // Every category recalculated when m_NeedRecalc is set (the grid's row stored first), then
     // the titles rebuilt from the pages; the current category and row stay.
@@ -149,7 +167,7 @@ public:
     // page in the store is what the user sees: before a save, a recalculation, a tree choice.
     void StoreGridGyou();
     // Every grid of the document takes its cursor row afresh, dropping a line buffer that holds
-    // a row of pages that have been replaced.
+    // a row of pages that have been replaced or rewritten, and draws the page again.
     void LoadGridGyou();
 
 protected:
@@ -167,8 +185,7 @@ private:
     std::vector<std::vector<int>> SlotsByKoumoku() const;
     // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
-    // The total row of each linked page among `pages` (category -> its rows), by link; the first
-    // page that carries a link keeps it.
-    static std::map<int, const std::string*> PageKeiRows(const std::map<int, std::vector<std::string*>>& pages);
+    // The summary page's rows recalculated, each paired row priced from its page's items.
+    bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
     void RebuildTitles();
 };

@@ -133,6 +133,65 @@ void CTotalView::onUpdate(kiv::ui::View* sender, long hint) {
     }
 }
 
+void CTotalView::FollowPage() {
+    CTotalDoc* d = GetDocument();
+    if (!d || isDestroyed() || d->CurGyou() < 1 || d->CurGyou() > d->GyouCount())
+        return;
+    RecalcKoumoku();
+    RedrawPage();
+}
+
+void CTotalView::RedrawPage() {
+    const CTotalDoc* d = GetDocument();
+    if (!d || isDestroyed())
+        return;
+    // The window that edits draws the page at once; another one when it paints next.
+    if (d->Editor() != this) {
+        invalidate();
+        return;
+    }
+    const bool caret = hasFocus();
+    if (caret)
+        hideCaret();
+    // A redraw may come in the middle of typing (a save): the cell being typed goes on.
+    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+    RedrawGyou();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    if (caret) {
+        SetCaretToField();
+        showCaret();
+    }
+}
+
+void CTotalView::onUserInput() {
+    GridViewBase::onUserInput();
+    const CTotalDoc* d = GetDocument();
+    m_InputCell = d ? std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]} : std::array<int, 3>{};
+    m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+}
+
+void CTotalView::onUserInputDone() {
+    // Typing in a cell goes on undisturbed; a cell left with a change (a click, an arrow) brings
+    // the page up to date.
+    const CTotalDoc* d = GetDocument();
+    if (d && d->ChangeCount() != m_ChangesBeforeInput &&
+        m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]})
+        FollowPage();
+    GridViewBase::onUserInputDone();
+}
+
+bool CTotalView::onCommand(int id) {
+    const CTotalDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    const bool handled = GridViewBase::onCommand(id);
+    // A command that changed a cell (a paste, a cut) brings the page up to date as Enter does.
+    if (handled && d && GetDocument() == d && d->ChangeCount() != before)
+        FollowPage();
+    return handled;
+}
+
 void CTotalView::onLButtonDblClk(unsigned flags, kiv::ui::Point p) {
     // A number cell: the calculator without an operator.
     if (m_FieldPos.IsText == 0)

@@ -7,6 +7,7 @@
 // recalculates the row's amounts (CTotalDoc::CalcGyou), and every stored change marks the
 // document for a full recalculation. A click on a number cell and a calculator result
 // recalculate the whole category, so its total row is current.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
     // The current category: every row but the last recalculated, then the last (the category's
     // total row) summed from them; each row's message collected and shown once. The cursor stays.
     void RecalcKoumoku();
+    // The rows on screen drawn again from the store (the page was recalculated under them).
+    void RedrawPage();
     // The cursor row stored when it is a row of the page (a typed value is kept).
     void StoreCursorGyou();
 
@@ -57,6 +60,12 @@ public:
     // cursor row again, so a later store never writes a row of the old page.
     void onUpdate(kiv::ui::View* sender, long hint) override;
     void onLButtonDblClk(unsigned flags, kiv::ui::Point p) override;
+    // After every key, click and command: when a cell was left or changed in a way that stored
+    // the row (a click on any cell, a cell paste or cut, an arrow), the page and the summary page
+    // are recalculated and the page drawn again, as Enter does.
+    void onUserInput() override;
+    void onUserInputDone() override;
+    bool onCommand(int id) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
 
     // --- Printing (TotalPrint.cpp)
@@ -97,10 +106,14 @@ private:
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();
     void AfterCommand();
+    // The page and the summary page recalculated and drawn again.
+    void FollowPage();
     // Category selection (項目移動 and the right button): the list dialog preset to `preset`.
     void ChooseKoumoku(int preset);
 
     CTotalDoc* m_pDoc = nullptr;
     std::unique_ptr<CTotalPrint> m_Print;
     std::uint64_t m_ChangesBeforeCommand = 0;   // the document's ChangeCount when a command began
+    std::uint64_t m_ChangesBeforeInput = 0;     // its ChangeCount when the last input began
+    std::array<int, 3> m_InputCell{};           // page, row and field when the last input began
 };

@@ -44,7 +44,8 @@ void CTotalView::BeforeCommand() {
 void CTotalView::AfterCommand() {
     CTotalDoc* d = GetDocument();
     if (d) {
-        d->SetCurGyou(std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount())));
+        // The row after the page's last is a cursor row too.
+        d->SetCurGyou(std::clamp(d->CurGyou(), 1, d->GyouCount() + 1));
         // A command that changed rows of the page (a row inserted or deleted, unit prices pasted,
         // the detail) leaves the page's 小計, and the summary page, adding up at once.
         if (d->ChangeCount() != m_ChangesBeforeCommand)
@@ -117,7 +118,7 @@ void CTotalView::ChooseKoumoku(int preset) {
     const int curGyou = d->CurGyou();
     // The titles are brought up to date so that the list shows the pages as they stand.
     d->RebuildKoumokuList();
-    d->SetCurGyou(std::clamp(curGyou, 1, std::max(1, d->GyouCount())));
+    d->SetCurGyou(std::clamp(curGyou, 1, d->GyouCount() + 1));
     CSyuMoveDialog dlg(d, this);
     dlg.m_Bun = preset;
     if (dlg.doModal() == IDOK && totalcmd::GoToKoumoku(*d, dlg.m_Bun))

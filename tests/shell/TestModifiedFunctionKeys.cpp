@@ -106,7 +106,14 @@ TEST_F(ModifiedFunctionKeysTest, CtrlF4ClosesTheActiveWindowAsItsCloseBoxDoes) {
             type(*g, "X");
         }
         ASSERT_TRUE(doc->isModified());
-        const std::vector<std::string> before = rowsOf(*g);
+        std::vector<std::string> before = rowsOf(*g);
+        if (kind == "master") {
+            // Text typed into the master's cell reaches its line when the cell is left, and the
+            // close stores it before asking, as the estimate does: the line shows "X" first.
+            ASSERT_FALSE(before.empty());
+            std::string& first = before[0];
+            first.replace(16, 30, "X" + first.substr(16, 29));
+        }
         // The last window: the save question; キャンセル keeps window and rows.
         hb().expectMessageBox(IDCANCEL, "変更を保存しますか");
         key(*g, VK_F4, ModCtrl);

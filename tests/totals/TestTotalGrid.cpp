@@ -634,7 +634,7 @@ TEST_F(TotalGridTest, TankaHenkanConvertsTheCursorRowAndTheSummaryFollows) {
 TEST_F(TotalGridTest, TheRowAfterThePagesLastStaysTheCursorRow) {
     for (bool insert : {false, true}) {
         SCOPED_TRACE(insert);
-        Window w = open(converted(), 3);
+        Window w = open(converted(), 3, 3);
         ASSERT_NE(w.grid, nullptr);
         CTotalView& g = *w.grid;
         CTotalDoc& d = *w.doc;
@@ -658,10 +658,10 @@ TEST_F(TotalGridTest, TheRowAfterThePagesLastStaysTheCursorRow) {
             EXPECT_EQ(d.m_CurGyou[0], 4);
             hb().sendChar(g, '5');
             EXPECT_EQ(d.m_GyouCount, 4);
-            EXPECT_EQ(fieldOf(d, 3, G::SekisanSuu1), std::string(8, ' '));
-            EXPECT_EQ(fieldOf(d, 4, G::SekisanSuu1), "       5");
             hb().sendKeyDown(g, ui::VK_UP);
             EXPECT_EQ(d.m_CurGyou[0], 3);
+            EXPECT_EQ(fieldOf(d, 3, G::SekisanSuu1), std::string(8, ' '));
+            EXPECT_EQ(fieldOf(d, 4, G::SekisanSuu1), "       5");
         }
         hb().expectMessageBox(ui::IDNO);
         hb().sendCommand(ui::cmd::FileClose);
@@ -715,7 +715,8 @@ TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
         for (std::size_t at = grouped.size(); at > 3; at -= 3)
             grouped.insert(at - 3, ",");
         EXPECT_EQ(std::string(text::trimBlanks(shown(g, G::Kingaku1, 4, 3, 15))), grouped);
-        hb().expectMessageBox(ui::IDNO);
+        if (act != Act::Save)
+            hb().expectMessageBox(ui::IDNO);
         hb().sendCommand(ui::cmd::FileClose);
         hb().processPending();
     }
