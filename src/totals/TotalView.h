@@ -3,10 +3,10 @@
 // document through the shared grid base, driven by the totals grid description
 // (g_TotalFieldTable, its caption, first field 5, rows of 36 fields, light-blue cells): every
 // row on two lines, the 積算 track above and the 実行 track below. The user moves the caret,
-// types into cells, scrolls and uses the calculator as in the master grid; leaving a cell
-// recalculates the row's amounts (CTotalDoc::CalcGyou), and every stored change marks the
-// document for a full recalculation. A click on a number cell and a calculator result
-// recalculate the whole category, so its total row is current.
+// types into cells, scrolls and uses the calculator as in the master grid; every way of leaving
+// or changing a cell (Enter, an arrow, a click, a cell paste or cut, a calculator result)
+// recalculates the whole page and the summary page at once and draws them, and every stored
+// change marks the document for a full recalculation.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -46,7 +46,13 @@ TEST(TotalConvert, PagesByMasterCategoryWithSummary) {
     // A row without an item (which a file reader reports as damage) takes no part in the roll-up.
     std::vector<std::string> rows = estimateRows();
     rows.push_back(est(0, 3, "VP管", "50A", "7", "1000", "900"));
-    const TotalConvertResult r = ConvertToTotals(masterRows(), rows, totalSettings());
+    // Bytes 310-314 of the lines read belong to no field: none of them reaches a totals row.
+    std::vector<std::string> master = masterRows();
+    for (std::string& line : master)
+        line.replace(310, 5, "01234");
+    for (std::string& row : rows)
+        row.replace(310, 5, "02   ");
+    const TotalConvertResult r = ConvertToTotals(master, rows, totalSettings());
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(r.pageCount, 3);
     ASSERT_EQ(r.rows.size(), 5u + 3 + 3 + 3);
@@ -70,6 +76,8 @@ TEST(TotalConvert, PagesByMasterCategoryWithSummary) {
     expectRow(p[11], 4, 1, "分類ＮＯなし", "        ", "", "");
     expectRow(p[12], 4, 2, "雑品", "       1", "100", "100");
     expectRow(p[13], 4, 3, "　小計", "        ", "100", "100");
+    for (const std::string& row : p)
+        EXPECT_EQ(row.substr(310, 5), "     ");
 }
 
 TEST(TotalConvert, MergesFractionsLumpSumsAndKeepsPricesApart) {
