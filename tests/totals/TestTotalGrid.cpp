@@ -668,11 +668,12 @@ TEST_F(TotalGridTest, TheRowAfterThePagesLastStaysTheCursorRow) {
     }
 }
 
-// Every way of leaving or changing a cell recalculates the page at once, as Enter does: a click
-// on a text cell, a cell paste, a cell cut, a save while typing.
+// Every way of leaving or changing a cell recalculates the page at once, as Enter does, and the
+// page is drawn as the store holds it: a click on a text cell, a cell paste, a cell cut, a save
+// while typing, an arrow.
 TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
-    enum class Act { ClickText, Paste, Cut, Save };
-    for (Act act : {Act::ClickText, Act::Paste, Act::Cut, Act::Save}) {
+    enum class Act { ClickText, Paste, Cut, Save, Up };
+    for (Act act : {Act::ClickText, Act::Paste, Act::Cut, Act::Save, Act::Up}) {
         SCOPED_TRACE(static_cast<int>(act));
         Window w = open(converted(), 2);
         ASSERT_NE(w.grid, nullptr);
@@ -706,6 +707,11 @@ TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
         case Act::Save:
             hb().sendChar(g, '3');
             hb().sendCommand(ui::cmd::FileSave);
+            want = "63500";
+            break;
+        case Act::Up:   // the 小計 is drawn again too, not only the two rows the cursor crossed
+            hb().sendChar(g, '3');
+            hb().sendKeyDown(g, ui::VK_UP);
             want = "63500";
             break;
         }
