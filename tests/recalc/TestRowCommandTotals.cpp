@@ -340,15 +340,18 @@ TEST_F(RowCommandTotals, NewLabourPricesShowInTheWindowTheyWereRegisteredFrom) {
 
     expectLabourRegistered();
     backend.processPending();
+    ASSERT_TRUE(backend.screen(*second).find(grouped(before)).has_value());
     screen().clear();
+    backend.screen(*second).clear();
     command(ID_ROUMU);
     ASSERT_EQ(backend.pendingAnswers(), 0u);
     const std::string raised = at(2, G::Kingaku1);
     ASSERT_NE(raised, before);
     EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(view->m_EditGyou, G::Kingaku1))), raised);
-    // Drawn again by the command itself, with the new amount.
+    // Drawn again by the command itself, with the new amount, in both windows.
     backend.processPending();
     EXPECT_TRUE(screen().find(grouped(raised)).has_value());
+    EXPECT_TRUE(backend.screen(*second).find(grouped(raised)).has_value());
 
     const KivFileContent file = saved();
     EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(file.rows[1], G::Kingaku1))), raised);

@@ -558,6 +558,53 @@ TEST_F(TwoWindowsTest, TypingGoesOnAfterASwitchAndBack) {
         }
 }
 
+// A number typed but not entered in one window, then entered anew in the same cell by the other
+// window: the first window's next digit starts a new number there, it does not go on with the
+// digits it typed before (123 over the 5 the other window entered).
+TEST_F(TwoWindowsTest, TypingDoesNotGoOnInACellTheOtherWindowEnteredMeanwhile) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("c.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(one, GyouRecord::HiroidasiSuu1, 1);
+    hb().sendText(*one.grid, "12");
+    click(two, GyouRecord::HiroidasiSuu1, 1);
+    type(two, "5");
+    one.frame->activateFrame();
+    hb().focus(*one.grid);
+    type(one, "3");
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::HiroidasiSuu1), "3");
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::Kingaku1), "45000");
+    discardChanges();
+}
+
+// A minimised window, brought back after the other window inserted an item before the one it
+// shows, edits the rows it showed (its item renumbered), though nothing drew it meanwhile.
+TEST_F(TwoWindowsTest, AMinimisedWindowBroughtBackAfterAnItemInsertEditsItsOwnRows) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("m.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    showItem(two, 2);
+    click(two, GyouRecord::Bikou1, 1);
+    two.frame->setShowState(ShowState::Minimized);
+    hb().processPending();
+    click(one, GyouRecord::Bikou1, 1);
+    hb().expectMessageBox(IDOK);   // the question before the command
+    command(one, ID_KOUMOKU_INSERT);
+    two.frame->activateFrame();
+    ASSERT_EQ(two.frame->showState(), ShowState::Normal);
+    hb().focus(*two.grid);
+    hb().sendText(*two.grid, "Z");
+    hb().sendChar(*two.grid, '\r');
+    save(two);
+    EXPECT_EQ(savedField(path, 3, 1, GyouRecord::Hinmei), sj("配管"));
+    EXPECT_EQ(savedField(path, 3, 1, GyouRecord::Bikou1), "Z");
+    EXPECT_EQ(savedField(path, 2, 1, GyouRecord::Bikou1), "");
+    discardChanges();
+}
+
 // Row with a labour line whose labour price the (empty) labour file lacks.
 std::string labourRow(int item, int gyou) {
     std::string row = pricedRow(item, gyou, "分電盤", "1", "100");
