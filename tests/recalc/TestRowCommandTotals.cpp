@@ -334,6 +334,7 @@ TEST_F(RowCommandTotals, NewLabourPricesShowInTheWindowTheyWereRegisteredFrom) {
     second->SetDocument(doc.get());
     ASSERT_TRUE(second->create(nullptr, kiv::ui::Rect::fromSize(0, 0, kClientWidth, 14 * kLineHeight)));
     backend.focus(*view);
+    clickOn(G::Hinmei, 1);   // this window edits the estimate: the other one is not drawn again for that
     placeCursor(2, 2, G::Hinmei);
     const std::string before = at(2, G::Kingaku1);
     ASSERT_FALSE(before.empty());

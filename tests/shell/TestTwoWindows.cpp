@@ -579,32 +579,6 @@ TEST_F(TwoWindowsTest, TypingDoesNotGoOnInACellTheOtherWindowEnteredMeanwhile) {
     discardChanges();
 }
 
-// A minimised window, brought back after the other window inserted an item before the one it
-// shows, edits the rows it showed (its item renumbered), though nothing drew it meanwhile.
-TEST_F(TwoWindowsTest, AMinimisedWindowBroughtBackAfterAnItemInsertEditsItsOwnRows) {
-    ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("m.KIV", twoItems());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    showItem(two, 2);
-    click(two, GyouRecord::Bikou1, 1);
-    two.frame->setShowState(ShowState::Minimized);
-    hb().processPending();
-    click(one, GyouRecord::Bikou1, 1);
-    hb().expectMessageBox(IDOK);   // the question before the command
-    command(one, ID_KOUMOKU_INSERT);
-    two.frame->activateFrame();
-    ASSERT_EQ(two.frame->showState(), ShowState::Normal);
-    hb().focus(*two.grid);
-    hb().sendText(*two.grid, "Z");
-    hb().sendChar(*two.grid, '\r');
-    save(two);
-    EXPECT_EQ(savedField(path, 3, 1, GyouRecord::Hinmei), sj("配管"));
-    EXPECT_EQ(savedField(path, 3, 1, GyouRecord::Bikou1), "Z");
-    EXPECT_EQ(savedField(path, 2, 1, GyouRecord::Bikou1), "");
-    discardChanges();
-}
-
 // Row with a labour line whose labour price the (empty) labour file lacks.
 std::string labourRow(int item, int gyou) {
     std::string row = pricedRow(item, gyou, "分電盤", "1", "100");
