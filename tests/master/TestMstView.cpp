@@ -360,6 +360,29 @@ TEST_F(MstViewTest, UndoInAMasterOpenedAgainAfterCloseHasNothingToUndo) {
     EXPECT_EQ(g_MstBlockUndoReady, 0);
 }
 
+// Closing one master leaves another master's undo alone: 元に戻す there still undoes its own
+// 行挿入.
+TEST_F(MstViewTest, ClosingOneMasterKeepsTheUndoOfAnother) {
+    Window a = open("a.MST", threeCategories());
+    Window b = open("b.MST", threeCategories());
+    ASSERT_NE(a.grid, nullptr);
+    ASSERT_NE(b.grid, nullptr);
+    const int rows = b.doc->GyouCount();
+    hb().sendClick(*b.grid, cell(*b.grid, G::Hinmei, 1));
+    hb().sendKeyDown(*b.grid, ui::VK_F3);   // 行挿入 in b
+    ASSERT_EQ(b.doc->GyouCount(), rows + 1);
+    a.frame->activateFrame();
+    hb().sendCommand(ui::cmd::FileClose);   // a, unchanged: no question
+    hb().processPending();
+    ASSERT_EQ(app->documents().size(), 1u);
+    b.frame->activateFrame();
+    hb().focus(*b.grid);
+    hb().sendKey(*b.grid, 'Z', 'Z' - '@', ui::ModCtrl);   // 元に戻す
+    EXPECT_EQ(b.doc->GyouCount(), rows);
+    EXPECT_EQ(fieldOf(workRow(*b.doc, 1), G::Hinmei), padded(G::Hinmei, "配管用炭素鋼鋼管"));
+    b.doc->setModifiedFlag(false);
+}
+
 TEST_F(MstViewTest, TwoMastersEachTreeMovesItsOwnGrid) {
     Window a = open("a.MST", threeCategories());
     Window b = open("b.MST", threeCategories());
@@ -861,6 +884,50 @@ TEST_F(MstPricingTest, EnterOnUnitPriceWithItsFlagsGivesEachMessageThenTheDetail
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     EXPECT_EQ(trimmedField(workRow(*w.doc, 1), G::FukugouTanka1), "800");
+}
+
+// A value typed into a master row and not entered goes with the row: 転送 sends the row with
+// it, 部分転送 applies it to the estimate's row.
+TEST_F(MstPricingTest, TransfersTakeAValueTypedButNotEntered) {
+    struct Case {
+        const char* name;
+        int command;
+        int field;
+        const char* typed;
+    } cases[] = {{"転送", ID_TENSOU, G::Tanka1, "250"}, {"部分転送", ID_BUBUN_TENSOU, G::TugiteRitu, "3"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        Window w = open("t" + std::to_string(n) + ".MST",
+                        {mstLine(1, 1, {{G::Hinmei, "甲"}, {G::Tanka1, "100"}, {G::TugiteRitu, "0.2"}})});
+        ASSERT_NE(w.grid, nullptr);
+        ui::Document* e = app->OpenFile(writeEstimate("e" + std::to_string(n) + ".KIV"));
+        hb().processPending();
+        ASSERT_NE(e, nullptr);
+        CKivDoc* est = g_pKivDoc;
+        ASSERT_NE(est, nullptr);
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+        hb().sendClick(*w.grid, cell(*w.grid, c.field, 1));
+        ASSERT_EQ(w.grid->m_CurField[0], c.field);
+        hb().sendText(*w.grid, c.typed);
+        if (c.command == ID_BUBUN_TENSOU)
+            hb().expectDialog([](DialogDriver& dd) { dd.click(ui::IDCANCEL); }, res::IDD_KIVDIALOG);
+        w.grid->onCommand(c.command);
+        hb().processPending();
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // 転送 inserts the row (at the estimate's cursor); 部分転送 changes the row there.
+        std::string row = est->WorkGyouAt(est->m_CurGyou[0]);
+        if (c.command == ID_TENSOU) {
+            ASSERT_EQ(est->m_GyouCount, 3);
+            row = est->WorkGyouAt(1);
+            EXPECT_EQ(fieldOf(row, G::Hinmei).substr(0, 2), sj("甲"));
+        }
+        EXPECT_EQ(trimmedField(row, c.field), c.typed);
+        for (ui::Document* d : app->documents())
+            d->setModifiedFlag(false);
+    }
 }
 
 TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {

@@ -52,11 +52,21 @@ TEST(UserFilesFolder, FollowsTheBaseDirectoryVariablesAndHome) {
     }
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(files::userFilesDirectory(), home.path() / ".local/share/Kiv");
-    // A test's own folder stands for both while it is set.
-    TempDir own;
+    // A test's own folder stands for both while it is set: the program's look-ups take its files
+    // as they stand, copy no starter into it and make no data folder.
+    TempDir own, program;
+    put(program / "労務単価.rab", "starter prices");
+    ScopedProgramDirectory programDir(program.path());
     kiv::test::ScopedUserFiles scoped(own.path());
     EXPECT_EQ(files::userFilesDirectory(), own.path());
     EXPECT_EQ(files::untitledExportsDirectory(), own.path());
+    std::string error;
+    EXPECT_EQ(files::userFile("労務単価.rab", &error), own.path() / "労務単価.rab");
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(folderContents(own.path()).empty());
+    EXPECT_FALSE(fs::exists(home.path() / ".local"));
+    put(own / "表紙.FRM", "the test's cover");
+    EXPECT_EQ(files::readFile(files::userFile("表紙.frm")), "the test's cover");
 }
 
 TEST_F(UserFilesTest, AMissingFileIsCopiedOnceAndThenOnlyTheCopyIsUsed) {

@@ -44,12 +44,15 @@ protected:
         ui::setBackend(&backend);
     }
     // An estimate of one blank row in the data folder.
-    std::filesystem::path writeEstimate(const std::string& name) {
+    // An estimate of the rows (by default one blank row of item 1).
+    std::filesystem::path writeEstimate(const std::string& name, std::vector<std::string> rows = {}) {
         std::array<std::string, kKivHyousiCount> covers;
-        std::string row = GyouRecord::blankRow();
-        GyouRecord::writeKey(row, 1, 1);
+        if (rows.empty()) {
+            rows.push_back(GyouRecord::blankRow());
+            GyouRecord::writeKey(rows.back(), 1, 1);
+        }
         const std::filesystem::path p = data / name;
-        EXPECT_TRUE(files::writeFileAtomically(p, WriteKivFile(covers, {row})));
+        EXPECT_TRUE(files::writeFileAtomically(p, WriteKivFile(covers, rows)));
         return p;
     }
     void TearDown() override {

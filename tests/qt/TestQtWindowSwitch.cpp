@@ -13,11 +13,13 @@
 #include "master/MstFixture.h"
 #include "platform/files/Files.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/text/Number.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
 #include "qt/QtAppFixture.h"
 #include "qt/QtTestApp.h"
+#include "resources/CommandIds.h"
 #include "shell/KivApp.h"
 
 #include <QAction>
@@ -170,10 +172,11 @@ protected:
     ui::MainFrame* main = nullptr;
     QMdiArea* mdi = nullptr;
 
-    // The application with the estimates of the names opened in turn (the last one active).
-    void start(std::initializer_list<const char*> names) {
+    // The application with the estimates of the names opened in turn (the last one active), the
+    // first one holding `rows` when given.
+    void start(std::initializer_list<const char*> names, std::vector<std::string> rows = {}) {
         app = std::make_unique<CKivApp>();
-        app->setArguments({"kiv", writeEstimate(*names.begin()).string()});
+        app->setArguments({"kiv", writeEstimate(*names.begin(), std::move(rows)).string()});
         ASSERT_TRUE(app->initInstance());
         test::settle();
         for (auto it = names.begin() + 1; it != names.end(); ++it)
@@ -609,6 +612,49 @@ TEST_F(QtWindowFocus, AMinimisedWindowComesBackEveryWay) {
         ASSERT_TRUE(type("a"));
         EXPECT_EQ(hinmei(a), typed);
     }
+}
+
+// A minimised window, brought back after the other window of its estimate inserted an item
+// before the one it shows, edits the rows it showed (its item renumbered), though it was not
+// drawn while minimised.
+TEST_F(QtWindowFocus, AMinimisedWindowBroughtBackAfterAnItemInsertEditsItsOwnRows) {
+    std::string row = GyouRecord::blankRow();
+    GyouRecord::writeKey(row, 1, 1);
+    ASSERT_TRUE(GyouRecord::putText(row, GyouRecord::Hinmei, "A1"));
+    start({"A.KIV"}, {row});
+    ui::ChildFrame* one = frameOf("A.KIV");
+    ASSERT_NE(one, nullptr);
+    toHinmei(*estimateGridOf(one));
+    app->routeCommand(ui::cmd::WindowNew);
+    test::settle();
+    ui::ChildFrame* two = main->activeChild();
+    ASSERT_NE(two, one);
+    toHinmei(*estimateGridOf(two));
+    const QPoint minimise = titleBarPoint(subOf(two), QStyle::SC_TitleBarMinButton);
+    ASSERT_GE(minimise.x(), 0);
+    click(subOf(two), minimise);
+    ASSERT_TRUE(subOf(two)->isMinimized());
+    expectKeysIn(one);
+    // 項目挿入 on item 1 in the other window: the rows two shows are item 2 now.
+    SetKivAskHook([](const std::string&, KivAskDefault) { return true; });
+    app->routeCommand(ID_KOUMOKU_INSERT);
+    test::settle();
+    SetKivAskHook({});
+    CKivDoc* d = estimateGridOf(one)->GetDocument();
+    ASSERT_EQ(d->KoumokuCount(), 2);
+
+    pressWindowKey(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_FALSE(subOf(two)->isMinimized());
+    expectKeysIn(two);
+    ASSERT_TRUE(type("z"));
+    app->routeCommand(ui::cmd::FileSave);
+    test::settle();
+    std::map<std::pair<int, int>, std::string> names;
+    for (const std::string& r : ReadKivFile(files::readFile(data / "A.KIV").value_or("")).rows)
+        names[{GyouRecord::toInt(r, GyouRecord::KoumokuNo), GyouRecord::toInt(r, GyouRecord::GyouNo)}] =
+            std::string(text::trimBlanks(GyouRecord::raw(r, GyouRecord::Hinmei)));
+    EXPECT_EQ(names[std::make_pair(2, 1)], "zA1");
+    EXPECT_EQ(names[std::make_pair(1, 1)], "");
 }
 
 // ｱｲｺﾝの整列 lines the minimised windows up along the bottom; 並べて表示 and 重ねて表示 arrange

@@ -334,21 +334,25 @@ TEST_F(RowCommandTotals, NewLabourPricesShowInTheWindowTheyWereRegisteredFrom) {
     second->SetDocument(doc.get());
     ASSERT_TRUE(second->create(nullptr, kiv::ui::Rect::fromSize(0, 0, kClientWidth, 14 * kLineHeight)));
     backend.focus(*view);
+    clickOn(G::Hinmei, 1);   // this window edits the estimate: the other one is not drawn again for that
     placeCursor(2, 2, G::Hinmei);
     const std::string before = at(2, G::Kingaku1);
     ASSERT_FALSE(before.empty());
 
     expectLabourRegistered();
     backend.processPending();
+    ASSERT_TRUE(backend.screen(*second).find(grouped(before)).has_value());
     screen().clear();
+    backend.screen(*second).clear();
     command(ID_ROUMU);
     ASSERT_EQ(backend.pendingAnswers(), 0u);
     const std::string raised = at(2, G::Kingaku1);
     ASSERT_NE(raised, before);
     EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(view->m_EditGyou, G::Kingaku1))), raised);
-    // Drawn again by the command itself, with the new amount.
+    // Drawn again by the command itself, with the new amount, in both windows.
     backend.processPending();
     EXPECT_TRUE(screen().find(grouped(raised)).has_value());
+    EXPECT_TRUE(backend.screen(*second).find(grouped(raised)).has_value());
 
     const KivFileContent file = saved();
     EXPECT_EQ(std::string(kiv::text::trimBlanks(G::raw(file.rows[1], G::Kingaku1))), raised);

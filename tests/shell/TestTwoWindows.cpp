@@ -558,6 +558,27 @@ TEST_F(TwoWindowsTest, TypingGoesOnAfterASwitchAndBack) {
         }
 }
 
+// A number typed but not entered in one window, then entered anew in the same cell by the other
+// window: the first window's next digit starts a new number there, it does not go on with the
+// digits it typed before (123 over the 5 the other window entered).
+TEST_F(TwoWindowsTest, TypingDoesNotGoOnInACellTheOtherWindowEnteredMeanwhile) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("c.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(one, GyouRecord::HiroidasiSuu1, 1);
+    hb().sendText(*one.grid, "12");
+    click(two, GyouRecord::HiroidasiSuu1, 1);
+    type(two, "5");
+    one.frame->activateFrame();
+    hb().focus(*one.grid);
+    type(one, "3");
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::HiroidasiSuu1), "3");
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::Kingaku1), "45000");
+    discardChanges();
+}
+
 // Row with a labour line whose labour price the (empty) labour file lacks.
 std::string labourRow(int item, int gyou) {
     std::string row = pricedRow(item, gyou, "分電盤", "1", "100");

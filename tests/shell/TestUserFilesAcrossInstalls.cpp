@@ -187,6 +187,25 @@ TEST_F(UserFilesAcrossInstalls, AFileChosenThroughTheSettingsMenuStaysAsChosen) 
     expectProgramFoldersUntouched();
 }
 
+// A data folder that cannot be made (a file stands where it goes) is reported as such: the
+// folder and the system's reason, not only the files that are then missing.
+TEST_F(UserFilesAcrossInstalls, ADataFolderThatCannotBeMadeIsReportedAsSuch) {
+    ASSERT_TRUE(files::writeFileAtomically(mine(), "not a folder"));
+    hb().onUnexpectedPrompt = [](const std::string&) {};   // what is said is read below
+    startWithNewEstimate(build);
+    const std::vector<std::string> said = hb().messageTexts();
+    std::string all;
+    for (const std::string& m : said)
+        all += m + "\n---\n";
+    const bool reported = std::any_of(said.begin(), said.end(), [&](const std::string& m) {
+        return m.find(mine().string() + "\n") != std::string::npos &&
+               m.find("保存先のパスの途中がフォルダーではありません") != std::string::npos;
+    });
+    EXPECT_TRUE(reported) << all;
+    EXPECT_EQ(files::readFile(mine()), "not a folder");
+    expectProgramFoldersUntouched();
+}
+
 TEST_F(UserFilesAcrossInstalls, AnUntitledDocumentsExportsAreProposedInTheHomeFolder) {
     test::ScopedFolderVariable home("HOME");
     files::setProgramDirectory(build.path());

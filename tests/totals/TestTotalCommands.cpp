@@ -7,7 +7,9 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivMessage.h"
 #include "estimate/RoumuFile.h"
+#include "grid/FieldTable.h"
 #include "grid/GridEditRules.h"
+#include "grid/TanniDialog.h"
 #include "master/MstFixture.h"
 #include "platform/files/Files.h"
 #include "platform/headless/DialogDriver.h"
@@ -19,6 +21,7 @@
 #include "totals/TotalCommands.h"
 #include "totals/TotalDoc.h"
 #include "totals/TotalFile.h"
+#include "totals/TotalView.h"
 
 namespace {
 
@@ -357,25 +360,49 @@ TEST_F(TotalCommandsTest, CategoryPagesInsertDeleteAndMove) {
 // ---------------------------------------------------------------------------------------------
 // Cells and unit
 
+// Ctrl+X, Ctrl+Z, Ctrl+C and Ctrl+V of the totals grid and its unit list, as the window runs
+// them: 元に戻す puts the cut text back only into the cell it was cut from; a price pasted into
+// 積算数量 (8 wide) is right-aligned, ten digits are refused; the unit takes all four bytes.
 TEST_F(TotalCommandsTest, CellCutUndoAndPasteRules) {
-    auto doc = open(page(1, 4));
+    std::vector<std::string> rows = page(1, 4);
+    rows.push_back(mstLine(1, 5, {{G::Hinmei, "　小計"}}));
+    auto doc = open(rows);
     CTotalDoc& d = *doc;
-    totalcmd::CellBuffers buf;
-    d.m_CurGyou[0] = 2;
-    totalcmd::CellCut(d, G::Hinmei, buf);
-    EXPECT_EQ(val(work(d, 2), G::Hinmei), "");
-    // Undo elsewhere changes nothing; in the cut cell it restores the text.
-    d.m_CurGyou[0] = 4;
-    const std::string row4 = work(d, 4);
-    totalcmd::CellUndo(d, G::Hinmei, buf);
-    EXPECT_EQ(work(d, 4), row4);
-    d.m_CurGyou[0] = 2;
-    totalcmd::CellUndo(d, G::Kikaku, buf);
-    EXPECT_EQ(val(work(d, 2), G::Kikaku), "");
-    totalcmd::CellUndo(d, G::Hinmei, buf);
-    EXPECT_EQ(val(work(d, 2), G::Hinmei), sj("品2"));
+    auto view = std::make_unique<CTotalView>();
+    d.addView(view.get());
+    ASSERT_TRUE(view->create(nullptr, kiv::ui::Rect::fromSize(0, 0, 1400, 600)));
+    ui.backend.focus(*view);
+    ui.backend.processPending();
+    // A point in `field` of row `gyou` (the page's first rows are on screen from the top), and a
+    // click there.
+    auto pointOf = [&](int field, int gyou) {
+        constexpr int kLineHeight = 18, kCharWidth = 7;   // the headless 14-pixel font
+        const FieldGeometry g = CalcFieldPos(g_TotalFieldTable, field, gyou, view->m_HScrollPairs);
+        return kiv::ui::Point{g.Pos.X0 * kCharWidth + 3, g.Pos.Line * kLineHeight + 5};
+    };
+    auto click = [&](int field, int gyou) {
+        ui.backend.sendClick(*view, pointOf(field, gyou));
+        ASSERT_EQ(d.m_CurGyou[0], gyou);
+        ASSERT_EQ(view->m_CurField[0], field);
+    };
+    auto command = [&](int id) { EXPECT_TRUE(view->onCommand(id)); };
 
-    // A price cell copied into 積算数量 (8 wide): right-aligned; ten digits refused.
+    click(G::Hinmei, 2);
+    command(kiv::ui::cmd::EditCut);
+    EXPECT_EQ(val(d.WorkGyouAt(2), G::Hinmei), "");
+    // Undo elsewhere changes nothing; in the cut cell it restores the text.
+    click(G::Hinmei, 4);
+    const std::string row4 = d.WorkGyouAt(4);
+    command(kiv::ui::cmd::EditUndo);
+    EXPECT_EQ(d.WorkGyouAt(4), row4);
+    click(G::Kikaku, 2);
+    command(kiv::ui::cmd::EditUndo);
+    EXPECT_EQ(val(d.WorkGyouAt(2), G::Kikaku), "");
+    click(G::Hinmei, 2);
+    command(kiv::ui::cmd::EditUndo);
+    EXPECT_EQ(val(d.WorkGyouAt(2), G::Hinmei), sj("品2"));
+
+    // A price cell copied into 積算数量: right-aligned; ten digits refused.
     struct Case {
         const char* price;
         const char* quantity;   // nullptr: refused
@@ -383,26 +410,31 @@ TEST_F(TotalCommandsTest, CellCutUndoAndPasteRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         ClearKivPrompts();
-        G::blank(work(d, 1), G::Tanka1);
-        G::putNumber(work(d, 1), G::Tanka1, c.price);
-        d.m_CurGyou[0] = 1;
-        totalcmd::CellCopy(d, G::Tanka1, buf);
-        EXPECT_EQ(buf.Copy.substr(0, 10), raw(work(d, 1), G::Tanka1));
-        d.m_CurGyou[0] = 3;
-        const std::string before = raw(work(d, 3), G::SekisanSuu1);
-        totalcmd::Paste(d, G::SekisanSuu1, buf);
+        std::string& row1 = work(d, 1);
+        G::blank(row1, G::Tanka1);
+        G::putNumber(row1, G::Tanka1, c.price);
+        click(G::Tanka1, 1);
+        command(kiv::ui::cmd::EditCopy);
+        click(G::SekisanSuu1, 3);
+        const std::string before = raw(d.WorkGyouAt(3), G::SekisanSuu1);
+        command(kiv::ui::cmd::EditPaste);
         if (c.quantity) {
-            EXPECT_EQ(raw(work(d, 3), G::SekisanSuu1), c.quantity);
+            EXPECT_EQ(raw(d.WorkGyouAt(3), G::SekisanSuu1), c.quantity);
         } else {
-            EXPECT_EQ(raw(work(d, 3), G::SekisanSuu1), before);
+            EXPECT_EQ(raw(d.WorkGyouAt(3), G::SekisanSuu1), before);
             EXPECT_EQ(KivRecordedMessages().size(), 1u);
         }
     }
 
-    // The unit: four bytes blanked, then the new text.
+    // The unit from the list: four bytes blanked, then the new text.
     G::putText(work(d, 3), G::Tanni, sj("ヶ所"));
-    totalcmd::WriteTanni(d, "m");
-    EXPECT_EQ(std::string(G::raw(work(d, 3), G::Tanni)) + std::string(G::raw(work(d, 3), G::TanniTail)), "m   ");
+    click(G::Tanni, 3);
+    ui.backend.expectDialog([](DialogDriver& dd) { dd.type(CTanniDialog::kTanni, "m").click(kiv::ui::IDOK); },
+                            CTanniDialog::kDialogId);
+    ui.backend.sendMouse(*view, kiv::ui::MouseEvent::RButtonDown, pointOf(G::Tanni, 3));
+    EXPECT_EQ(std::string(G::raw(d.WorkGyouAt(3), G::Tanni)) + std::string(G::raw(d.WorkGyouAt(3), G::TanniTail)),
+              "m   ");
+    view.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

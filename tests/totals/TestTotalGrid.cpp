@@ -288,6 +288,130 @@ TEST_F(TotalGridTest, SummaryRowsFollowTheirPagesAcrossPageCommandsAndTypedRows)
         EXPECT_EQ(row.substr(310, 5), "     ");
 }
 
+// Every amount of a saved totals file is the sum it stands for: the rows of `page` and its last
+// row (the 小計), the summary page's row for it and 計.
+void expectSavedAmounts(const fs::path& file, const std::vector<const char*>& page, const char* summaryRow,
+                        const char* kei) {
+    const std::vector<std::string> rows = savedPage(file, 2);
+    ASSERT_EQ(rows.size(), page.size());
+    for (std::size_t i = 0; i < page.size(); ++i)
+        EXPECT_EQ(amount(rows[i]), page[i]) << "row " << i + 1;
+    const std::vector<std::string> summary = savedPage(file, 1);
+    ASSERT_EQ(summary.size(), 4u);
+    EXPECT_EQ(amount(summary[1]), summaryRow);
+    EXPECT_EQ(amount(summary[3]), kei);
+}
+
+// A quantity typed on a page and saved with Ctrl+S, without Enter, is saved with its amount, the
+// page's 小計, the summary row and 計 that follow from it.
+TEST_F(TotalGridTest, AQuantityTypedAndSavedWithoutEnterIsSavedWithItsAmount) {
+    Window w = open(converted(), 2);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    ASSERT_EQ(name(w.doc->WorkGyouAt(w.doc->m_CurGyou[0])), sj("継手"));
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '3');
+    hb().sendKey(g, 'S', 'S' - '@', ui::ModCtrl);
+    hb().processPending();
+    EXPECT_FALSE(w.doc->IsModified());
+    expectSavedAmounts(data / "t.TTL", {"", "50000", "13500", "63500"}, "63500", "64200");
+}
+
+// A row named 小計 or 計 in the middle of a page is not the page's total row (the last one is):
+// it keeps its amount, neither taking the page's total nor computed as an item, on screen and in
+// the saved file.
+TEST_F(TotalGridTest, ATotalRowInTheMiddleOfAPageKeepsItsAmount) {
+    for (const char* middle : {"　小計", "　計"}) {
+        SCOPED_TRACE(middle);
+        std::vector<std::string> rows = converted();
+        // 配管: VP管, the named row (amount 777), 継手, 小計.
+        std::string named = mstLine(2, 3, {{G::Hinmei, middle}, {G::Kingaku1, "777"}, {G::Kingaku2, "777"}});
+        SetTotalPageLink(named, 2);
+        rows.insert(rows.begin() + 6, named);
+        for (int i = 7; i <= 8; ++i)
+            G::writeKey(rows[static_cast<std::size_t>(i)], 2, i - 3);
+        Window w = open(rows, 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        ASSERT_EQ(name(w.doc->WorkGyouAt(4)), sj("継手"));
+        // 継手's unit price 6000 with Enter: the page is computed again.
+        for (int i = 0; i < 3; ++i)
+            hb().sendKeyDown(g, ui::VK_DOWN);
+        toField(g, G::Tanka1);
+        hb().sendText(g, "6000");
+        hb().sendChar(g, '\r');
+        hb().processPending();
+        EXPECT_EQ(amount(w.doc->WorkGyouAt(3)), "777");
+        EXPECT_EQ(amount(w.doc->WorkGyouAt(5)), "56000");
+        EXPECT_EQ(shown(g, G::Kingaku1, 3, 3, 15), "            777");
+        EXPECT_EQ(shown(g, G::Kingaku1, 5, 3, 15), "         56,000");
+        hb().sendCommand(ui::cmd::FileSave);
+        expectSavedAmounts(data / "t.TTL", {"", "50000", "777", "6000", "56000"}, "56000", "56700");
+        hb().sendCommand(ui::cmd::FileClose);
+    }
+}
+
+// A quantity typed on a summary row prices it as any row is priced, its page's 小計 as the unit
+// price: the screen, the store and the saved file hold the same amount, and 計 sums it.
+TEST_F(TotalGridTest, AQuantityTypedOnASummaryRowIsShownAndSavedAlike) {
+    Window w = open(converted(), 1);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    hb().sendKeyDown(g, ui::VK_DOWN);
+    ASSERT_EQ(name(w.doc->WorkGyouAt(w.doc->m_CurGyou[0])), sj("配管"));
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '2');
+    hb().sendChar(g, '\r');
+    hb().processPending();
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(2)), "109000");
+    EXPECT_EQ(shown(g, G::Kingaku1, 2, 3, 15), "        109,000");
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(4)), "109700");
+    EXPECT_EQ(shown(g, G::Kingaku1, 4, 3, 15), "        109,700");
+    hb().sendCommand(ui::cmd::FileSave);
+    const std::vector<std::string> summary = savedPage(data / "t.TTL", 1);
+    ASSERT_EQ(summary.size(), 4u);
+    EXPECT_EQ(amount(summary[1]), "109000");
+    EXPECT_EQ(amount(summary[3]), "109700");
+}
+
+// 単価変換 over every page: the summary page shows the pages' new 小計 and 計 at once, before any
+// save, as the store holds them.
+TEST_F(TotalGridTest, TheSummaryPageShowsTheNewSubtotalsAfterAConversionOfEveryPage) {
+    std::vector<std::string> rows = converted();
+    for (std::string& row : rows)
+        if (name(row) == sj("VP管") || name(row) == "IV")
+            G::putNumber(row, G::BunNo, "25");
+    Window w = open(rows, 2);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    hb().expectDialog(
+        [](ui::headless::DialogDriver& dd) {
+            dd.type(CTankaHenkanDialog::kStartBun, "25");
+            dd.type(CTankaHenkanDialog::kKakeritu, "2");
+            dd.click(CTankaHenkanDialog::kAllKoumoku);
+            dd.click(ui::IDOK);
+        },
+        CTankaHenkanDialog::kDialogId);
+    hb().expectMessageBox(ui::IDOK);   // the warning before the conversion
+    g.onCommand(ID_TANKA_HENKAN);
+    hb().processPending();
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    ASSERT_EQ(amount(w.doc->WorkGyouAt(2)), "100000");
+    choose(w, 1);
+    hb().processPending();
+    ASSERT_EQ(name(w.doc->WorkGyouAt(2)), sj("配管"));
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(2)), "104500");
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(3)), "1400");
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(4)), "105900");
+    EXPECT_EQ(shown(g, G::Kingaku1, 2, 3, 15), "        104,500");
+    EXPECT_EQ(shown(g, G::Kingaku1, 3, 3, 15), "          1,400");
+    EXPECT_EQ(shown(g, G::Kingaku1, 4, 3, 15), "        105,900");
+    hb().expectMessageBox(ui::IDNO);
+    hb().sendCommand(ui::cmd::FileClose);
+}
+
 // Digits grow from the right; Enter stores the cell, recomputes the row and moves to 実行数量;
 // a second "." is not taken; the amounts follow the quantity as written.
 TEST_F(TotalGridTest, NumbersTypeFromTheRightAndEnterRecalculatesTheRow) {

@@ -355,6 +355,27 @@ TEST_F(WindowLayer, MinimisedAndMaximisedDocumentWindows) {
     EXPECT_EQ(main.activeChild()->showState(), ShowState::Normal);
 }
 
+// Closing the active window hands the activity to a window that is shown, never to a minimised
+// one, though that one was opened later.
+TEST_F(WindowLayer, ClosingTheActiveWindowActivatesAShownOneBeforeAMinimisedOne) {
+    app.mainFrame()->dispatchSize({600, 400});
+    for (int i = 0; i < 3; ++i)
+        app.plain->openDocumentFile({});
+    MainFrame& main = *app.mainFrame();
+    const std::vector<ChildFrame*> kids = main.mdiChildren();
+    ASSERT_EQ(kids.size(), 3u);
+    kids[1]->setShowState(ShowState::Minimized);
+    hb().processPending();
+    kids[2]->activateFrame();
+    hb().processPending();
+    ASSERT_EQ(main.activeChild(), kids[2]);
+    kids[2]->dispatchClose();
+    hb().processPending();
+    EXPECT_EQ(main.activeChild(), kids[0]);
+    EXPECT_EQ(kids[1]->showState(), ShowState::Minimized);
+    EXPECT_EQ(Window::focusWindow(), kids[0]->activeView());
+}
+
 TEST_F(WindowLayer, WindowCommandsTileAndOpenFurtherWindows) {
     app.mainFrame()->dispatchSize({600, 400});
     Document* d1 = app.plain->openDocumentFile({});
