@@ -328,7 +328,6 @@ TEST_F(TotalGridTest, ATotalRowInTheMiddleOfAPageKeepsItsAmount) {
         std::vector<std::string> rows = converted();
         // 配管: VP管, the named row (amount 777), 継手, 小計.
         std::string named = mstLine(2, 3, {{G::Hinmei, middle}, {G::Kingaku1, "777"}, {G::Kingaku2, "777"}});
-        SetTotalPageLink(named, 2);
         rows.insert(rows.begin() + 6, named);
         for (int i = 7; i <= 8; ++i)
             G::writeKey(rows[static_cast<std::size_t>(i)], 2, i - 3);
