@@ -8,6 +8,7 @@
 #include "master/MstFixture.h"
 #include "master/MstDoc.h"
 #include "platform/print/PrintView.h"
+#include "platform/text/Number.h"
 #include "resources/DocTemplateResources.h"
 #include "shell/SplitFrame.h"
 #include "totals/TotalDoc.h"
@@ -233,9 +234,9 @@ TEST_F(KivAppTest, OpeningAnEstimateLackingComputedRowsAsksOnceAndSaysTheRestInO
     EXPECT_EQ(hb().pendingAnswers(), 0u);
 }
 
-// The same estimate with its composite-style settings file cut at 100 bytes (the codes read, the
-// style digit gone): the file is named as damaged before anything is computed, no style question
-// is asked, the rows stay as they are, and the file is left as it was.
+// An estimate with its composite-style settings file cut at 100 bytes (the codes read, the style
+// digit gone): the file is named as damaged before anything is computed, no style question is
+// asked, no row is converted, and the file is left as it was.
 TEST_F(KivAppTest, ASettingsFileCutShortIsReportedAndOffersNoStyleConversion) {
     SetteiRecord settei;
     ASSERT_TRUE(settei.setCode(EnzanCode::Tugite, "0050"));
@@ -249,9 +250,15 @@ TEST_F(KivAppTest, ASettingsFileCutShortIsReportedAndOffersNoStyleConversion) {
         GyouRecord::writeKey(row, 1, g);
         EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::HiroidasiSuu1, "4"));
         EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Tanka1, "2500"));
+        EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Kingaku1, "10000"));
         EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::TugiteRitu, "0.02"));
         rows.push_back(row);
     }
+    std::string syoukei = GyouRecord::blankRow();
+    GyouRecord::writeKey(syoukei, 1, 4);
+    EXPECT_TRUE(GyouRecord::putNumber(syoukei, GyouRecord::BunNo, "0030"));
+    EXPECT_TRUE(GyouRecord::putNumber(syoukei, GyouRecord::Kingaku1, "30000"));
+    rows.push_back(syoukei);
     const fs::path job = data / "composite.KIV";
     ASSERT_TRUE(files::writeFileAtomically(job, WriteKivFile({}, rows)));
 
@@ -264,7 +271,15 @@ TEST_F(KivAppTest, ASettingsFileCutShortIsReportedAndOffersNoStyleConversion) {
     auto* doc = dynamic_cast<CKivDoc*>(documents()[0]);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->m_SetteiRead);
-    EXPECT_EQ(doc->m_GyouCount, 3);
+    ASSERT_EQ(doc->m_GyouCount, 4);
+    // The priced rows keep their amounts; nothing was inserted (the 小計 row cannot be computed
+    // without the codes, as with a missing settings file).
+    for (int g = 1; g <= 3; ++g) {
+        std::string row = doc->WorkGyouAt(g);
+        GyouRecord::padLength(row);
+        EXPECT_EQ(text::trimBlanks(GyouRecord::raw(row, GyouRecord::Kingaku1)), "10000") << g;
+    }
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(files::readFile(exeDir / "電気設定.ett"), cut);
 }
