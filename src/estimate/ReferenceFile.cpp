@@ -79,7 +79,7 @@ bool acceptChosenFile(const fs::path& path, const ConfirmCreate& confirmCreate, 
         return true;
     case FileState::Unreadable:
     case FileState::Damaged:
-        message = notReadMessage(path, FileState::Unreadable);
+        message = unreadableFileMessage(path);
         return false;
     case FileState::Missing:
         break;

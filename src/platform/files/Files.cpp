@@ -585,7 +585,8 @@ fs::path userFile(std::string_view name, std::string* error) {
         return wanted;
     // A data folder that cannot be made or written: the starter is read where it is for this run,
     // so that an estimate still computes with complete files, and the folder's trouble is told
-    // once. The starter is only read from there; the program never writes beside itself.
+    // once. A save of such a file in this run goes where it stands, which an installed program's
+    // folder refuses with the usual message.
     auto readInPlace = [&](int err) {
         if (error && firstReportOf(dir))
             *error = userFilesFolderMessage(dir, err);
