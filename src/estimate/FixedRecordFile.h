@@ -1,7 +1,9 @@
 #pragma once
 // Reading and rewriting a file that holds one fixed-size record (settings, header layout, cover
-// layout): the record is read over a blank record, so a short file leaves the rest blank and bytes
-// past the record's size are ignored; the rewrite replaces the file whole, safely.
+// layout): bytes past the record's size are ignored; a file cut inside the record is Damaged and
+// its record stays blank, so that nothing is computed with half a record. An empty file is the
+// blank record (what a chooser creates for a new file). The rewrite replaces the file whole,
+// safely.
 #include <filesystem>
 #include <string>
 
@@ -24,6 +26,10 @@ RecordLoad<Record> readRecordFile(const std::filesystem::path& path) {
     auto data = readFileStart(path, Record::Size, &r.error);
     if (!data) {
         r.state = FileState::Unreadable;
+        return r;
+    }
+    if (!data->empty() && data->size() < Record::Size) {
+        r.state = FileState::Damaged;
         return r;
     }
     r.record = Record::fromBytes(*data);

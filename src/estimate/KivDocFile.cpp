@@ -217,7 +217,10 @@ bool CKivDoc::OnFileSaveAs() {
     const std::string ext = fileExtension();
     request.defaultExtension = ext;
     request.filter = ext + "(*." + ext + ")|*." + ext + "|全て(*.*)|*.*|";
-    request.proposedName = m_PathName;
+    // A new estimate is proposed in the home folder under its title, as its exports are, not in
+    // whatever folder the program happened to be started from.
+    request.proposedName =
+        m_PathName.empty() ? (kiv::files::untitledExportsDirectory() / (title() + "." + ext)).string() : m_PathName;
     auto chosen = KivChooseSaveFile(request);
     if (!chosen || chosen->empty())
         return false;

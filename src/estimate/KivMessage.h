@@ -42,7 +42,7 @@ int KivUnexpectedQuestions();
 // --- The save dialog
 struct KivSaveFileRequest {
     std::string defaultExtension; // without the dot: "KIV"
-    std::string proposedName;     // the path offered, empty for an untitled estimate
+    std::string proposedName;     // the path offered; empty offers only the pattern of the extension
     std::string filter;           // "KIV(*.KIV)|*.KIV|全て(*.*)|*.*|"
     bool operator==(const KivSaveFileRequest&) const = default;
 };

@@ -33,7 +33,7 @@ template <class Record>
 bool readChosenLayout(LayoutSwitch<Record>& r, const std::filesystem::path& chosen) {
     RecordLoad<Record> load = readRecordFile<Record>(chosen);
     if (load.state != FileState::Readable) {
-        r.messages.push_back(unreadableFileMessage(chosen));
+        r.messages.push_back(notReadMessage(chosen, load.state));
         return false;
     }
     r.switched = true;
@@ -73,6 +73,7 @@ LayoutSwitch<Record> switchLayoutFileForRun(const std::filesystem::path& chosen,
         r.messages.push_back(chosen.string() + "ファイルが存在しません。他のファイルを選択してください。");
         return r;
     case FileState::Unreadable:
+    case FileState::Damaged:
         r.messages.push_back(unreadableFileMessage(chosen));
         return r;
     case FileState::Readable:

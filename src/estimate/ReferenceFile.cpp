@@ -78,6 +78,7 @@ bool acceptChosenFile(const fs::path& path, const ConfirmCreate& confirmCreate, 
     case FileState::Readable:
         return true;
     case FileState::Unreadable:
+    case FileState::Damaged:
         message = unreadableFileMessage(path);
         return false;
     case FileState::Missing:
@@ -138,6 +139,14 @@ std::string missingReferenceMessage(ReferenceFile which) {
 
 std::string unreadableFileMessage(const fs::path& path) {
     return path.string() + "ファイルを読み込めません。";
+}
+
+std::string damagedFileMessage(const fs::path& path) {
+    return path.string() + "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。";
+}
+
+std::string notReadMessage(const fs::path& path, FileState state) {
+    return state == FileState::Damaged ? damagedFileMessage(path) : unreadableFileMessage(path);
 }
 
 std::string profileNotWrittenMessage(const fs::path& path) {

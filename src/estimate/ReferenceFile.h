@@ -25,9 +25,10 @@ const ReferenceFileInfo& referenceFileInfo(ReferenceFile which);
 std::optional<ReferenceFile> setteiReferenceFile(std::string_view mode);
 
 // The file the profile names, or else the user's file of the default name (copied from the
-// starter beside the program when the user has none). Either way the file name is matched
-// without regard to case when the exact name does not exist. `error` tells why a starter could
-// not be copied.
+// starter beside the program when the user has none; the starter itself, read in place, when the
+// data folder cannot take the copy). Either way the file name is matched without regard to case
+// when the exact name does not exist. `error` is the message to show about the data folder
+// (kiv::files::userFile), empty when there is nothing to say.
 std::filesystem::path locateReferenceFile(ReferenceFile which, std::string* error = nullptr);
 
 // Records the chosen file in the profile, as the file choosers do. False when the profile could
@@ -36,7 +37,9 @@ bool rememberReferenceFile(ReferenceFile which, const std::filesystem::path& pat
 
 // Whether a file can be used, tested on its own before anything opens it for writing: a file that
 // exists but cannot be read must never be offered for creation, as creating truncates.
-enum class FileState { Missing, Readable, Unreadable };
+// Damaged comes from the readers, never from probeFile: a file that reads but is shorter than its
+// record (cut off) or otherwise not what its format holds.
+enum class FileState { Missing, Readable, Unreadable, Damaged };
 FileState probeFile(const std::filesystem::path& path);
 
 // The steps of a file chooser once the user has picked `path`: a readable file is taken; an
@@ -57,6 +60,11 @@ std::optional<std::string> readFileStart(const std::filesystem::path& path, std:
 std::string missingReferenceMessage(ReferenceFile which);
 // An existing file that cannot be read.
 std::string unreadableFileMessage(const std::filesystem::path& path);
+// A file that was read but is cut off or damaged; its record is not used and the file is left
+// as it is.
+std::string damagedFileMessage(const std::filesystem::path& path);
+// What to say about a file a reader did not take: unreadableFileMessage or damagedFileMessage.
+std::string notReadMessage(const std::filesystem::path& path, FileState state);
 // The chooser's question before it creates a missing file.
 std::string createFileQuestion(const std::filesystem::path& path);
 // The chooser could not record the chosen file in the profile.

@@ -11,17 +11,17 @@ namespace {
 bool note(ReferenceRecords& out, ReferenceFile which, const std::filesystem::path& path, FileState state) {
     if (state == FileState::Missing)
         out.messages.push_back(missingReferenceMessage(which));
-    else if (state == FileState::Unreadable)
-        out.messages.push_back(unreadableFileMessage(path));
+    else if (state != FileState::Readable)
+        out.messages.push_back(notReadMessage(path, state));
     return state == FileState::Readable;
 }
 
-// Where the file is; a starter that could not be copied into the user's folder is said first.
+// Where the file is; a data folder that could not take the starter's copy is said first.
 std::filesystem::path locate(ReferenceRecords& out, ReferenceFile which) {
     std::string error;
     std::filesystem::path path = locateReferenceFile(which, &error);
     if (!error.empty())
-        out.messages.push_back(kiv::files::cannotCreateMessage(error));
+        out.messages.push_back(error);
     return path;
 }
 

@@ -19,6 +19,13 @@ RoumuLoad readRoumuFile(const std::filesystem::path& path) {
         r.state = FileState::Unreadable;
         return r;
     }
+    // A file of whole records only: one cut inside a record is damaged and not used.
+    std::error_code ec;
+    const auto whole = std::filesystem::file_size(path, ec);
+    if ((ec ? data->size() : whole) % RoumuRecord::FileSize != 0) {
+        r.state = FileState::Damaged;
+        return r;
+    }
     if (data->size() > limit) {
         r.warning = roumuFileTooLongMessage();
         data->resize(limit);
@@ -56,7 +63,7 @@ RoumuSwitch switchRoumuFile(const std::filesystem::path& chosen, const ConfirmCr
     }
     RoumuLoad load = readRoumuFile(chosen);
     if (load.state != FileState::Readable) {
-        r.messages.push_back(unreadableFileMessage(chosen));
+        r.messages.push_back(notReadMessage(chosen, load.state));
         return r;
     }
     r.switched = true;

@@ -15,9 +15,9 @@ struct RoumuLoad {
     std::string error;                    // why a file that exists could not be read
 };
 
-// Each record is read into a blank-filled 45-byte buffer (so a short last record is padded with
-// blanks) and its text up to the first NUL becomes a line. Reading stops after 100 records; when
-// the file holds more, `warning` says so.
+// Each record's text up to the first NUL becomes a line. A file that ends inside a record (cut
+// off) is Damaged and gives no list. Reading stops after 100 records; when the file holds more,
+// `warning` says so.
 RoumuLoad readRoumuFile(const std::filesystem::path& path);
 
 // The file's bytes for a list: each line as its 45-byte record.

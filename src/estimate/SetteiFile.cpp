@@ -21,7 +21,7 @@ SetteiSwitch switchSetteiFile(std::string_view mode, const std::filesystem::path
     }
     SetteiLoad load = readSetteiFile(chosen);
     if (load.state != FileState::Readable) {
-        r.messages.push_back(unreadableFileMessage(chosen));
+        r.messages.push_back(notReadMessage(chosen, load.state));
         return r;
     }
     r.switched = true;

@@ -863,6 +863,14 @@ void KivRecalc::RecalcAllKoumoku(int times) {
 
 void KivRecalc::CheckKeisanGyou() {
     CKivView& v = m_View;
+    // Without a settings record read whole no row can be told for a computed one: every row
+    // would be "missing", and the file's own message has said what is wrong.
+    if (!m_Doc.m_SetteiRead) {
+        v.m_KeisanNeed.fill(0);
+        v.m_KeisanCount.fill(0);
+        v.m_NeedSleeve = 0;
+        return;
+    }
     // One box each when the user leaves an item; inside a pass (opening a file) they join it.
     if (v.m_NeedSleeve && v.m_KeisanCount[kSleeve] == 0)
         KivPassNote(kMsgSleeve);
@@ -888,7 +896,9 @@ void KivRecalc::CheckKeisanMode() {
     v.SavePosition1();
     v.m_KeisanMissing = 0;
     RecalcAllKoumoku(1);
-    if (m_S.SekisanYousiki == 0 && v.m_KeisanMissing == 1 && KivAsk(kAskKeisanMode)) {
+    // The style is the settings record's: without a record read whole (missing, cut off) there is
+    // no style to convert to, and the estimate keeps its rows as they are.
+    if (d.m_SetteiRead && m_S.SekisanYousiki == 0 && v.m_KeisanMissing == 1 && KivAsk(kAskKeisanMode)) {
         // The rows are stored by the pass above; the conversion rebuilds the pool in one go.
         if (kiv::recalc::ConvertKeisanGyou(v, true)) {
             RecalcAllKoumoku(2);
@@ -913,7 +923,7 @@ void KivRecalc::ClearKeisanGyouFlags() {
     CKivView& v = m_View;
     if (m_S.SekisanYousiki == 1)
         return;
-    if (v.m_KeisanMissing == 1)
+    if (v.m_KeisanMissing == 1 && m_Doc.m_SetteiRead)
         KivPassNote(kMsgMissingSummary);
     v.m_KeisanMissing = 0;
     v.m_KeisanNeed.fill(0);

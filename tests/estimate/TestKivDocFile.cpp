@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -478,7 +480,10 @@ TEST_F(KivDocFileTest, SaveOfAnUntitledEstimateRunsTheModesSaveAs) {
         QueueKivSaveFileAnswer(std::nullopt);
         EXPECT_FALSE(doc.OnFileSave());
         ASSERT_EQ(KivRecordedSaveFileRequests().size(), 1u);
-        EXPECT_EQ(KivRecordedSaveFileRequests()[0], c.want);
+        // Proposed under its title in the home folder (the test's own folder stands for it).
+        KivSaveFileRequest want = c.want;
+        want.proposedName = (m_ExeDir / (doc.title() + "." + want.defaultExtension)).string();
+        EXPECT_EQ(KivRecordedSaveFileRequests()[0], want);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_TRUE(doc.GetPathName().empty());
         EXPECT_TRUE(fs::is_empty(m_Data.path()));
@@ -644,7 +649,12 @@ TEST_F(KivDocFileTest, EachMissingReferenceFileIsReportedAndTheOthersAreRead) {
         for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"}) {
             if (std::string(name) == c.file)
                 continue;
-            ASSERT_TRUE(writeFileAtomically(exe / name, std::string(name) == "電気設定.ett" ? "0005" : "x"));
+            // Each file whole: its record (the labour file one 45-byte line) beginning so.
+            const std::map<std::string, std::size_t> size{
+                {"労務単価.rab", 45}, {"電気設定.ett", 1024}, {"ヘッダー.hdr", 256}, {"表紙.frm", 752}};
+            std::string bytes = std::string(name) == "電気設定.ett" ? "0005" : "x";
+            bytes.resize(size.at(name), ' ');
+            ASSERT_TRUE(writeFileAtomically(exe / name, bytes));
         }
         kiv::files::setUserFilesDirectory(exe.path());
         ClearKivPrompts();

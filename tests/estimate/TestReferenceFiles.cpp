@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "estimate/LayoutFile.h"
 #include "estimate/ReferenceRecords.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiFile.h"
@@ -91,8 +94,8 @@ TEST(ReferenceRecords, LoadsAllFourFromTheUsersFolder) {
     SetteiRecord settei;
     settei.setCode(EnzanCode::Zatuzai, "0300");
     ASSERT_TRUE(writeSetteiFile(exe / "機械設定.MTT", settei));
-    writeFile(exe / "ヘッダー.hdr", "HEAD");
-    writeFile(exe / "表紙.FRM", "COVER");
+    writeFile(exe / "ヘッダー.hdr", HedderRecord::fromBytes("HEAD").bytes());
+    writeFile(exe / "表紙.FRM", HyousiFormRecord::fromBytes("COVER").bytes());
 
     ReferenceRecords r = loadReferenceRecords("2");
     EXPECT_TRUE(r.messages.empty());
@@ -111,7 +114,7 @@ TEST(ReferenceRecords, AMissingFileDoesNotStopTheOthers) {
     SetteiRecord settei;
     settei.setCode(EnzanCode::Daikoumoku, "0010");
     ASSERT_TRUE(writeSetteiFile(exe / "電気設定.ett", settei));
-    writeFile(exe / "表紙.frm", "COVER");
+    writeFile(exe / "表紙.frm", HyousiFormRecord::fromBytes("COVER").bytes());
     fs::create_directory(exe / "ヘッダー.hdr"); // there, but not a file that can be read
 
     ReferenceRecords r = loadReferenceRecords("1");
@@ -139,4 +142,58 @@ TEST(ReferenceRecords, MissingSettingsFileLeavesEveryCodeUnused) {
     SetteiValues v = ParseSettei(r.settei);
     for (int k = 0; k < kEnzanCodeCount; ++k)
         EXPECT_FALSE(v.matches(static_cast<EnzanCode>(k), 0));
+}
+
+// A file cut inside its record (a settings file of 100 bytes, whose style digit lies beyond) is
+// said by name before the estimate computes anything with it, its record is not used, and the
+// file stays exactly as it is. An empty file is the blank record a chooser creates.
+TEST(ReferenceRecords, AFileCutInsideItsRecordIsReportedByNameAndLeftAsItIs) {
+    ScopedProfileHome home;
+    TempDir exe;
+    ScopedUserFiles mine(exe.path());
+    SetteiRecord settei;
+    settei.setCode(EnzanCode::Daikoumoku, "0010");
+    settei.setSekisanYousiki(true);
+    RoumuList roumu;
+    roumu.add(*RoumuRecord::build("1", "a", "100", "200"));
+    roumu.add(*RoumuRecord::build("2", "b", "300", "400"));
+    const std::map<std::string, std::string> whole{
+        {"労務単価.rab", roumuFileBytes(roumu)},
+        {"電気設定.ett", std::string(settei.bytes())},
+        {"ヘッダー.hdr", std::string(HedderRecord::fromBytes("HEAD").bytes())},
+        {"表紙.frm", std::string(HyousiFormRecord::fromBytes("COVER").bytes())},
+    };
+    const struct {
+        const char* name;
+        std::size_t cutTo;
+    } cases[] = {{"電気設定.ett", 100}, {"電気設定.ett", 1023}, {"労務単価.rab", 45 + 20}, {"労務単価.rab", 1},
+                 {"ヘッダー.hdr", 255},  {"表紙.frm", 700}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.cutTo));
+        for (const auto& [name, bytes] : whole)
+            writeFile(exe / name, name == c.name ? bytes.substr(0, c.cutTo) : bytes);
+        ReferenceRecords r = loadReferenceRecords("1");
+        EXPECT_EQ(r.messages, std::vector<std::string>{(exe / c.name).string() +
+                                                       "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。"});
+        const std::string name = c.name;
+        EXPECT_EQ(r.roumuRead, name != "労務単価.rab");
+        EXPECT_EQ(r.setteiRead, name != "電気設定.ett");
+        EXPECT_EQ(r.hedderRead, name != "ヘッダー.hdr");
+        EXPECT_EQ(r.hyousiRead, name != "表紙.frm");
+        // Nothing of the cut record is used: a settings record is blank, codes and style alike.
+        if (name == "電気設定.ett")
+            EXPECT_EQ(r.settei, SetteiRecord());
+        if (name == "労務単価.rab")
+            EXPECT_TRUE(r.roumu.empty());
+        EXPECT_EQ(kiv::files::readFile(exe / c.name), whole.at(c.name).substr(0, c.cutTo));
+    }
+    // Whole files, and an empty layout, read without a word.
+    for (const auto& [name, bytes] : whole)
+        writeFile(exe / name, bytes);
+    writeFile(exe / "表紙.frm", "");
+    ReferenceRecords r = loadReferenceRecords("1");
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(r.roumuRead && r.setteiRead && r.hedderRead && r.hyousiRead);
+    EXPECT_EQ(r.roumu, roumu);
+    EXPECT_EQ(ParseSettei(r.settei).SekisanYousiki, 1);
 }

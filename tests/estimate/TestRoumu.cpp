@@ -148,18 +148,31 @@ TEST(RoumuFile, WritesExact45ByteRecordsAndReadsThemBack) {
     EXPECT_EQ(empty.list.count(), 0u);
 }
 
-TEST(RoumuFile, ShortLastRecordIsPaddedWithBlanks) {
+TEST(RoumuFile, AFileEndingInsideARecordIsDamagedAndGivesNoList) {
     TempDir dir;
     auto path = dir / "r.rab";
     RoumuRecord first = line("1", "abc", "5", "6");
-    // Second record cut after its trade; third record with no NUL at all.
-    std::string bytes = first.fileRecord() + std::string(45, 'Z') + " 3 short";
+    // Whole records, the second with no NUL at all: read.
+    std::string bytes = first.fileRecord() + std::string(45, 'Z');
     ASSERT_TRUE(kiv::files::writeFileAtomically(path, bytes));
     RoumuLoad load = readRoumuFile(path);
-    ASSERT_EQ(load.list.count(), 3u);
+    ASSERT_EQ(load.state, FileState::Readable);
+    ASSERT_EQ(load.list.count(), 2u);
     EXPECT_EQ(load.list.byNumber(1)->text(), first.text());
     EXPECT_EQ(load.list.byNumber(2)->text(), std::string(37, 'Z'));
-    EXPECT_EQ(load.list.byNumber(3)->text(), " 3 short" + std::string(29, ' '));
+    // A third record cut after a few bytes: the file is damaged, no line of it is used, and it
+    // stays as it is. So too past the 100 records a list holds.
+    for (std::size_t records : {2u, 120u}) {
+        std::string cut;
+        for (std::size_t i = 0; i < records; ++i)
+            cut += first.fileRecord();
+        cut += " 3 short";
+        ASSERT_TRUE(kiv::files::writeFileAtomically(path, cut));
+        load = readRoumuFile(path);
+        EXPECT_EQ(load.state, FileState::Damaged) << records;
+        EXPECT_TRUE(load.list.empty()) << records;
+        EXPECT_EQ(kiv::files::readFile(path), cut);
+    }
 }
 
 TEST(RoumuFile, ReadingStopsAt100Records) {

@@ -400,7 +400,7 @@ TEST_F(FileChooserDialogs, CancelledFileDialogAndOverlongPath) {
     fs::path deep = exe / std::string(60, 'a') / std::string(60, 'b');
     fs::create_directories(deep);
     fs::path picked = deep / "x.ett";
-    writeFile(picked, "0001");
+    writeFile(picked, "0001" + std::string(1020, ' '));
     hb().expectFile(std::nullopt);
     hb().expectFile(picked);
     hb().expectMessageBox(IDOK, "半角120文字");

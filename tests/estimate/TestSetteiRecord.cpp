@@ -134,10 +134,12 @@ TEST(SetteiFile, RoundTripKeepsEveryByte) {
 TEST(SetteiFile, ShortAndLongFiles) {
     TempDir dir;
     auto path = dir / "s.ett";
+    // Cut inside the record: damaged, and nothing of it is used (a blank record, style unset).
     ASSERT_TRUE(kiv::files::writeFileAtomically(path, std::string("0010\0", 5)));
     SetteiLoad shortLoad = readSetteiFile(path);
-    ASSERT_EQ(shortLoad.state, FileState::Readable);
-    EXPECT_EQ(shortLoad.record.bytes(), std::string("0010\0", 5) + std::string(1019, ' '));
+    EXPECT_EQ(shortLoad.state, FileState::Damaged);
+    EXPECT_EQ(shortLoad.record, SetteiRecord());
+    EXPECT_EQ(kiv::files::readFile(path), std::string("0010\0", 5));
 
     ASSERT_TRUE(kiv::files::writeFileAtomically(path, std::string(1024, '7') + "EXTRA"));
     EXPECT_EQ(readSetteiFile(path).record.bytes(), std::string(1024, '7'));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -184,25 +186,48 @@ TEST(Files, SavingThroughALinkWritesTheFileItPointsTo) {
     EXPECT_EQ(err, (dir / "loop1").string() + "\nシンボリックリンクが循環しています。");
 }
 
-TEST(Files, TemporariesAreNamedForTheirFileAndTheNextSaveRemovesStaleOnes) {
+TEST(Files, ASaveRemovesOnlyTemporariesNoRunningProgramCanStillBeWriting) {
     namespace fs = std::filesystem;
     TempDir dir;
-    // What a save killed half-way leaves: its temporary of this file's name.
-    std::ofstream(dir / ".job.KIV.kivtmp-123456") << std::string(100, 'x');
-    std::ofstream(dir / ".job.KIV.kivtmp-9") << "x";
+    // A process that has ended: its id names no process now.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string endedPid = std::to_string(ended);
+    auto plant = [&](const std::string& name, std::chrono::hours age) {
+        std::ofstream(dir / name) << std::string(100, 'x');
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    };
+    const std::chrono::hours now{0}, hoursAgo{3};
+    // Left by saves that were killed: named after a process that ended, or hours old (the
+    // number-only names of earlier versions go by age alone).
+    plant(".job.KIV.kivtmp-" + endedPid + "-42", now);
+    plant(".job.KIV.kivtmp-1-7", hoursAgo);
+    plant(".job.KIV.kivtmp-123456", hoursAgo);
+    // Being written by programs that run now (the system's first process, this one, and an
+    // earlier version's save just begun): left alone.
+    plant(".job.KIV.kivtmp-1-8", now);
+    plant(".job.KIV.kivtmp-" + std::to_string(::getpid()) + "-9", now);
+    plant(".job.KIV.kivtmp-654321", now);
     // Not this file's, or not a temporary of ours: left alone.
-    std::ofstream(dir / ".other.KIV.kivtmp-123456") << "x";
-    std::ofstream(dir / ".job.KIV.kivtmp-mine") << "x";
-    std::ofstream(dir / "job.KIV.kivtmp-1") << "x";
+    plant(".other.KIV.kivtmp-" + endedPid + "-1", hoursAgo);
+    plant(".job.KIV.kivtmp-mine", hoursAgo);
+    plant("job.KIV.kivtmp-1", hoursAgo);
     {
         files::WriteFault fault(ENOSPC);   // the temporary exists while the fault strikes
         EXPECT_FALSE(files::writeFileAtomically(dir / "job.KIV", "new"));
     }
     ASSERT_TRUE(files::writeFileAtomically(dir / "job.KIV", "new"));
+    ASSERT_TRUE(files::writeNewFile(dir / "new.KIV", "new"));
     std::set<std::string> left;
     for (auto& e : fs::directory_iterator(dir.path()))
         left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"job.KIV", ".other.KIV.kivtmp-123456", ".job.KIV.kivtmp-mine", "job.KIV.kivtmp-1"}));
+    EXPECT_EQ(left, (std::set<std::string>{"job.KIV", "new.KIV", ".job.KIV.kivtmp-1-8",
+                                           ".job.KIV.kivtmp-" + std::to_string(::getpid()) + "-9",
+                                           ".job.KIV.kivtmp-654321", ".other.KIV.kivtmp-" + endedPid + "-1",
+                                           ".job.KIV.kivtmp-mine", "job.KIV.kivtmp-1"}));
 }
 
 TEST(Files, PrivateTemporariesOfRunsThatEndedAreRemoved) {

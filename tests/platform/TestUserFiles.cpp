@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/files/Files.h"
 #include "support/OtherUser.h"
@@ -117,22 +119,112 @@ TEST_F(UserFilesTest, ANewFileIsNeverWrittenOverOneThatAppeared) {
     EXPECT_EQ(folderContents(mine()), (std::map<std::string, std::string>{{"new", "mine"}, {"taken", "theirs"}}));
 }
 
-TEST_F(UserFilesTest, ACopyThatCannotBeMadeIsReportedAndTheProgramFolderIsNotUsedInstead) {
+// Two programs started at once on an empty data folder (one per estimate, as the file manager
+// opens them): each copies the same starters, and neither may take the other's half-made copy
+// away. Each program here is a child process going through userFile; both must end with the
+// starter's bytes and nothing to say.
+TEST_F(UserFilesTest, TwoProgramsStartingAtOnceBothReadTheFilesAndSayNothing) {
+    const std::string starter(2u * 1024 * 1024, 'p');
+    put(program / "労務単価.rab", starter);
+    put(program / "電気設定.ett", starter);
+    int clashes = 0;
+    for (int round = 0; round < 24; ++round) {
+        fs::remove_all(mine());
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                char c;
+                (void)!::read(go[0], &c, 1);   // both start when the pipe closes
+                int bad = 0;
+                for (const char* name : {"労務単価.rab", "電気設定.ett"}) {
+                    std::string error;
+                    const fs::path path = files::userFile(name, &error);
+                    bad |= !error.empty() || path != mine() / name || files::readFile(path) != starter;
+                }
+                ::_exit(bad);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            clashes += WEXITSTATUS(status);
+        }
+        // Only the two files; no temporary is left behind.
+        EXPECT_EQ(folderContents(mine()).size(), 2u);
+    }
+    EXPECT_EQ(clashes, 0);
+}
+
+// A data folder that cannot take the copies: the first look-up of the run names the folder and
+// the reason, once; every file is read where the starter stands, so an estimate keeps its figures;
+// nothing is written, neither in the data folder nor beside the program.
+TEST_F(UserFilesTest, ADataFolderThatCannotTakeTheCopiesIsToldOnceAndTheStartersAreReadInPlace) {
     // The data folder's place is taken by a file: no folder, no copy.
     put(data.path() / "Kiv", "a file");
     std::string error;
-    EXPECT_EQ(files::userFile("労務単価.rab", &error), data.path() / "Kiv" / "労務単価.rab");
+    EXPECT_EQ(files::userFile("労務単価.rab", &error), program / "労務単価.rab");
     EXPECT_NE(error.find((data.path() / "Kiv").string()), std::string::npos) << error;
-    // A write that fails after its temporary was made leaves no half copy behind.
-    fs::remove(data.path() / "Kiv");
+    EXPECT_NE(error.find("保存先のパスの途中がフォルダーではありません。"), std::string::npos) << error;
+    EXPECT_EQ(files::userFile("表紙.frm", &error), program / "表紙.frm");
+    EXPECT_EQ(error, "");
+    // No starter: the default name in the data folder, as always.
+    EXPECT_EQ(files::userFile("相手先.adr", &error), data.path() / "Kiv" / "相手先.adr");
+    EXPECT_EQ(files::readFile(data.path() / "Kiv"), "a file");
+}
+
+TEST_F(UserFilesTest, ACopyThatFailsHalfWayLeavesNothingBehind) {
+    std::string error;
     {
         files::WriteFault full(ENOSPC, "Kiv");
-        EXPECT_EQ(files::userFile("表紙.frm", &error), mine() / "表紙.frm");
-        EXPECT_NE(error, "");
+        EXPECT_EQ(files::userFile("表紙.frm", &error), program / "表紙.frm");
+        EXPECT_NE(error.find("ディスクの空き容量が不足しています。"), std::string::npos) << error;
     }
     EXPECT_TRUE(folderContents(mine()).empty());
-    EXPECT_EQ(files::readFile(files::userFile("表紙.frm", &error)), "starter cover");
+    EXPECT_EQ(files::userFile("表紙.frm", &error), mine() / "表紙.frm");
+    EXPECT_EQ(files::readFile(mine() / "表紙.frm"), "starter cover");
     EXPECT_EQ(error, "");
+}
+
+// The same as a user without rights: a data folder that exists but may not be written, and one
+// whose parent may not be written, so it cannot be made.
+TEST_F(UserFilesTest, ADataFolderTheUserMayNotWriteIsToldOnceWithItsReason) {
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(program.path(), readOnly);
+    const auto before = folderContents(program.path());
+    for (const bool folderExists : {true, false}) {
+        SCOPED_TRACE(folderExists);
+        fs::remove_all(mine());
+        if (folderExists) {
+            fs::permissions(data.path(), fs::perms::all);
+            fs::create_directory(mine());
+            fs::permissions(mine(), readOnly);
+        } else {
+            fs::permissions(data.path(), readOnly);
+        }
+        const int seen = kiv::test::runAsOtherUser([&] {
+            std::string first, second;
+            const fs::path prices = files::userFile("労務単価.rab", &first);
+            const fs::path master = files::userFile("Eﾏｽﾀｰ.MST", &second);
+            int r = prices == program / "労務単価.rab" && master == program / "Eﾏｽﾀｰ.MST" ? 1 : 0;
+            r |= files::readFile(prices) == "starter prices" ? 2 : 0;
+            r |= first.find(mine().string() + "\n書き込みが許可されていません。") != std::string::npos ? 4 : 0;
+            r |= second.empty() ? 8 : 0;
+            return r;
+        });
+        EXPECT_EQ(seen, 1 | 2 | 4 | 8);
+        EXPECT_TRUE(!fs::exists(mine()) || folderContents(mine()).empty());
+        fs::permissions(data.path(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(folderContents(program.path()), before);
 }
 
 // The program installed where its user may not write (root owns it, mode 0555): the user's

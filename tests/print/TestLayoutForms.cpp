@@ -282,11 +282,11 @@ TEST_F(LayoutForms, HeaderEditorWritesEveryFieldAndKeepsTheUnusedBytes) {
     EXPECT_EQ(doc->m_HedderLayout.headerRight.pos, (LayoutPos{9, 10, 11}));
 }
 
-TEST_F(LayoutForms, HeaderFromAShortFileKeepsThePageTextAndFillsTheCentre) {
-    // 100 bytes: the header-left group and part of the centre text; nothing beyond.
-    std::string shortFile = std::string("HL") + std::string(28, ' ') + " 1   2   3   " + std::string(57, 'c');
-    shortFile.resize(100, ' ');
-    writeFile(hedderPath(), shortFile);
+TEST_F(LayoutForms, HeaderBlankBeyondItsCentreKeepsThePageTextAndFillsTheCentre) {
+    // The header-left group and part of the centre text in the first 100 bytes; blanks beyond.
+    std::string blankTail = std::string("HL") + std::string(28, ' ') + " 1   2   3   " + std::string(57, 'c');
+    blankTail.resize(256, ' ');
+    writeFile(hedderPath(), blankTail);
     CKivDoc& e = openEstimate();
     ASSERT_EQ(e.m_Hedder.toString().substr(100), std::string(156, ' '));
     // A page-position text the dialog never shows, as a record from a file may hold.
@@ -388,9 +388,22 @@ TEST_F(LayoutForms, ChooserAnsweredNoChangesNothingButThePathBox) {
     EXPECT_FALSE(Profile::user().has("Headder_Section", "Headder_Form"));
 }
 
-TEST_F(LayoutForms, CoverChooserReadsAShortFileOverBlanks) {
+TEST_F(LayoutForms, CoverChooserRefusesAFileCutShortAndTakesItWhole) {
     const fs::path picked = exe / "short.frm";
+    // Cut inside its record: named, not used, not recorded, left as it is.
     writeFile(picked, std::string(100, 'k'));
+    {
+        CHyousifileDialog cut;
+        hb().expectFile(picked);
+        hb().expectMessageBox(IDOK, "short.frmファイルを読み込めません。ファイルが壊れているか、途中で切れています。");
+        hb().expectDialog([](Driver& dr) { dr.click(ReferenceFileDialog::kBrowse).click(IDOK); });
+        EXPECT_EQ(cut.doModal(), IDOK);
+    }
+    EXPECT_EQ(doc->m_HyousiPath, hyousiPath());
+    EXPECT_FALSE(Profile::user().has("Hyousi_Section", "Hyousi_Form"));
+    EXPECT_EQ(fileBytes(picked), std::string(100, 'k'));
+    // Whole, with blanks after its text.
+    writeFile(picked, std::string(100, 'k') + std::string(652, ' '));
     CHyousifileDialog d;
     hb().expectFile(picked);
     hb().expectDialog(
@@ -427,7 +440,7 @@ TEST_F(LayoutForms, ChooserClosesWithAPathOverTheBoxLimit) {
     const fs::path deep = exe / std::string(60, 'a') / std::string(60, 'b');
     fs::create_directories(deep);
     const fs::path picked = deep / "x.frm";
-    writeFile(picked, "TITLE");
+    writeFile(picked, HyousiFormRecord::fromBytes("TITLE").toString());
     CHyousifileDialog d;
     hb().expectFile(picked);
     hb().expectDialog([](Driver& dr) {
@@ -451,7 +464,7 @@ TEST_F(LayoutForms, TemporaryCoverSwitch) {
         EXPECT_EQ(doc->m_HyousiPath, hyousiPath());
     }
     const fs::path picked = exe / "switched.frm";
-    writeFile(picked, "SWITCHED");
+    writeFile(picked, HyousiFormRecord::fromBytes("SWITCHED").toString());
     // Cancelled at the question: nothing changes.
     {
         CHyousichangeDialog d;

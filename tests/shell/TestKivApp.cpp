@@ -8,6 +8,7 @@
 #include "master/MstFixture.h"
 #include "master/MstDoc.h"
 #include "platform/print/PrintView.h"
+#include "platform/text/Number.h"
 #include "resources/DocTemplateResources.h"
 #include "shell/SplitFrame.h"
 #include "totals/TotalDoc.h"
@@ -233,6 +234,56 @@ TEST_F(KivAppTest, OpeningAnEstimateLackingComputedRowsAsksOnceAndSaysTheRestInO
     EXPECT_EQ(hb().pendingAnswers(), 0u);
 }
 
+// An estimate with its composite-style settings file cut at 100 bytes (the codes read, the style
+// digit gone): the file is named as damaged before anything is computed, no style question is
+// asked, no row is converted, and the file is left as it was.
+TEST_F(KivAppTest, ASettingsFileCutShortIsReportedAndOffersNoStyleConversion) {
+    SetteiRecord settei;
+    ASSERT_TRUE(settei.setCode(EnzanCode::Tugite, "0050"));
+    ASSERT_TRUE(settei.setCode(EnzanCode::Syoukei, "0030"));
+    settei.setSekisanYousiki(true);
+    const std::string cut(settei.bytes().substr(0, 100));
+    ASSERT_TRUE(files::writeFileAtomically(exeDir / "電気設定.ett", cut));
+    std::vector<std::string> rows;
+    for (int g = 1; g <= 3; ++g) {
+        std::string row = GyouRecord::blankRow();
+        GyouRecord::writeKey(row, 1, g);
+        EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::HiroidasiSuu1, "4"));
+        EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Tanka1, "2500"));
+        EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::Kingaku1, "10000"));
+        EXPECT_TRUE(GyouRecord::putNumber(row, GyouRecord::TugiteRitu, "0.02"));
+        rows.push_back(row);
+    }
+    std::string syoukei = GyouRecord::blankRow();
+    GyouRecord::writeKey(syoukei, 1, 4);
+    EXPECT_TRUE(GyouRecord::putNumber(syoukei, GyouRecord::BunNo, "0030"));
+    EXPECT_TRUE(GyouRecord::putNumber(syoukei, GyouRecord::Kingaku1, "30000"));
+    rows.push_back(syoukei);
+    const fs::path job = data / "composite.KIV";
+    ASSERT_TRUE(files::writeFileAtomically(job, WriteKivFile({}, rows)));
+
+    hb().expectMessageBox(IDOK, "ファイルが壊れているか、途中で切れています。");
+    ASSERT_EQ(start("1", {job.string()}), 0);
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    EXPECT_EQ(hb().messageTexts(), std::vector<std::string>{(exeDir / "電気設定.ett").string() +
+                                                           "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。"});
+    auto* doc = dynamic_cast<CKivDoc*>(documents()[0]);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->m_SetteiRead);
+    ASSERT_EQ(doc->m_GyouCount, 4);
+    // The priced rows keep their amounts; nothing was inserted (the 小計 row cannot be computed
+    // without the codes, as with a missing settings file).
+    for (int g = 1; g <= 3; ++g) {
+        std::string row = doc->WorkGyouAt(g);
+        GyouRecord::padLength(row);
+        EXPECT_EQ(text::trimBlanks(GyouRecord::raw(row, GyouRecord::Kingaku1)), "10000") << g;
+    }
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(files::readFile(exeDir / "電気設定.ett"), cut);
+}
+
 TEST_F(KivAppTest, CommandLineOpensOnlyAFileName) {
     fs::path job = writeEstimate("job.KIV", 3);
     ASSERT_EQ(start("1", {job.string()}), 0);
@@ -283,10 +334,12 @@ TEST_F(KivAppTest, NewEstimatesAreUntitledAndSaveAsWritesTheModesFile) {
 
     fs::path target = data / "new.KIV";
     hb().expectFile(target);
+    const std::string untitled = app->activeView()->document()->title();
     hb().sendCommand(cmd::FileSaveAs);
     auto* doc = dynamic_cast<CKivDoc*>(app->activeView()->document());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(hb().prompts().back().text, "*.KIV");
+    // A new estimate is proposed in the home folder (the test's own folder stands for it).
+    EXPECT_EQ(hb().prompts().back().text, (exeDir / (untitled + ".KIV")).string());
     EXPECT_EQ(hb().prompts().back().caption, "KIV(*.KIV)|*.KIV|全て(*.*)|*.*|");
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(doc->GetPathName(), target.string());

@@ -212,3 +212,50 @@ TEST_F(UserFilesAcrossInstalls, AnUntitledDocumentsExportsAreProposedInTheHomeFo
     EXPECT_EQ(text::toUtf8(exporting::ProposeExportPath({}, "TXT", "内訳書")), (home.path() / "内訳書.TXT").string());
     EXPECT_EQ(text::toUtf8(exporting::ProposeExportPath({}, "XLSX", "集計表")), (home.path() / "集計表.XLSX").string());
 }
+
+// A data folder the user may not write (refused here where the program asks the system, as the
+// tests may run as root): one message naming the folder and the reason, then the starter files
+// beside the program are read where they stand, so a new estimate has every record and the
+// master opens; nothing is written anywhere.
+TEST_F(UserFilesAcrossInstalls, ADataFolderThatCannotBeWrittenIsToldOnceAndTheStartersAreReadInPlace) {
+    fs::create_directories(mine());
+    files::WriteFault refused{EACCES, mine().string()};
+    app.reset();
+    files::setProgramDirectory(install.path());
+    ASSERT_EQ(start("2"), 0);
+    hb().expectMessageBox(IDOK, mine().string());
+    hb().sendCommand(cmd::FileNew);
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    const std::vector<std::string> shown = hb().messageTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(mine().string() + "\n書き込みが許可されていません。"), std::string::npos) << shown[0];
+    auto* doc = dynamic_cast<CKivDoc*>(documents()[0]);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->m_RoumuRead && doc->m_SetteiRead && doc->m_HedderRead && doc->m_HyousiRead);
+    EXPECT_EQ(doc->m_SetteiPath, install / "機械設定.mtt");
+    EXPECT_EQ(doc->m_SetteiValues.SekisanYousiki, 1);
+    EXPECT_EQ(doc->m_Roumu.count(), 32u);
+
+    // A second estimate and the master: read in place, without another word.
+    hb().sendCommand(cmd::FileNew);
+    hb().sendCommand(ID_MASTER_OPEN);
+    ASSERT_EQ(documents().size(), 3u);
+    auto* master = dynamic_cast<MstDoc*>(documents()[2]);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(fs::path(master->GetPathName()), install / "Mﾏｽﾀｰ.MMS");
+    EXPECT_EQ(hb().messageTexts().size(), 1u);
+    EXPECT_TRUE(folderContents(mine()).empty());
+    expectProgramFoldersUntouched();
+}
+
+TEST_F(UserFilesAcrossInstalls, SaveAsOfANewEstimateProposesTheHomeFolderAsTheExportsDo) {
+    test::ScopedFolderVariable home("HOME");
+    CKivDoc* doc = startWithNewEstimate(build);
+    ASSERT_NE(doc, nullptr);
+    hb().expectFile(std::nullopt);
+    hb().sendCommand(cmd::FileSaveAs);
+    ASSERT_FALSE(hb().prompts().empty());
+    EXPECT_EQ(hb().prompts().back().kind, "file");
+    EXPECT_EQ(fs::path(hb().prompts().back().text), home.path() / (doc->title() + ".MES"));
+}

@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cerrno>
 #include <cstdlib>
@@ -60,20 +61,49 @@ constexpr std::string_view kTempMark = ".kivtmp-";
 
 std::string tempPrefix(const fs::path& target) { return "." + target.filename().string() + std::string(kTempMark); }
 
-// Temporaries of this file that an earlier save left when it was killed.
+// No save takes this long: a temporary older than this was left by a save that was killed.
+constexpr auto kStaleTemporaryAge = std::chrono::hours(1);
+
+// Whether the process of this id has ended. A process of another user counts as running (kill
+// is refused with EPERM); a name that is no process id tells nothing.
+bool processEnded(std::string_view pid) {
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return ::kill(static_cast<pid_t>(std::stol(std::string(pid))), 0) != 0 && errno == ESRCH;
+}
+
+// Temporaries of this file that a save left when it was killed: those named after a process that
+// has ended, and those old enough that no save can still be writing them (the ones of earlier
+// versions, named by a number alone, go only so). Another program writing the same file at this
+// moment (two copies starting at once, each copying a starter into the data folder) keeps its
+// temporary: taking it from under that program would fail its save.
 void removeStaleTemporaries(const fs::path& dir, const fs::path& target) {
     const std::string prefix = tempPrefix(target);
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec)
         return;
+    const auto now = fs::file_time_type::clock::now();
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
         const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos && it->is_regular_file(ec))
-            fs::remove(it->path(), ec);
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        const std::string_view pid = rest.substr(0, dash);
+        const std::string_view serial = dash == std::string_view::npos ? std::string_view{} : rest.substr(dash + 1);
+        if (rest.find_first_not_of("0123456789-") != std::string_view::npos || pid.empty() ||
+            (dash != std::string_view::npos && (serial.empty() || serial.find('-') != std::string_view::npos)))
+            continue;
+        std::error_code rec;
+        if (!it->is_regular_file(rec))
+            continue;
+        const auto written = it->last_write_time(rec);
+        const bool old = !rec && now - written > kStaleTemporaryAge;
+        if (old || (dash != std::string_view::npos && processEnded(pid)))
+            fs::remove(it->path(), rec);
     }
 }
 
@@ -105,10 +135,8 @@ std::optional<fs::path> makePrivateTemporary(std::string_view kind, std::string_
             continue;
         const std::size_t dash = name.find('-', prefix.size());
         const std::string pid = name.substr(prefix.size(), dash == std::string::npos ? 0 : dash - prefix.size());
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
-            continue;
         std::error_code rec;
-        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH && it->is_regular_file(rec))
+        if (processEnded(pid) && it->is_regular_file(rec))
             fs::remove(it->path(), rec);
     }
     static unsigned serial = 0;
@@ -202,13 +230,15 @@ bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::st
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        tmp = dir / (tempPrefix(target) + std::to_string(rng() % 1000000));
+        tmp = dir / (tempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(rng() % 1000000));
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
-        setError(error, writeFailure(path, errno));
+        const int err = errno;
+        setError(error, writeFailure(path, err));
+        errno = err;
         return false;
     }
     // Keep the owner, group and permissions of the file being replaced, as far as the user may
@@ -244,6 +274,7 @@ bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::st
         ::unlink(tmp.c_str());
     if (!ok) {
         setError(error, writeFailure(path, savedErrno));
+        errno = savedErrno;
         return false;
     }
     return true;
@@ -516,6 +547,25 @@ fs::path untitledExportsDirectory() {
     return homeDirectory();
 }
 
+namespace {
+
+// The data folders whose trouble was already told this run: the user hears it once, not once for
+// each file an estimate reads.
+bool firstReportOf(const fs::path& dir) {
+    static std::vector<fs::path> told;
+    if (std::find(told.begin(), told.end(), dir) != told.end())
+        return false;
+    told.push_back(dir);
+    return true;
+}
+
+} // namespace
+
+std::string userFilesFolderMessage(const fs::path& dir, int err) {
+    return "ユーザーファイルのフォルダーに書き込めません。\n" + writeFailure(dir, err) +
+           "\nこの実行中は、プログラムのフォルダーにある初期ファイルをそのまま読み込みます。";
+}
+
 fs::path userFile(std::string_view name, std::string* error) {
     if (error)
         error->clear();
@@ -533,22 +583,32 @@ fs::path userFile(std::string_view name, std::string* error) {
     const auto starter = findNoCase(programDirectory(), name);
     if (!starter || !isRegularFile(*starter))
         return wanted;
-    if (ec) {
-        setError(error, writeFailure(dir, ec.value()));
+    // A data folder that cannot be made or written: the starter is read where it is for this run,
+    // so that an estimate still computes with complete files, and the folder's trouble is told
+    // once. A save of such a file in this run goes where it stands, which an installed program's
+    // folder refuses with the usual message.
+    auto readInPlace = [&](int err) {
+        if (error && firstReportOf(dir))
+            *error = userFilesFolderMessage(dir, err);
+        return *starter;
+    };
+    if (ec)
+        return readInPlace(ec.value());
+    std::string readError;
+    auto data = readFile(*starter, kMaxReadBytes, &readError);
+    if (!data) {
+        setError(error, cannotCreateMessage(readError));
         return wanted;
     }
-    auto data = readFile(*starter, kMaxReadBytes, error);
-    if (!data)
-        return wanted;
     // The copy keeps the starter's name; a file that appeared meanwhile (another copy of the
-    // program starting at the same moment) is the user's and stays.
+    // program starting at the same moment) is the user's and stays, read without a word.
     const fs::path copy = dir / starter->filename();
     std::string failure;
     if (!writeNewFile(copy, *data, &failure)) {
+        const int err = errno;
         if (auto appeared = findNoCase(dir, name))
             return *appeared;
-        setError(error, failure);
-        return wanted;
+        return readInPlace(err);
     }
     return copy;
 }

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 // itself, and the link stays. The replaced file's owner, group and mode are kept where the user
 // may set them. An existing target the user may not write is refused. On failure the old file is
 // untouched, the temporary file is removed, `error` (when given) holds writeFailure()'s text, and
-// false is returned. Temporaries are named ".<name>.kivtmp-<digits>"; the ones a killed save left
-// behind are removed by the next save of the same file.
+// false is returned. Temporaries are named ".<name>.kivtmp-<pid>-<digits>"; the ones a killed save
+// left behind (its process ended, or an hour old) are removed by the next save of the same file,
+// never those another running program is still writing.
 bool writeFileAtomically(const fs::path& target, std::string_view data, std::string* error = nullptr);
 
 // As writeFileAtomically, for a file that must not exist yet: the finished file is put in place
@@ -136,9 +137,15 @@ fs::path untitledExportsDirectory();
 // The user's file of this default name, in userFilesDirectory(), matched without regard to case.
 // When the user has none, the file of that name beside the program (the starter, or one a user
 // edited there before) is copied in first; a file the user has is never replaced, and a copy is
-// never written over one that appeared meanwhile. The path is returned in any case (the default
-// name when neither exists); `error` tells why a copy could not be made (empty otherwise).
+// never written over one that appeared meanwhile (that one, another copy of the program's, is
+// taken without a word). When the data folder cannot be made or written, the starter's own path is
+// returned, to be read in place for this run, and `error` holds userFilesFolderMessage() the first
+// time in the run that folder fails. The default name in the data folder is returned when there is
+// no starter. `error`, when not empty, is the whole message to show.
 fs::path userFile(std::string_view name, std::string* error = nullptr);
+// What the user is told once when the data folder `dir` cannot be made or written (`err`): the
+// folder, the reason, and that the starter files beside the program are read as they are.
+std::string userFilesFolderMessage(const fs::path& dir, int err);
 
 // Test seams. setUserFilesDirectory: a test's own folder stands for both userFilesDirectory()
 // and untitledExportsDirectory(), and its files are taken as they are, nothing copied into it;
