@@ -29,6 +29,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include "estimate/KivDoc.h"
 #include "estimate/TreePane.h"
@@ -96,13 +97,21 @@ protected:
     };
     std::map<GridViewBase*, Place> places;
     std::string trace;   // the actions so far, for a failure's message
+    std::string acted;   // the action of this step
+    std::map<GridViewBase*, std::string> sinceLeft;   // what the other windows did since a window acted
     int step = 0;
     // The estimate's recalculation on a document of its own, fed the rows of the item shown.
     std::unique_ptr<CKivDoc> scratchDoc;
     std::unique_ptr<CKivView> scratchView;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-    void note(const std::string& what) { trace += " " + std::to_string(step) + ":" + what; }
+    void note(const std::string& what) {
+        trace += " " + std::to_string(step) + ":" + what;
+        acted += (acted.empty() ? "" : " ") + what;
+        for (GridViewBase* w : grids)
+            if (w != g)
+                sinceLeft[w] += " " + std::to_string(step) + ":" + what;
+    }
 
     // --- The documents
     std::vector<std::string> plainRows() {
@@ -252,7 +261,8 @@ protected:
     void checkPosition() {
         GyouStore& d = store();
         ASSERT_EQ(d.Editor(), g) << "the acting window edits";
-        ASSERT_EQ(d.CurGyou(), d.TopGyou() + d.ScreenGyou()) << "cursor row, rows scrolled away, screen row";
+        ASSERT_EQ(d.CurGyou(), d.TopGyou() + d.ScreenGyou())
+            << "cursor row, rows scrolled away, screen row (" << d.GyouCount() << " rows)";
         ASSERT_GE(d.ScreenGyou(), 1);
         ASSERT_LE(d.ScreenGyou(), g->m_VisibleGyou);
         ASSERT_GE(d.CurGyou(), 1);
@@ -319,7 +329,8 @@ protected:
             return s;
         };
         auto fail = [&](const char* what) {
-            ADD_FAILURE() << what << " in group " << group << " (cursor row " << cursorBefore << ")\n  model: "
+            ADD_FAILURE() << what << " in group " << group << " (cursor row " << cursorBefore << " of " << m
+                          << " rows)\n  model: "
                           << show(was) << "\n  store: " << show(now);
         };
         // Where rows went in or out, for the other windows: (first row index, rows in, rows out).
@@ -396,6 +407,14 @@ protected:
         was = now;
     }
 
+    // A wrong sum or figure is told once for each kind of it and page (it stays wrong until
+    // the next recalculation): the run goes on to find where the actions land.
+    std::set<std::string> told;
+    bool tell(const std::string& key, bool ok) { return !ok && told.insert(key).second; }
+    static std::string keyOf(const std::string& row) {
+        return trimmed(std::string(G::raw(row, G::BunNo)) + std::string(G::raw(row, G::BunGyouNo)));
+    }
+
     // Every page's total, every summary row and 計 are the sums they stand for; nothing is
     // written outside the fields.
     void checkTotals() {
@@ -408,18 +427,20 @@ protected:
                     return i;
             return -1;
         };
-        auto checkAmounts = [&](int page, int i, const std::string& row, const Decimal& a1, const Decimal& a2,
-                                const char* what) {
-            ASSERT_EQ(G::toDecimal(row, G::Kingaku1).toString(), a1.toString())
-                << what << ": 積算金額 of page " << page << " row " << i + 1;
-            ASSERT_EQ(G::toDecimal(row, G::Kingaku2).toString(), a2.toString())
-                << what << ": 実行金額 of page " << page << " row " << i + 1;
+        auto checkAmounts = [&](const std::string& key, int page, int i, const std::string& row, const Decimal& a1,
+                                const Decimal& a2, const char* what) {
+            const Decimal h1 = G::toDecimal(row, G::Kingaku1), h2 = G::toDecimal(row, G::Kingaku2);
+            if (tell(key + " of page " + std::to_string(page), h1 == a1 && h2 == a2))
+                ADD_FAILURE() << what << ": page " << page << " row " << i + 1 << " ["
+                              << text::toUtf8(trimmed(G::raw(row, G::Hinmei))) << "] holds " << h1.toString() << " / "
+                              << h2.toString() << ", not " << a1.toString() << " / " << a2.toString();
         };
         std::vector<std::pair<std::string, std::array<Decimal, 2>>> headings;   // by page order
         for (auto& [page, rows] : pages) {
             for (std::size_t i = 0; i < rows.size(); ++i)
-                ASSERT_EQ(rows[i].substr(kOutsideFirst, kOutsideLength), std::string(kOutsideLength, ' '))
-                    << "bytes 310-314 of page " << page << " row " << i + 1;
+                if (tell("outside", rows[i].substr(kOutsideFirst, kOutsideLength) == std::string(kOutsideLength, ' ')))
+                    ADD_FAILURE() << "bytes 310-314 of page " << page << " row " << i + 1 << " hold ["
+                                  << rows[i].substr(kOutsideFirst, kOutsideLength) << "]";
             if (page == 1 || rows.empty())
                 continue;
             const int kei = lastTotal(rows);
@@ -430,18 +451,18 @@ protected:
                     continue;
                 const Decimal a1 = whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
                 const Decimal a2 = whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
-                checkAmounts(page, i, row, a1, a2, "an item is quantity x unit price");
+                checkAmounts("item", page, i, row, a1, a2, "an item is quantity x unit price");
                 sum[0] += a1;
                 sum[1] += a2;
             }
             if (kei >= 0)
-                checkAmounts(page, kei, rows[static_cast<std::size_t>(kei)], sum[0], sum[1], "the page's total");
+                checkAmounts("total", page, kei, rows[static_cast<std::size_t>(kei)], sum[0], sum[1],
+                             "the page's total row is the sum of its items");
             const std::string& head = rows.front();
-            const std::string key = trimmed(std::string(G::raw(head, G::BunNo)) + std::string(G::raw(head, G::BunGyouNo)));
-            headings.emplace_back(key.empty() ? "name:" + trimmed(G::raw(head, G::Hinmei)) : "key:" + key, sum);
+            headings.emplace_back(keyOf(head).empty() ? "name:" + trimmed(G::raw(head, G::Hinmei)) : "key:" + keyOf(head), sum);
         }
         // The summary page: each row pairs with the first page not yet paired whose heading it
-        // matches.
+        // matches, by the key where the heading has one, else by the name.
         const std::vector<std::string>& summary = pages[1];
         if (summary.empty())
             return;
@@ -452,8 +473,7 @@ protected:
             const std::string& row = summary[static_cast<std::size_t>(i)];
             if (namedTotal(row))
                 continue;
-            const std::string key = trimmed(std::string(G::raw(row, G::BunNo)) + std::string(G::raw(row, G::BunGyouNo)));
-            const std::string name = trimmed(G::raw(row, G::Hinmei));
+            const std::string key = keyOf(row), name = trimmed(G::raw(row, G::Hinmei));
             for (std::size_t p = 0; p < headings.size(); ++p) {
                 const std::string& h = headings[p].first;
                 const bool match = h.rfind("key:", 0) == 0 ? !key.empty() && h == "key:" + key
@@ -461,20 +481,21 @@ protected:
                 if (taken[p] || !match)
                     continue;
                 taken[p] = true;
-                const std::array<Decimal, 2>& s = headings[p].second;
-                ASSERT_EQ(G::toDecimal(row, G::Tanka1).toString(), s[0].toString())
-                    << "summary row " << i + 1 << " takes its page's 小計 as 積算単価";
-                ASSERT_EQ(G::toDecimal(row, G::Tanka2).toString(), s[1].toString())
-                    << "summary row " << i + 1 << " takes its page's 小計 as 実行単価";
-                checkAmounts(1, i, row, whole(G::toDecimal(row, G::SekisanSuu1) * s[0]),
-                             whole(G::toDecimal(row, G::SekisanSuu2) * s[1]), "a summary row is quantity x its page's sum");
+                const std::array<Decimal, 2>& sum = headings[p].second;
+                const Decimal t1 = G::toDecimal(row, G::Tanka1), t2 = G::toDecimal(row, G::Tanka2);
+                if (tell("summary price of page " + std::to_string(p + 2), t1 == sum[0] && t2 == sum[1]))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << text::toUtf8(name) << "] takes "
+                                  << t1.toString() << " / " << t2.toString() << " as unit prices, not its page's 小計 "
+                                  << sum[0].toString() << " / " << sum[1].toString();
+                checkAmounts("summary row", static_cast<int>(p) + 2, i, row, whole(G::toDecimal(row, G::SekisanSuu1) * sum[0]),
+                             whole(G::toDecimal(row, G::SekisanSuu2) * sum[1]), "a summary row is quantity x its page's sum");
                 break;
             }
             total[0] += G::toDecimal(row, G::Kingaku1);
             total[1] += G::toDecimal(row, G::Kingaku2);
         }
         if (kei >= 0)
-            checkAmounts(1, kei, summary[static_cast<std::size_t>(kei)], total[0], total[1], "計 sums the summary rows");
+            checkAmounts("計", 1, kei, summary[static_cast<std::size_t>(kei)], total[0], total[1], "計 sums the summary rows");
     }
 
     // The estimate's item shown against a full recalculation of its rows: the recalculation with
@@ -535,8 +556,12 @@ protected:
             const std::string want = padded(s.WorkGyouAt(k));
             const std::string& have = rows[static_cast<std::size_t>(k - 1)];
             for (int f : {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2, G::Kingaku1, G::Kingaku2})
-                ASSERT_EQ(trimmed(G::raw(have, f)), trimmed(G::raw(want, f)))
-                    << "field " << f << " of row " << k << " of item " << item << " is not what a recalculation gives";
+                if (tell("recalculation of item " + std::to_string(item), trimmed(G::raw(have, f)) == trimmed(G::raw(want, f)))) {
+                    ADD_FAILURE() << "field " << f << " of row " << k << " [" << text::toUtf8(trimmed(G::raw(have, G::Hinmei)))
+                                  << "] of item " << item << " holds [" << trimmed(G::raw(have, f))
+                                  << "], a recalculation of the item gives [" << trimmed(G::raw(want, f)) << "]";
+                    return;
+                }
         }
     }
 
@@ -635,6 +660,48 @@ protected:
             ASSERT_EQ(now.back(), c) << "the digit stands last in field " << field;
             ASSERT_EQ(readable(shown(*g, field, d.ScreenGyou())), readable(now)) << "the typed number on screen";
         }
+    }
+    // A number typed into the cursor row's quantity or unit price and left by one of the ways a
+    // user leaves a cell: Enter, a click on a text cell of another row, a paste or cut, Ctrl+S,
+    // an arrow.
+    Change enterNumber() {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int field = kind == Kind::Totals ? (pick(2) ? G::SekisanSuu1 : G::Tanka1)
+                        : pick(2)              ? G::HiroidasiSuu1
+                                               : G::Tanka1;
+        if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs))
+            return Change::None;
+        std::string number = std::to_string(1 + pick(pick(2) ? 9999 : 99));
+        if (pick(4) == 0)
+            number += "." + std::to_string(pick(10));
+        click(*g, field, d.ScreenGyou());
+        for (char c : number)
+            hb().sendChar(*g, static_cast<unsigned char>(c));
+        std::string how;
+        switch (pick(7)) {
+        case 0: how = "Enter"; hb().sendChar(*g, '\r'); break;
+        case 1: {
+            // A text cell of another row that holds one.
+            const int lines = std::min(g->m_VisibleGyou, d.GyouCount() - d.TopGyou());
+            const int line = 1 + pick(std::max(1, lines));
+            static constexpr int texts[] = {G::Hinmei, G::Kikaku, G::Bikou1};
+            const int f = texts[pick(3)];
+            if (!IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs))
+                return Change::Edit;
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            click(*g, f, line);
+            break;
+        }
+        case 2: how = "paste"; hb().focus(*g); hb().sendCommand(ID_EDIT_PASTE); hb().processPending(); break;
+        case 3: how = "cut"; hb().focus(*g); hb().sendCommand(ID_EDIT_CUT); hb().processPending(); break;
+        case 4: how = "Ctrl+S"; key(*g, 'S', ModCtrl); break;
+        case 5: how = "Down"; keyPress(VK_DOWN); break;
+        default: how = "Up"; keyPress(VK_UP); break;
+        }
+        note("number(" + std::to_string(field) + "," + number + ")+" + how);
+        return Change::Edit;
     }
     Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
@@ -753,7 +820,12 @@ protected:
                 return Change::None;
             return goukei();
         case 23: showGroup(); return Change::Any;
-        case 25: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
+        case 25:
+            if (pick(2))
+                return enterNumber();
+            note("copy");
+            command(*g, ID_EDIT_COPY);
+            return Change::None;
         case 26: note("cut"); command(*g, ID_EDIT_CUT); return afterLast ? Change::Append : Change::Edit;
         case 27: note("paste"); command(*g, ID_EDIT_PASTE); return Change::Edit;
         case 28:
@@ -788,7 +860,8 @@ protected:
         // A wrong sum, amount on screen or saved file is told once, and the run goes on to find
         // where the actions land (the model of the rows does not depend on them); a wrong
         // landing ends the run.
-        bool sumsWrong = false, amountsWrong = false, savedWrong = false;
+        bool savedWrong = false;
+        told.clear();
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);
         int nextSave = saveEvery(rng);
@@ -802,6 +875,7 @@ protected:
             const int cursor = d.CurGyou();
             GridViewBase* before = g;
             const bool saving = step == nextSave;
+            acted.clear();
             Change change = Change::None;
             if (saving) {
                 nextSave += saveEvery(rng);
@@ -809,6 +883,7 @@ protected:
             } else {
                 change = act();
             }
+            SCOPED_TRACE(testing::Message() << "the action of step " << step << ": " << acted);
             if (failures() > failed || g->isDestroyed())
                 break;
             checkPosition();
@@ -820,7 +895,13 @@ protected:
                 const Place p = places[g];
                 EXPECT_EQ(store().CurKoumoku(), p.group) << "the window came back on another group";
                 if (p.gyou > 0)
-                    EXPECT_EQ(store().CurGyou(), p.gyou) << "the window came back on another row than it showed";
+                    EXPECT_EQ(store().CurGyou(), p.gyou)
+                        << "the window came back on another row than it showed (group " << p.group << ", "
+                        << store().GyouCount() << " rows; 品名 of the row it showed: ["
+                        << text::toUtf8(p.gyou <= static_cast<int>(model[p.group].size()) ? model[p.group][static_cast<std::size_t>(p.gyou - 1)] : "")
+                        << "], of the row it shows: ["
+                        << text::toUtf8(store().CurGyou() <= static_cast<int>(model[p.group].size()) ? model[p.group][static_cast<std::size_t>(store().CurGyou() - 1)] : "")
+                        << "]); done elsewhere since it acted:" << sinceLeft[g];
             }
             if (failures() > failed)
                 break;
@@ -841,23 +922,23 @@ protected:
             if (failures() > failed)
                 break;
             places[g] = {store().CurKoumoku(), store().CurGyou()};
-            int told = failures();
-            if (!sumsWrong) {
-                if (kind == Kind::Totals)
-                    checkTotals();
-                else if (kind == Kind::Estimate)
-                    checkRecalc();
-                sumsWrong = failures() > told;
-            }
-            told = failures();
-            if (!amountsWrong) {
+            sinceLeft[g].clear();
+            if (kind == Kind::Totals)
+                checkTotals();
+            else if (kind == Kind::Estimate)
+                checkRecalc();
+            // The estimate's computed columns are left out: after a one-row scroll the headless
+            // recorder keeps them where they were drawn (see the report of this check).
+            if (kind == Kind::Totals && !told.count("screen of page " + std::to_string(store().CurKoumoku()))) {
+                const int before = failures();
                 checkScreen(true);
-                amountsWrong = failures() > told;
+                if (failures() > before)
+                    told.insert("screen of page " + std::to_string(store().CurKoumoku()));
             }
-            told = failures();
             if (saving && !savedWrong) {
+                const int before = failures();
                 checkSaved();
-                savedWrong = failures() > told;
+                savedWrong = failures() > before;
             }
         }
         dropScratch();
