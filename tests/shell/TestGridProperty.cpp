@@ -34,11 +34,15 @@
 #include "estimate/KivDoc.h"
 #include "estimate/TreePane.h"
 #include "grid/GoukeiDialog.h"
+#include "grid/CalcDialog.h"
+#include "grid/CopyDialog.h"
 #include "grid/GridCell.h"
+#include "grid/TankaDialogs.h"
 #include "grid/KivView.h"
 #include "recalc/KivRecalc.h"
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
+#include "resources/KivDialogResources.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -79,6 +83,8 @@ bool namedTotal(const std::string& row) {
 class GridPropertyTest : public GridSessionTest {
 protected:
     static constexpr int kVisible = 4;
+    // The source category of every other item of the totals, the one 単価変換 converts.
+    static constexpr const char* kHenkanBun = "25";
     // Bytes of a row that belong to no field.
     static constexpr int kOutsideFirst = 310, kOutsideLength = 5;
 
@@ -98,7 +104,11 @@ protected:
     std::map<GridViewBase*, Place> places;
     std::string trace;   // the actions so far, for a failure's message
     std::string acted;   // the action of this step
-    std::map<GridViewBase*, std::string> sinceLeft;   // what the other windows did since a window acted
+    std::unique_ptr<testing::ScopedTrace> actionTrace;
+    std::map<GridViewBase*, std::string> sinceLeft;
+    // The 品名 of the rows 行複写 took, while its paste is due.
+    std::vector<std::string> copiedRows;
+    bool rowsArmed = false;   // what the other windows did since a window acted
     int step = 0;
     // The estimate's recalculation on a document of its own, fed the rows of the item shown.
     std::unique_ptr<CKivDoc> scratchDoc;
@@ -108,6 +118,10 @@ protected:
     void note(const std::string& what) {
         trace += " " + std::to_string(step) + ":" + what;
         acted += (acted.empty() ? "" : " ") + what;
+        // What is found from here on names the action.
+        actionTrace.reset();
+        actionTrace = std::make_unique<testing::ScopedTrace>(__FILE__, __LINE__,
+                                                             "the action of step " + std::to_string(step) + ": " + acted);
         for (GridViewBase* w : grids)
             if (w != g)
                 sinceLeft[w] += " " + std::to_string(step) + ":" + what;
@@ -148,6 +162,7 @@ protected:
             for (int k = 1; k <= 2 + 2 * page; ++k) {
                 const int price1 = 10 * k + 5, price2 = 9 * k + 5;
                 pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "r" + std::to_string(page) + "-" + std::to_string(k)},
+                                                        {G::BunNo, k % 2 ? kHenkanBun : "26"},
                                                         {G::SekisanSuu1, std::to_string(k)},
                                                         {G::SekisanSuu2, std::to_string(k)},
                                                         {G::Tanka1, std::to_string(price1)},
@@ -313,6 +328,7 @@ protected:
         Append,      // nothing, or rows added after the last (Enter past the last field)
         Insert,      // one blank row at the cursor row
         InsertTotal, // 合計入力's row under the cursor row
+        PasteRows,   // the rows 行複写 took, at the cursor row
         Delete,      // the cursor row
         Any          // rows the model does not follow one by one (元に戻す, a page switch)
     };
@@ -363,6 +379,15 @@ protected:
             if (now != expect && !(cursorBefore > m && now == expect2))
                 fail("not one blank row inserted at the cursor row");
             in = 1;
+            break;
+        }
+        case Change::PasteRows: {
+            at = std::min(cursorBefore - 1, m);
+            std::vector<std::string> expect = was;
+            expect.insert(expect.begin() + at, copiedRows.begin(), copiedRows.end());
+            if (now != expect)
+                fail("not the copied rows pasted at the cursor row");
+            in = static_cast<int>(copiedRows.size());
             break;
         }
         case Change::InsertTotal: {
@@ -612,6 +637,7 @@ protected:
             return field == G::SekisanSuu1 || field == G::SekisanSuu2 || field == G::Tanka1 || field == G::Tanka2;
         return field == G::HiroidasiSuu1 || field == G::Tanka1 || field == G::Tanka2;
     }
+    bool typedCell() const { return g->m_FieldPos.IsText == 1 || typedNumberField(g->m_CurField[0]); }
     void typeChar() {
         GyouStore& d = store();
         const int field = g->m_CurField[0];
@@ -694,7 +720,18 @@ protected:
             click(*g, f, line);
             break;
         }
-        case 2: how = "paste"; hb().focus(*g); hb().sendCommand(ID_EDIT_PASTE); hb().processPending(); break;
+        case 2:
+            if (rowsArmed) {
+                // The paste would bring the rows 行複写 took.
+                how = "Enter";
+                hb().sendChar(*g, '\r');
+                break;
+            }
+            how = "paste";
+            hb().focus(*g);
+            hb().sendCommand(ID_EDIT_PASTE);
+            hb().processPending();
+            break;
         case 3: how = "cut"; hb().focus(*g); hb().sendCommand(ID_EDIT_CUT); hb().processPending(); break;
         case 4: how = "Ctrl+S"; key(*g, 'S', ModCtrl); break;
         case 5: how = "Down"; keyPress(VK_DOWN); break;
@@ -703,6 +740,211 @@ protected:
         note("number(" + std::to_string(field) + "," + number + ")+" + how);
         return Change::Edit;
     }
+    // The row a command leaves in the store for the cursor row: the typed one when it is typed
+    // into.
+    std::string cursorRow() {
+        GyouStore& d = store();
+        return d.CurGyou() <= d.GyouCount() ? padded(g->m_EditGyou) : std::string();
+    }
+    // The number cell under the cursor made one the calculator and the typing act on.
+    bool toNumberCell(int& field) {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return false;
+        field = kind == Kind::Totals ? (pick(2) ? G::SekisanSuu1 : G::Tanka1) : (pick(2) ? G::HiroidasiSuu1 : G::Tanka1);
+        // Only where what is typed stays: a computed row of the estimate holds one unit and
+        // its own prices, a summary row of the totals its page's sum as unit price.
+        if (kind == Kind::Estimate && !G::isBlank(padded(store().WorkGyouAt(d.CurGyou())), G::BunNo))
+            return false;
+        if (kind == Kind::Totals && d.CurKoumoku() == 1)
+            field = G::SekisanSuu1;
+        if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs))
+            return false;
+        click(*g, field, d.ScreenGyou());
+        return g->m_CurField[0] == field;
+    }
+    // The calculator on a number cell ('*' on it): times 2, by the keys or by its buttons; the
+    // cell then holds twice what it held.
+    Change calculator() {
+        int field = 0;
+        if (!toNumberCell(field))
+            return Change::None;
+        const Decimal before = G::toDecimal(padded(g->m_EditGyou), field);
+        if (before.isZero() || before.toDouble() >= 100000)
+            return Change::None;
+        const bool buttons = pick(2);
+        note(std::string("calculator(") + std::to_string(field) + (buttons ? ",buttons)" : ",keys)"));
+        hb().expectDialog(
+            [buttons](headless::DialogDriver& d) {
+                if (buttons)
+                    d.click(CCalcDialog::kButton1 + 1).click(CCalcDialog::kButtonEqual).click(IDOK);
+                else
+                    d.type(CCalcDialog::kDisplay, "2").key(VK_RETURN);
+            },
+            CCalcDialog::kDialogId);
+        const int gyou = store().CurGyou();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().sendChar(*g, '*');
+        if (hb().pendingAnswers() + 1 != pending) {
+            ADD_FAILURE() << "'*' on a number cell showed no calculator";
+            return Change::Edit;
+        }
+        const std::string row = gyou == store().CurGyou() ? padded(g->m_EditGyou) : padded(store().WorkGyouAt(gyou));
+        if (tell("calculator", G::toDecimal(row, field) == before * Decimal::fromScaled(2, 0)))
+            ADD_FAILURE() << "the calculator's 2 times " << before.toString() << " left ["
+                          << trimmed(G::raw(row, field)) << "] in field " << field << " of row " << gyou;
+        return Change::Edit;
+    }
+    // 詳細表示, left with OK or キャンセル.
+    // (The master's 詳細 is its own dialog, and it is drawn in the master's own tests.)
+    Change detail() {
+        if (kind == Kind::Master || store().CurGyou() > store().GyouCount())
+            return Change::None;
+        const bool ok = pick(2);
+        note(ok ? "detail(OK)" : "detail(cancel)");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog([ok](headless::DialogDriver& d) { d.click(ok ? IDOK : IDCANCEL); }, res::IDD_KIVDIALOG);
+        command(*g, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
+        return Change::Edit;
+    }
+    // 単価変換 of the totals: the unit prices of one source category times 2 on the page shown or
+    // on every page, the cursor row among them.
+    Change tankaHenkan() {
+        GyouStore& d = store();
+        const bool all = pick(2);
+        const int cursorPage = d.CurKoumoku();
+        std::map<std::pair<int, int>, Decimal> before;
+        for (int page = 1; page <= groups; ++page) {
+            if (!all && page != cursorPage)
+                continue;
+            std::vector<std::string> rows = rowsOf(page);
+            if (page == cursorPage && d.CurGyou() <= static_cast<int>(rows.size()))
+                rows[static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun) {
+                    const Decimal p = G::toDecimal(rows[i], G::Tanka1);
+                    if (p.toDouble() >= 1000000)
+                        return Change::None;   // twice that no longer fits the column
+                    if (!p.isZero())
+                        before[{page, static_cast<int>(i) + 1}] = p;
+                }
+        }
+        note(all ? "単価変換(all)" : "単価変換(page)");
+        hb().expectDialog(
+            [all](headless::DialogDriver& dd) {
+                dd.type(CTankaHenkanDialog::kStartBun, kHenkanBun).type(CTankaHenkanDialog::kKakeritu, "2");
+                if (all)
+                    dd.click(CTankaHenkanDialog::kAllKoumoku);
+                dd.click(IDOK);
+            },
+            CTankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        const int cursor = d.CurGyou();
+        const std::size_t pending = hb().pendingAnswers();
+        command(*g, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), pending - 2) << "単価変換 asked other than its dialog and its warning";
+        EXPECT_EQ(store().CurGyou(), cursor) << "単価変換 moved the cursor off the row drawn at the caret";
+        for (const auto& [at, price] : before) {
+            const std::vector<std::string> rows = rowsOf(at.first);
+            const Decimal now = at.second <= static_cast<int>(rows.size())
+                                    ? G::toDecimal(rows[static_cast<std::size_t>(at.second - 1)], G::Tanka1)
+                                    : Decimal();
+            if (tell("単価変換 of page " + std::to_string(at.first), now == price * Decimal::fromScaled(2, 0)))
+                ADD_FAILURE() << "単価変換 left row " << at.second << " of page " << at.first << " at "
+                              << now.toString() << ", not twice " << price.toString()
+                              << (at.first == cursorPage && at.second == cursor ? " (the cursor row)" : "");
+        }
+        return Change::Any;
+    }
+    // A number typed into a window that is then closed (Ctrl+F4) while another window shows the
+    // document: the number is stored as Enter would store it; a new window takes its place.
+    Change closeWithNumber() {
+        if (grids.size() < 2)
+            return Change::None;
+        int field = 0;
+        if (!toNumberCell(field))
+            return Change::None;
+        const std::string number = std::to_string(1 + pick(999));
+        for (char c : number)
+            hb().sendChar(*g, static_cast<unsigned char>(c));
+        const int group = store().CurKoumoku(), gyou = store().CurGyou();
+        note("number(" + std::to_string(field) + "," + number + ")+close");
+        GridViewBase* closing = g;
+        key(*g, VK_F4, ModCtrl);
+        hb().processPending();
+        grids.erase(std::find(grids.begin(), grids.end(), closing));
+        places.erase(closing);
+        sinceLeft.erase(closing);
+        g = grids.front();
+        places[g].gyou = 0;
+        if (ChildFrame* f = frameOf(g))
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+        const std::vector<std::string> rows = rowsOf(group);
+        const std::string held = gyou <= static_cast<int>(rows.size()) ? readable(G::raw(rows[static_cast<std::size_t>(gyou - 1)], field)) : "";
+        if (tell("closed with a number", text::parseDecimal(held) == text::parseDecimal(number)))
+            ADD_FAILURE() << "the number " << number << " typed into field " << field << " of row " << gyou
+                          << " of group " << group << " before its window was closed: the row holds [" << held << "]";
+        if (GridViewBase* w = newWindow()) {
+            grids.push_back(w);
+            places[w] = {0, 0};
+            g = w;
+        }
+        return Change::Any;
+    }
+
+    // F2 行複写 of the cursor row and up to two rows below it on the screen: the range picked by
+    // a click on its first row and one on its last (then Enter, as the estimate takes it), now
+    // and then changed in the dialog instead; its paste is the next paste.
+    Change rowCopy() {
+        GyouStore& d = store();
+        if (kind == Kind::Totals) {
+            note("F2");
+            keyPress(VK_F2);   // 行複写 does nothing in the totals
+            return Change::None;
+        }
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int first = d.CurGyou(), firstLine = d.ScreenGyou();
+        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
+        const bool inDialog = pick(10) == 0;
+        const int last = std::min(first + pick(3), onScreen);
+        note(std::string("F2(") + std::to_string(first) + "-" + std::to_string(last) + (inDialog ? " in its dialog)" : ")"));
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(IDOK);
+        keyPress(VK_F2);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "F2 did not start 行複写";
+            return Change::None;
+        }
+        hb().expectDialog(
+            [last, inDialog](headless::DialogDriver& dd) {
+                if (inDialog)
+                    dd.type(CCopyDialog::kEndGyou, std::to_string(last));
+                dd.click(IDOK);
+            },
+            CCopyDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        const int lines[] = {firstLine, inDialog ? firstLine : firstLine + (last - first)};
+        for (int line : lines) {
+            if (hb().pendingAnswers() == pending)
+                break;
+            click(*g, G::Hinmei, line);
+        }
+        if (hb().pendingAnswers() != pending && kind == Kind::Estimate)
+            hb().sendChar(*g, '\r');
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "行複写 took no range";
+            return Change::None;
+        }
+        const std::vector<std::string>& names = model[d.CurKoumoku()];
+        copiedRows.assign(names.begin() + (first - 1), names.begin() + last);
+        rowsArmed = true;
+        return Change::None;
+    }
+
     Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
                                           IDCANCEL};
@@ -783,7 +1025,7 @@ protected:
         // Every action, and once more the ones that lead to the row after the last and the
         // commands there: the steps down, 行挿入 and, in the estimate, 合計入力.
         static constexpr int kMore[] = {1, 13, 15, 20, 17, 22, 22};
-        const int plain = 30;
+        const int plain = 33;
         const int extra = kind == Kind::Estimate ? 7 : 5;
         int choice = pick(plain + extra);
         if (choice >= plain)
@@ -826,8 +1068,30 @@ protected:
             note("copy");
             command(*g, ID_EDIT_COPY);
             return Change::None;
-        case 26: note("cut"); command(*g, ID_EDIT_CUT); return afterLast ? Change::Append : Change::Edit;
-        case 27: note("paste"); command(*g, ID_EDIT_PASTE); return Change::Edit;
+        // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
+        // detail).
+        case 30: return rowCopy();
+        case 26:
+            if (!typedCell())
+                return Change::None;
+            note("cut");
+            command(*g, ID_EDIT_CUT);
+            return afterLast ? Change::Append : Change::Edit;
+        case 27:
+            if (!typedCell())
+                return Change::None;
+            note(rowsArmed ? "paste(rows)" : "paste");
+            command(*g, ID_EDIT_PASTE);
+            if (std::exchange(rowsArmed, false))
+                return Change::PasteRows;
+            return afterLast ? Change::Append : Change::Edit;
+        case 29:
+            switch (pick(4)) {
+            case 0: return calculator();
+            case 1: return detail();
+            case 2: return kind == Kind::Totals ? tankaHenkan() : calculator();
+            default: return closeWithNumber();
+            }
         case 28:
             if (pick(3) == 0) {
                 note("undo");
@@ -860,7 +1124,6 @@ protected:
         // A wrong sum, amount on screen or saved file is told once, and the run goes on to find
         // where the actions land (the model of the rows does not depend on them); a wrong
         // landing ends the run.
-        bool savedWrong = false;
         told.clear();
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);
@@ -869,7 +1132,15 @@ protected:
             SCOPED_TRACE(testing::Message() << kindName(k) << ", seed " << seed << ", step " << step
                                             << " (again: KIV_GRID_FUZZ_SEED=" << seed << " KIV_GRID_FUZZ_STEPS=" << step
                                             << "); the actions:" << trace);
-            const int failed = failures();
+            // The action's own trace goes before the step's.
+            struct EndOfStep {
+                std::unique_ptr<testing::ScopedTrace>& trace;
+                ~EndOfStep() { trace.reset(); }
+            } endOfStep{actionTrace};
+            // A failure that is told once (a wrong sum or figure) lets the run go on; any other ends
+            // it.
+            const int failed = failures() - static_cast<int>(told.size());
+            auto landed = [&] { return failures() - static_cast<int>(told.size()) == failed; };
             GyouStore& d = store();
             const int group = d.CurKoumoku();
             const int cursor = d.CurGyou();
@@ -883,17 +1154,17 @@ protected:
             } else {
                 change = act();
             }
-            SCOPED_TRACE(testing::Message() << "the action of step " << step << ": " << acted);
-            if (failures() > failed || g->isDestroyed())
+            if (!landed() || g->isDestroyed())
                 break;
             checkPosition();
-            if (failures() > failed)
+            if (!landed())
                 break;
             if (saving)
                 EXPECT_EQ(store().CurGyou(), cursor) << "Save moved the cursor off the row drawn at the caret";
             if (g != before) {
                 const Place p = places[g];
-                EXPECT_EQ(store().CurKoumoku(), p.group) << "the window came back on another group";
+                if (p.group > 0)
+                    EXPECT_EQ(store().CurKoumoku(), p.group) << "the window came back on another group";
                 if (p.gyou > 0)
                     EXPECT_EQ(store().CurGyou(), p.gyou)
                         << "the window came back on another row than it showed (group " << p.group << ", "
@@ -903,13 +1174,13 @@ protected:
                         << text::toUtf8(store().CurGyou() <= static_cast<int>(model[p.group].size()) ? model[p.group][static_cast<std::size_t>(store().CurGyou() - 1)] : "")
                         << "]); done elsewhere since it acted:" << sinceLeft[g];
             }
-            if (failures() > failed)
+            if (!landed())
                 break;
             checkScreen(false);
-            if (failures() > failed)
+            if (!landed())
                 break;
             checkKeys();
-            if (failures() > failed)
+            if (!landed())
                 break;
             for (int group2 = 1; group2 <= groups; ++group2)
                 checkModel(group2, g != before            ? Change::None
@@ -919,7 +1190,7 @@ protected:
                            cursor);
             if (store().CurKoumoku() != group)
                 checkModel(store().CurKoumoku(), Change::Any, 0);
-            if (failures() > failed)
+            if (!landed())
                 break;
             places[g] = {store().CurKoumoku(), store().CurGyou()};
             sinceLeft[g].clear();
@@ -935,10 +1206,11 @@ protected:
                 if (failures() > before)
                     told.insert("screen of page " + std::to_string(store().CurKoumoku()));
             }
-            if (saving && !savedWrong) {
+            if (saving && !told.count("saved file")) {
                 const int before = failures();
                 checkSaved();
-                savedWrong = failures() > before;
+                if (failures() > before)
+                    told.insert("saved file");
             }
         }
         dropScratch();
