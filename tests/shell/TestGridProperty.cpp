@@ -1,18 +1,23 @@
 // The grids against a small model of their rows, under a seeded stream of user actions: keys,
 // typing (letters, numbers of up to four digits and decimals), the wheel, the scroll bar, clicks
-// on any line, the row commands, cell copy, cut and paste, 元に戻す, 合計入力, Save in the middle
-// of the work, page switches from the tree, minimise and restore, and further windows on the same
-// document taking turns (three on the estimate, two on the totals; the master allows one window,
-// so it switches categories in its one window). After every action:
+// on any line, a number left by each way of leaving a cell (Enter, a click on a text cell, paste,
+// cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
+// 元に戻す, 合計入力, 詳細表示 (OK and キャンセル), the calculator (by its keys and by its
+// buttons), 単価変換, Save about every 20 actions with typing after it where the cursor was left,
+// page switches from the tree, minimise and restore, and further windows on the same document
+// taking turns (three on the estimate, two on the totals, one closed now and then with a number
+// typed; the master has one window, so it switches categories in its one window). After every
+// action:
 // - where it lands: the cursor row is the rows scrolled away plus the caret's screen row; a
 //   typed character lands in the row and field drawn at the caret; each row command changes
-//   exactly the row the model predicts (行挿入 at the cursor row, also on the row after the last;
-//   行削除 of the cursor row; a paste or cut in the cursor row; 合計入力's new row under it) and
-//   nothing else; Save and a switch of windows leave the cursor on the row drawn at the caret;
+//   exactly the rows the model predicts (行挿入 at the cursor row, also on the row after the
+//   last; 行削除 of the cursor row; a paste or cut in the cursor row; the copied rows at the
+//   cursor row; 合計入力's new row under it) and nothing else; Save and 単価変換 leave the
+//   cursor on the row drawn at the caret;
 // - a window coming back stands on the row it showed, renumbered by the rows another window
-//   inserted or deleted above it;
-// - each visible line draws the row of the store that belongs there, 品名 and amounts;
-// - the keys of the group are 1..n;
+//   inserted, deleted or pasted above it;
+// - each visible line draws the row of the store that belongs there (in the totals its amounts
+//   too), and the keys of the group are 1..n;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
 //   rows gives (the recalculation with its record of settled rows off, as its own random check
 //   runs it); in the totals, every item is quantity x unit price, each page's total row (its
@@ -20,13 +25,19 @@
 //   row paired with its page (by the master key of the page's heading row, else by its 品名, in
 //   page order) the page's sum as unit price times its quantity, the summary page's 計 the sum of
 //   its rows, and nothing written outside the fields (bytes 310-314 blank);
+// - the calculator's result, 単価変換's prices and a number typed into a window closed are what
+//   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
-// key, and the store's rows.
+// key, and the store's rows. A wrong sum is told when an action makes it wrong (once for each
+// kind of action), a wrong figure once, and the run goes on; any other failure ends it.
 //
-// KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 600), KIV_GRID_FUZZ_SEED the
-// seed; a failure names both and the actions that led to it.
+// KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 1000, which reaches a save
+// followed by typing on the row after the last in every grid), KIV_GRID_FUZZ_SEED the seed; one
+// test per grid, so that seeds and grids can run in parallel. A failure names the seed, the step,
+// the action and the actions before it.
 #include "GridSession.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -83,6 +94,8 @@ bool namedTotal(const std::string& row) {
 class GridPropertyTest : public GridSessionTest {
 protected:
     static constexpr int kVisible = 4;
+    // The actions per grid of the tests' run (KIV_GRID_FUZZ_STEPS sets another).
+    static constexpr int kCiSteps = 1000;
     // The source category of every other item of the totals, the one 単価変換 converts.
     static constexpr const char* kHenkanBun = "25";
     // Bytes of a row that belong to no field.
@@ -104,6 +117,9 @@ protected:
     std::map<GridViewBase*, Place> places;
     std::string trace;   // the actions so far, for a failure's message
     std::string acted;   // the action of this step
+    bool typeAfterSave = false;          // the next action types at the cursor the save left
+    bool typeAfterLast = false;          // which was on the row after the last
+    int savesThenTypingAfterLast = 0;    // how often that was on the row after the last
     std::unique_ptr<testing::ScopedTrace> actionTrace;
     std::map<GridViewBase*, std::string> sinceLeft;
     // The 品名 of the rows 行複写 took, while its paste is due.
@@ -432,10 +448,29 @@ protected:
         was = now;
     }
 
-    // A wrong sum or figure is told once for each kind of it and page (it stays wrong until
-    // the next recalculation): the run goes on to find where the actions land.
+    // A wrong figure lets the run go on to find where the actions land. Each is told once for
+    // its kind (and page); a wrong sum (which stays wrong until the next recalculation) is told
+    // when an action makes it wrong, once for each kind of action that does.
     std::set<std::string> told;
-    bool tell(const std::string& key, bool ok) { return !ok && told.insert(key).second; }
+    std::set<std::string> wrongBefore, wrongNow;   // the sums wrong after the last step, and now
+    int tolerated = 0;                             // the failures told so
+    bool tell(const std::string& key, bool ok) {
+        const bool first = !ok && told.insert(key).second;
+        tolerated += first;
+        return first;
+    }
+    bool tellSum(const std::string& key, bool ok) {
+        if (ok)
+            return false;
+        wrongNow.insert(key);
+        if (wrongBefore.count(key))
+            return false;
+        std::string action;
+        for (char c : acted)
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.')
+                action += c;
+        return tell(key + " after " + action, false);
+    }
     static std::string keyOf(const std::string& row) {
         return trimmed(std::string(G::raw(row, G::BunNo)) + std::string(G::raw(row, G::BunGyouNo)));
     }
@@ -455,7 +490,7 @@ protected:
         auto checkAmounts = [&](const std::string& key, int page, int i, const std::string& row, const Decimal& a1,
                                 const Decimal& a2, const char* what) {
             const Decimal h1 = G::toDecimal(row, G::Kingaku1), h2 = G::toDecimal(row, G::Kingaku2);
-            if (tell(key + " of page " + std::to_string(page), h1 == a1 && h2 == a2))
+            if (tellSum(key + " of page " + std::to_string(page), h1 == a1 && h2 == a2))
                 ADD_FAILURE() << what << ": page " << page << " row " << i + 1 << " ["
                               << text::toUtf8(trimmed(G::raw(row, G::Hinmei))) << "] holds " << h1.toString() << " / "
                               << h2.toString() << ", not " << a1.toString() << " / " << a2.toString();
@@ -508,7 +543,7 @@ protected:
                 taken[p] = true;
                 const std::array<Decimal, 2>& sum = headings[p].second;
                 const Decimal t1 = G::toDecimal(row, G::Tanka1), t2 = G::toDecimal(row, G::Tanka2);
-                if (tell("summary price of page " + std::to_string(p + 2), t1 == sum[0] && t2 == sum[1]))
+                if (tellSum("summary price of page " + std::to_string(p + 2), t1 == sum[0] && t2 == sum[1]))
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << text::toUtf8(name) << "] takes "
                                   << t1.toString() << " / " << t2.toString() << " as unit prices, not its page's 小計 "
                                   << sum[0].toString() << " / " << sum[1].toString();
@@ -581,7 +616,7 @@ protected:
             const std::string want = padded(s.WorkGyouAt(k));
             const std::string& have = rows[static_cast<std::size_t>(k - 1)];
             for (int f : {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2, G::Kingaku1, G::Kingaku2})
-                if (tell("recalculation of item " + std::to_string(item), trimmed(G::raw(have, f)) == trimmed(G::raw(want, f)))) {
+                if (tellSum("recalculation of item " + std::to_string(item), trimmed(G::raw(have, f)) == trimmed(G::raw(want, f)))) {
                     ADD_FAILURE() << "field " << f << " of row " << k << " [" << text::toUtf8(trimmed(G::raw(have, G::Hinmei)))
                                   << "] of item " << item << " holds [" << trimmed(G::raw(have, f))
                                   << "], a recalculation of the item gives [" << trimmed(G::raw(want, f)) << "]";
@@ -644,8 +679,8 @@ protected:
         const bool textCell = g->m_FieldPos.IsText == 1;
         // Numbers of four digits at most, now and then with decimals (an amount stays within its
         // field).
-        const std::string_view cell = text::trimBlanks(G::raw(padded(g->m_EditGyou), field));
-        const bool point = cell.find('.') != std::string_view::npos;
+        const std::string cell(text::trimBlanks(G::raw(padded(g->m_EditGyou), field)));
+        const bool point = cell.find('.') != std::string::npos;
         if (!textCell && (g->m_TypedCount >= (point ? 6 : 4) || !typedNumberField(field))) {
             note("(no digit in field " + std::to_string(field) + ")");
             return;
@@ -681,7 +716,7 @@ protected:
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
         } else {
-            const std::string_view now = text::trimBlanks(G::raw(padded(g->m_EditGyou), field));
+            const std::string now(text::trimBlanks(G::raw(padded(g->m_EditGyou), field)));
             ASSERT_FALSE(now.empty()) << "the digit went nowhere in field " << field;
             ASSERT_EQ(now.back(), c) << "the digit stands last in field " << field;
             ASSERT_EQ(readable(shown(*g, field, d.ScreenGyou())), readable(now)) << "the typed number on screen";
@@ -1023,10 +1058,11 @@ protected:
         GyouStore& d = store();
         const bool afterLast = d.CurGyou() > d.GyouCount();
         // Every action, and once more the ones that lead to the row after the last and the
-        // commands there: the steps down, 行挿入 and, in the estimate, 合計入力.
-        static constexpr int kMore[] = {1, 13, 15, 20, 17, 22, 22};
-        const int plain = 33;
-        const int extra = kind == Kind::Estimate ? 7 : 5;
+        // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
+        // left by one of the ways of leaving a cell.
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22};
+        const int plain = 34;
+        const int extra = kind == Kind::Estimate ? 8 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
             choice = kMore[choice - plain];
@@ -1062,12 +1098,8 @@ protected:
                 return Change::None;
             return goukei();
         case 23: showGroup(); return Change::Any;
-        case 25:
-            if (pick(2))
-                return enterNumber();
-            note("copy");
-            command(*g, ID_EDIT_COPY);
-            return Change::None;
+        case 25: return enterNumber();
+        case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
         case 30: return rowCopy();
@@ -1118,6 +1150,8 @@ protected:
             if (what.find("数値ではないので") == std::string::npos)
                 ADD_FAILURE() << what;
         };
+        typeAfterSave = false;
+        savesThenTypingAfterLast = 0;
         openDocument(k, seed);
         if (HasFatalFailure())
             return;
@@ -1125,6 +1159,8 @@ protected:
         // where the actions land (the model of the rows does not depend on them); a wrong
         // landing ends the run.
         told.clear();
+        wrongBefore.clear();
+        tolerated = 0;
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);
         int nextSave = saveEvery(rng);
@@ -1139,8 +1175,8 @@ protected:
             } endOfStep{actionTrace};
             // A failure that is told once (a wrong sum or figure) lets the run go on; any other ends
             // it.
-            const int failed = failures() - static_cast<int>(told.size());
-            auto landed = [&] { return failures() - static_cast<int>(told.size()) == failed; };
+            const int failed = failures() - tolerated;
+            auto landed = [&] { return failures() - tolerated == failed; };
             GyouStore& d = store();
             const int group = d.CurKoumoku();
             const int cursor = d.CurGyou();
@@ -1148,9 +1184,26 @@ protected:
             const bool saving = step == nextSave;
             acted.clear();
             Change change = Change::None;
+            int cursorAtSave = cursor;
             if (saving) {
+                // Now and then from the row after the last, reached by Down; the typing after
+                // the save goes on where the cursor was left.
                 nextSave += saveEvery(rng);
+                if (pick(3) == 0)
+                    for (int i = 0; i < 40 && store().CurGyou() <= store().GyouCount(); ++i) {
+                        note("Down");
+                        keyPress(VK_DOWN);
+                    }
+                cursorAtSave = store().CurGyou();
+                const bool afterLast = cursorAtSave > store().GyouCount();
                 saveNow();
+                typeAfterSave = pick(2) == 0;
+                typeAfterLast = typeAfterSave && afterLast;
+            } else if (std::exchange(typeAfterSave, false)) {
+                if (typeAfterLast)
+                    ++savesThenTypingAfterLast;
+                typeChar();
+                change = Change::Edit;
             } else {
                 change = act();
             }
@@ -1160,7 +1213,7 @@ protected:
             if (!landed())
                 break;
             if (saving)
-                EXPECT_EQ(store().CurGyou(), cursor) << "Save moved the cursor off the row drawn at the caret";
+                EXPECT_EQ(store().CurGyou(), cursorAtSave) << "Save moved the cursor off the row drawn at the caret";
             if (g != before) {
                 const Place p = places[g];
                 if (p.group > 0)
@@ -1194,25 +1247,39 @@ protected:
                 break;
             places[g] = {store().CurKoumoku(), store().CurGyou()};
             sinceLeft[g].clear();
+            wrongNow.clear();
             if (kind == Kind::Totals)
                 checkTotals();
             else if (kind == Kind::Estimate)
                 checkRecalc();
+            wrongBefore = wrongNow;
             // The estimate's computed columns are left out: after a one-row scroll the headless
-            // recorder keeps them where they were drawn (see the report of this check).
+            // recorder still shows them where they were drawn before, a repaint included, and
+            // whether a screen does the same is not settled.
             if (kind == Kind::Totals && !told.count("screen of page " + std::to_string(store().CurKoumoku()))) {
                 const int before = failures();
                 checkScreen(true);
-                if (failures() > before)
+                if (failures() > before) {
                     told.insert("screen of page " + std::to_string(store().CurKoumoku()));
+                    tolerated += failures() - before;
+                }
             }
             if (saving && !told.count("saved file")) {
                 const int before = failures();
                 checkSaved();
-                if (failures() > before)
+                if (failures() > before) {
                     told.insert("saved file");
+                    tolerated += failures() - before;
+                }
             }
         }
+        // The run's size is enough when it reached the case that runs shorter than this missed.
+        RecordProperty(std::string(kindName(k)) + ": saves followed by typing on the row after the last",
+                       savesThenTypingAfterLast);
+        if (step > steps && steps >= kCiSteps)
+            EXPECT_GT(savesThenTypingAfterLast, 0)
+                << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
+                << steps << " actions";
         dropScratch();
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
@@ -1226,15 +1293,15 @@ protected:
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", 600));
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", 600));
+    run(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheTotalsInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", 600));
+    run(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 
 } // namespace
