@@ -2,8 +2,9 @@
 // typing (letters, numbers of up to four digits and decimals), the wheel, the scroll bar, clicks
 // on any line, a number left by each way of leaving a cell (Enter, a click on a text cell, paste,
 // cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
-// 元に戻す, 合計入力, 詳細表示 (OK and キャンセル), the calculator (by its keys and by its
-// buttons), 単価変換, Save about every 20 actions with typing after it where the cursor was left,
+// 元に戻す, 合計入力, 項目挿入 and 項目削除, 詳細表示 (OK and キャンセル), the calculator (by its
+// keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
+// cursor was left,
 // page switches from the tree, minimise and restore, and further windows on the same document
 // taking turns (three on the estimate, two on the totals, one closed now and then with a number
 // typed; the master has one window, so it switches categories in its one window). After every
@@ -15,7 +16,8 @@
 //   cursor row; 合計入力's new row under it) and nothing else; Save and 単価変換 leave the
 //   cursor on the row drawn at the caret;
 // - a window coming back stands on the row it showed, renumbered by the rows another window
-//   inserted, deleted or pasted above it;
+//   inserted, deleted or pasted above it, in its group renumbered by the items inserted or
+//   deleted before it;
 // - each visible line draws the row of the store that belongs there (in the totals its amounts
 //   too), and the keys of the group are 1..n;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
@@ -124,7 +126,9 @@ protected:
     std::map<GridViewBase*, std::string> sinceLeft;
     // The 品名 of the rows 行複写 took, while its paste is due.
     std::vector<std::string> copiedRows;
-    bool rowsArmed = false;   // what the other windows did since a window acted
+    bool rowsArmed = false;
+    // The groups an item command changed as a whole (the rest keep their rows).
+    std::set<int> anyGroups;   // what the other windows did since a window acted
     int step = 0;
     // The estimate's recalculation on a document of its own, fed the rows of the item shown.
     std::unique_ptr<CKivDoc> scratchDoc;
@@ -982,6 +986,54 @@ protected:
         return Change::None;
     }
 
+    // F5 項目挿入 or 項目削除 of the group shown (not of the summary page, which stays page 1;
+    // the master's categories are left to its own tests): the groups after it move up or down
+    // by one, in the model and under the other windows, and the others keep their rows.
+    Change itemCommand() {
+        GyouStore& d = store();
+        const int k = d.CurKoumoku();
+        const bool insert = pick(2);
+        if (kind == Kind::Master || (kind == Kind::Totals && k == 1) || (!insert && groups <= 2))
+            return Change::None;
+        note(insert ? "F5" : "item-delete");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(IDOK);
+        if (insert)
+            keyPress(VK_F5);
+        else
+            command(*g, ID_KOUMOKU_DELETE);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << (insert ? "F5" : "項目削除") << " asked nothing";
+            return Change::None;
+        }
+        std::map<int, std::vector<std::string>> moved;
+        for (auto& [group, names] : model)
+            if (group < k)
+                moved[group] = names;
+            else if (insert)
+                moved[group + 1] = names;
+            else if (group > k)
+                moved[group - 1] = names;
+        groups += insert ? 1 : -1;
+        moved[k] = namesOf(k);   // the new group, or the one that took the number
+        model = moved;
+        for (auto& [w, p] : places) {
+            if (w == g || p.group < k)
+                continue;
+            if (insert)
+                ++p.group;
+            else if (p.group > k)
+                --p.group;
+            else
+                p = {0, 0};
+        }
+        // The summary page loses the deleted page's row.
+        anyGroups = {k};
+        if (kind == Kind::Totals)
+            anyGroups.insert(1);
+        return Change::None;
+    }
+
     Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
                                           IDCANCEL};
@@ -1063,7 +1115,7 @@ protected:
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
         static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22};
-        const int plain = 34;
+        const int plain = 35;
         const int extra = kind == Kind::Estimate ? 8 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
@@ -1102,6 +1154,7 @@ protected:
         case 23: showGroup(); return Change::Any;
         case 25: return enterNumber();
         case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
+        case 32: return itemCommand();
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
         case 30: return rowCopy();
@@ -1238,11 +1291,13 @@ protected:
             if (!landed())
                 break;
             for (int group2 = 1; group2 <= groups; ++group2)
-                checkModel(group2, g != before            ? Change::None
-                                   : change == Change::Any ? Change::Any
-                                   : group2 == group      ? change
-                                                           : Change::None,
+                checkModel(group2, g != before                ? Change::None
+                                   : change == Change::Any     ? Change::Any
+                                   : anyGroups.count(group2) ? Change::Any
+                                   : group2 == group          ? change
+                                                               : Change::None,
                            cursor);
+            anyGroups.clear();
             if (store().CurKoumoku() != group)
                 checkModel(store().CurKoumoku(), Change::Any, 0);
             if (!landed())
