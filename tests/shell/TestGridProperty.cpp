@@ -4,9 +4,8 @@
 // cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
 // 元に戻す, 合計入力, 項目挿入 and 項目削除, 詳細表示 (OK and キャンセル), the calculator (by its
 // keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
-// cursor was left,
-// page switches from the tree, minimise and restore, and further windows on the same document
-// taking turns (three on the estimate, two on the totals, one closed now and then with a number
+// cursor was left, page switches from the tree, minimise and restore, and further windows on the
+// same document taking turns (three on the estimate, two on the totals, one closed now and then with a number
 // typed; the master has one window, so it switches categories in its one window). After every
 // action:
 // - where it lands: the cursor row is the rows scrolled away plus the caret's screen row; a
