@@ -5,9 +5,9 @@
 // 元に戻す, 合計入力, 項目挿入 and 項目削除, 詳細表示 (OK and キャンセル), the calculator (by its
 // keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
 // cursor was left, page switches from the tree, minimise and restore, and further windows on the
-// same document taking turns (three on the estimate, two on the totals, one closed now and then with a number
-// typed; the master has one window, so it switches categories in its one window). After every
-// action:
+// same document taking turns (three on the estimate, two on the totals, one closed now and then
+// with a number typed; the master has one window, so it switches categories in its one window).
+// After every action:
 // - where it lands: the cursor row is the rows scrolled away plus the caret's screen row; a
 //   typed character lands in the row and field drawn at the caret; each row command changes
 //   exactly the rows the model predicts (行挿入 at the cursor row, also on the row after the
