@@ -38,19 +38,22 @@
 // the action and the actions before it.
 #include "GridSession.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "estimate/KivDoc.h"
 #include "estimate/TreePane.h"
-#include "grid/GoukeiDialog.h"
 #include "grid/CalcDialog.h"
 #include "grid/CopyDialog.h"
+#include "grid/GoukeiDialog.h"
 #include "grid/GridCell.h"
-#include "grid/TankaDialogs.h"
 #include "grid/KivView.h"
+#include "grid/TankaDialogs.h"
 #include "recalc/KivRecalc.h"
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
