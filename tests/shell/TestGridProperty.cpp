@@ -1,32 +1,70 @@
 // The grids against a small model of their rows, under a seeded stream of user actions: keys,
-// typing, the wheel, the scroll bar, clicks on any line, the row commands, 合計入力, item switches
-// from the tree and, for the estimate, a second window taking turns. After every action:
-// - the cursor row is the rows scrolled away plus the caret's screen row, on screen;
-// - each visible line draws the row of the store that belongs there;
-// - a typed character lands in the row and field drawn at the caret;
-// - no row is lost, doubled or reordered: the rows' 品名 are the model's, where the model
-//   follows each action (an edit of the caret's cell, a row inserted, the cursor row deleted);
+// typing (letters, numbers of up to four digits and decimals), the wheel, the scroll bar, clicks
+// on any line, a number left by each way of leaving a cell (Enter, a click on a text cell, paste,
+// cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
+// 元に戻す, 合計入力, 項目挿入 and 項目削除, 詳細表示 (OK and キャンセル), the calculator (by its
+// keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
+// cursor was left, page switches from the tree, minimise and restore, and further windows on the
+// same document taking turns (three on the estimate, two on the totals, one closed now and then
+// with a number typed; the master has one window, so it switches categories in its one window).
+// After every action:
+// - where it lands: the cursor row is the rows scrolled away plus the caret's screen row; a
+//   typed character lands in the row and field drawn at the caret; each row command changes
+//   exactly the rows the model predicts (行挿入 at the cursor row, also on the row after the
+//   last; 行削除 of the cursor row; a paste or cut in the cursor row; the copied rows at the
+//   cursor row; 合計入力's new row under it) and nothing else; Save and 単価変換 leave the
+//   cursor on the row drawn at the caret;
+// - a window coming back stands on the row it showed, renumbered by the rows another window
+//   inserted, deleted or pasted above it, in its group renumbered by the items inserted or
+//   deleted before it;
+// - each visible line draws the row of the store that belongs there (in the totals its amounts
+//   too), and the keys of the group are 1..n;
+// - totals add up: in the estimate, the item's rows are what a full recalculation of the same
+//   rows gives (the recalculation with its record of settled rows off, as its own random check
+//   runs it); in the totals, every item is quantity x unit price, each page's total row (its
+//   last row named 小計 or 計; a page without one has none) the sum of its items, each summary
+//   row paired with its page (by the master key of the page's heading row, else by its 品名, in
+//   page order) the page's sum as unit price times its quantity, the summary page's 計 the sum of
+//   its rows, and nothing written outside the fields (bytes 310-314 blank);
+// - the calculator's result, 単価変換's prices and a number typed into a window closed are what
+//   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
-// key, and the model's rows.
+// key, and the store's rows. A wrong sum is told when an action makes it wrong (once for each
+// kind of action), a wrong figure once, and the run goes on; any other failure ends it.
 //
-// KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 300), KIV_GRID_FUZZ_SEED the
-// first seed.
+// KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 1000, which reaches a save
+// followed by typing on the row after the last in every grid), KIV_GRID_FUZZ_SEED the seed; one
+// test per grid, so that seeds and grids can run in parallel. A failure names the seed, the step,
+// the action and the actions before it.
 #include "GridSession.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <set>
+#include <utility>
 
+#include "estimate/KivDoc.h"
 #include "estimate/TreePane.h"
+#include "grid/CalcDialog.h"
+#include "grid/CopyDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/GridCell.h"
 #include "grid/KivView.h"
+#include "grid/TankaDialogs.h"
+#include "recalc/KivRecalc.h"
+#include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
+#include "resources/KivDialogResources.h"
 
 using namespace kiv;
 using namespace kiv::ui;
 using kiv::test::GridSessionTest;
 using kiv::test::keyedRow;
 using G = GyouRecord;
+using kiv::text::Decimal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,58 +78,185 @@ enum class Kind { Estimate, Master, Totals };
 const char* kindName(Kind k) { return k == Kind::Estimate ? "estimate" : k == Kind::Master ? "master" : "totals"; }
 
 std::string trimmed(std::string_view s) { return std::string(text::trimRightBlanks(s)); }
+std::string padded(std::string row) {
+    G::padLength(row);
+    return row;
+}
+
+// The totals' whole amounts: rounded at one decimal, the decimal dropped.
+Decimal whole(const Decimal& v) { return v.rounded(1).truncated(0); }
+
+// A totals row named 小計 or 計 (blanks and full-width blanks around the name left out).
+bool namedTotal(const std::string& row) {
+    std::string name = text::toUtf8(trimmed(G::raw(row, G::Hinmei)));
+    for (const std::string blank : {" ", "　"})
+        while (name.rfind(blank, 0) == 0)
+            name.erase(0, blank.size());
+    return name == "小計" || name == "計";
+}
 
 class GridPropertyTest : public GridSessionTest {
 protected:
     static constexpr int kVisible = 4;
-    static constexpr int kGroups = 3;
+    // The actions per grid of the tests' run (KIV_GRID_FUZZ_STEPS sets another).
+    static constexpr int kCiSteps = 1000;
+    // The source category of every other item of the totals, the one 単価変換 converts.
+    static constexpr const char* kHenkanBun = "25";
+    // Bytes of a row that belong to no field.
+    static constexpr int kOutsideFirst = 310, kOutsideLength = 5;
 
     Kind kind = Kind::Estimate;
+    int groups = 3;
     std::mt19937 rng;
-    std::vector<GridViewBase*> grids;   // the windows on the document (two for the estimate)
+    std::vector<GridViewBase*> grids;   // the windows on the document
     GridViewBase* g = nullptr;          // the window acting now
     fs::path path;
     // The model: each group's rows by their 品名, in row order.
     std::map<int, std::vector<std::string>> model;
-    std::string trace;                  // the actions so far, for a failure's message
+    // Where each window that does not act stands: its group and cursor row, as the model follows
+    // it (0 when an action the model does not follow row by row may have moved its rows).
+    struct Place {
+        int group = 0, gyou = 0;
+    };
+    std::map<GridViewBase*, Place> places;
+    std::string trace;   // the actions so far, for a failure's message
+    std::string acted;   // the action of this step
+    bool typeAfterSave = false;          // the next action types at the cursor the save left
+    bool typeAfterLast = false;          // which was on the row after the last
+    int savesThenTypingAfterLast = 0;    // how often that was on the row after the last
+    std::unique_ptr<testing::ScopedTrace> actionTrace;
+    std::map<GridViewBase*, std::string> sinceLeft;
+    // The 品名 of the rows 行複写 took, while its paste is due.
+    std::vector<std::string> copiedRows;
+    bool rowsArmed = false;
+    // The groups an item command changed as a whole (the rest keep their rows).
+    std::set<int> anyGroups;   // what the other windows did since a window acted
     int step = 0;
+    // The estimate's recalculation on a document of its own, fed the rows of the item shown.
+    std::unique_ptr<CKivDoc> scratchDoc;
+    std::unique_ptr<CKivView> scratchView;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    void note(const std::string& what) {
+        trace += " " + std::to_string(step) + ":" + what;
+        acted += (acted.empty() ? "" : " ") + what;
+        // What is found from here on names the action.
+        actionTrace.reset();
+        actionTrace = std::make_unique<testing::ScopedTrace>(__FILE__, __LINE__,
+                                                             "the action of step " + std::to_string(step) + ": " + acted);
+        for (GridViewBase* w : grids)
+            if (w != g)
+                sinceLeft[w] += " " + std::to_string(step) + ":" + what;
+    }
 
-    std::vector<std::string> fixtureRows() {
+    // --- The documents
+    std::vector<std::string> plainRows() {
         std::vector<std::string> rows;
-        for (int group = 1; group <= kGroups; ++group)
+        for (int group = 1; group <= groups; ++group)
             for (int k = 1; k <= 3 + 3 * group; ++k)
                 rows.push_back(keyedRow(group, k, {{G::Hinmei, "r" + std::to_string(group) + "-" + std::to_string(k)},
                                                    {G::HiroidasiSuu1, std::to_string(k)},
-                                                   {G::Tanka1, "10"}}));
+                                                   {G::SekisanSuu1, std::to_string(k)},
+                                                   {G::Tanka1, "10"},
+                                                   {G::Kingaku1, std::to_string(10 * k)}}));
         return rows;
+    }
+    // A totals document as the conversion makes it: the summary page, then one page per source
+    // category, each with its heading row taken from the master title (its master key in fields
+    // 35-36 and its 品名; the page without a category named 分類ＮＯなし), its items and 小計; the
+    // summary page a row per page carrying the same key and 品名, quantity 1, and its 計. One page
+    // has lost its 小計, as after 行削除 on it. Bytes 310-314 blank, as the original writes them.
+    std::vector<std::string> totalsRows() {
+        std::vector<std::string> pages, summary;
+        std::vector<Decimal> sums1, sums2;
+        const int lastPage = groups;
+        for (int page = 2; page <= lastPage; ++page) {
+            const bool noCategory = page == lastPage - 1;
+            const std::string title = noCategory ? "分類ＮＯなし" : "分類" + std::to_string(page);
+            std::vector<std::pair<int, std::string>> key = {{G::Hinmei, title}};
+            if (!noCategory) {
+                key.emplace_back(G::BunNo, std::to_string(100 + page));
+                key.emplace_back(G::BunGyouNo, "1");
+            }
+            pages.push_back(keyedRow(page, 1, key));
+            Decimal s1, s2;
+            int gyou = 1;
+            for (int k = 1; k <= 2 + 2 * page; ++k) {
+                const int price1 = 10 * k + 5, price2 = 9 * k + 5;
+                pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "r" + std::to_string(page) + "-" + std::to_string(k)},
+                                                        {G::BunNo, k % 2 ? kHenkanBun : "26"},
+                                                        {G::SekisanSuu1, std::to_string(k)},
+                                                        {G::SekisanSuu2, std::to_string(k)},
+                                                        {G::Tanka1, std::to_string(price1)},
+                                                        {G::Tanka2, std::to_string(price2)},
+                                                        {G::Kingaku1, std::to_string(k * price1)},
+                                                        {G::Kingaku2, std::to_string(k * price2)}}));
+                s1 += Decimal::fromScaled(k * price1, 0);
+                s2 += Decimal::fromScaled(k * price2, 0);
+            }
+            if (page != lastPage)
+                pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "　小計"}, {G::Kingaku1, s1.toString()},
+                                                        {G::Kingaku2, s2.toString()}}));
+            key.insert(key.end(), {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, s1.toString()},
+                                   {G::Tanka2, s2.toString()}, {G::Kingaku1, s1.toString()}, {G::Kingaku2, s2.toString()}});
+            summary.push_back(keyedRow(1, 0, key));
+            sums1.push_back(s1);
+            sums2.push_back(s2);
+        }
+        std::vector<std::string> rows{keyedRow(1, 1, {{G::Hinmei, "分類集計"}})};
+        Decimal t1, t2;
+        for (std::size_t i = 0; i < summary.size(); ++i) {
+            G::writeKey(summary[i], 1, static_cast<int>(i) + 2);
+            rows.push_back(summary[i]);
+            t1 += sums1[i];
+            t2 += sums2[i];
+        }
+        rows.push_back(keyedRow(1, static_cast<int>(summary.size()) + 2,
+                                {{G::Hinmei, "　計"}, {G::Kingaku1, t1.toString()}, {G::Kingaku2, t2.toString()}}));
+        rows.insert(rows.end(), pages.begin(), pages.end());
+        return rows;
+    }
+
+    GridViewBase* newWindow() {
+        hb().focus(*g);
+        hb().sendCommand(cmd::WindowNew);
+        hb().processPending();
+        GridViewBase* w = activeGrid();
+        EXPECT_NE(w, g) << "no new window";
+        if (w == g || !w)
+            return nullptr;
+        sizeGrid(*w, kVisible);
+        return w;
     }
 
     void openDocument(Kind k, int seed) {
         kind = k;
+        groups = k == Kind::Totals ? 5 : 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
-        const std::vector<std::string> rows = fixtureRows();
+        const std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
         path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
              : k == Kind::Master   ? writeMaster(name + ".MST", rows)
                                    : writeTotals(name + ".TTL", rows);
         grids.clear();
+        places.clear();
         g = openGrid(path, kVisible);
         ASSERT_NE(g, nullptr);
         grids.push_back(g);
-        if (k == Kind::Estimate) {
-            hb().sendCommand(cmd::WindowNew);
-            hb().processPending();
-            GridViewBase* second = activeGrid();
-            ASSERT_NE(second, g);
-            sizeGrid(*second, kVisible);
-            grids.push_back(second);
-            g = second;
+        const int windows = k == Kind::Estimate ? 3 : k == Kind::Totals ? 2 : 1;
+        while (static_cast<int>(grids.size()) < windows) {
+            GridViewBase* w = newWindow();
+            ASSERT_NE(w, nullptr);
+            grids.push_back(w);
+            g = w;
         }
         ASSERT_EQ(g->m_VisibleGyou, kVisible);
+        for (GridViewBase* w : grids)
+            places[w] = {1, 1};
         model.clear();
-        for (int group = 1; group <= kGroups; ++group)
+        for (int group = 1; group <= groups; ++group)
             model[group] = namesOf(group);
+        if (k == Kind::Estimate)
+            makeScratch();
     }
 
     ChildFrame* frameOf(GridViewBase* v) {
@@ -103,24 +268,29 @@ protected:
     }
     GyouStore& store() { return *g->Store(); }
 
+    // The rows of a group as the store holds them (the editing window's work rows for its group).
+    std::vector<std::string> rowsOf(int group) {
+        GyouStore& d = store();
+        std::vector<std::string> out;
+        if (group == d.CurKoumoku()) {
+            for (int k = 1; k <= d.GyouCount(); ++k)
+                out.push_back(padded(d.WorkGyouAt(k)));
+        } else {
+            for (int slot : d.KoumokuSlots(group))
+                out.push_back(padded(d.PoolGyou(slot)));
+        }
+        return out;
+    }
     // The 品名 of a group's rows as the document holds them; the cursor row as the editing window
     // holds it (typed into but perhaps not stored yet).
     std::vector<std::string> namesOf(int group) {
         GyouStore& d = store();
+        std::vector<std::string> rows = rowsOf(group);
+        if (group == d.CurKoumoku() && d.Editor() == g && d.CurGyou() <= static_cast<int>(rows.size()))
+            rows[static_cast<std::size_t>(d.CurGyou() - 1)] = padded(g->m_EditGyou);
         std::vector<std::string> out;
-        if (group == d.CurKoumoku()) {
-            const GridViewBase* editor = nullptr;
-            for (GridViewBase* w : grids)
-                if (d.Editor() == w)
-                    editor = w;
-            for (int k = 1; k <= d.GyouCount(); ++k) {
-                const std::string& row = editor && k == d.CurGyou() ? editor->m_EditGyou : d.WorkGyouAt(k);
-                out.push_back(trimmed(G::raw(row + std::string(G::Length, ' '), G::Hinmei)));
-            }
-        } else {
-            for (int slot : d.KoumokuSlots(group))
-                out.push_back(trimmed(G::raw(d.PoolGyou(slot), G::Hinmei)));
-        }
+        for (const std::string& row : rows)
+            out.push_back(trimmed(G::raw(row, G::Hinmei)));
         return out;
     }
 
@@ -128,7 +298,8 @@ protected:
     void checkPosition() {
         GyouStore& d = store();
         ASSERT_EQ(d.Editor(), g) << "the acting window edits";
-        ASSERT_EQ(d.CurGyou(), d.TopGyou() + d.ScreenGyou()) << "cursor row, rows scrolled away, screen row";
+        ASSERT_EQ(d.CurGyou(), d.TopGyou() + d.ScreenGyou())
+            << "cursor row, rows scrolled away, screen row (" << d.GyouCount() << " rows)";
         ASSERT_GE(d.ScreenGyou(), 1);
         ASSERT_LE(d.ScreenGyou(), g->m_VisibleGyou);
         ASSERT_GE(d.CurGyou(), 1);
@@ -137,16 +308,28 @@ protected:
                   ::CalcFieldPos(*g->Desc().Table, g->m_CurField[0], d.ScreenGyou(), g->m_HScrollPairs).Pos.Line)
             << "the caret's line is the cursor row's";
     }
-    void checkScreen() {
+    // Each visible line shows its row: 品名 (the cursor row as typed), or with `amounts` the
+    // amounts and unit price, which leaving the cell recomputes, as stored.
+    void checkScreen(bool amounts) {
         GyouStore& d = store();
+        std::vector<int> fields;
+        if (!amounts)
+            fields.push_back(G::Hinmei);
+        else
+            for (int f : {G::Kingaku1, G::Kingaku2, G::Tanka1})
+                if (IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs))
+                    fields.push_back(f);
         for (int s = 1; s <= g->m_VisibleGyou; ++s) {
             const int gyou = d.TopGyou() + s;
-            std::string want;
-            if (gyou == d.CurGyou())
-                want = trimmed(G::raw(g->m_EditGyou, G::Hinmei));
-            else if (gyou <= d.GyouCount())
-                want = trimmed(G::raw(d.WorkGyouAt(gyou) + std::string(G::Length, ' '), G::Hinmei));
-            ASSERT_EQ(trimmed(shown(*g, G::Hinmei, s)), want) << "screen row " << s << " (row " << gyou << ")";
+            const std::string row = gyou <= d.GyouCount() ? padded(d.WorkGyouAt(gyou)) : std::string();
+            for (int f : fields) {
+                const std::string& from = gyou == d.CurGyou() && (f == G::Hinmei || f == G::Tanka1) ? padded(g->m_EditGyou) : row;
+                const std::string want = from.empty() ? "" : readable(G::raw(from, f));
+                ASSERT_EQ(readable(shown(*g, f, s)), want)
+                    << "field " << f << " on screen row " << s << " (row " << gyou << " of " << d.GyouCount()
+                    << ", cursor row " << d.CurGyou() << ", 品名 ["
+                    << text::toUtf8(trimmed(G::raw(from.empty() ? G::blankRow() : from, G::Hinmei))) << "])";
+            }
         }
     }
     // Every row of the cursor's group carries its key: a row without it would leave the group
@@ -154,71 +337,301 @@ protected:
     void checkKeys() {
         GyouStore& d = store();
         for (int k = 1; k <= d.GyouCount(); ++k) {
-            std::string row = d.WorkGyouAt(k);
-            G::padLength(row);
+            const std::string row = padded(d.WorkGyouAt(k));
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "row " << k << " of " << d.GyouCount();
             ASSERT_EQ(G::toInt(row, G::GyouNo), k) << "row " << k << " of " << d.GyouCount();
         }
     }
-    // The group's rows against the model: unchanged, or changed as the action may change them.
-    enum class Change { None, Edit, Insert, InsertTotal, Delete, InsertOrDelete };
+
+    // What an action changes of the acting window's group.
+    enum class Change {
+        None,        // nothing
+        Edit,        // the cursor row, or the row after the last becoming a row
+        Append,      // nothing, or rows added after the last (Enter past the last field)
+        Insert,      // one blank row at the cursor row
+        InsertTotal, // 合計入力's row under the cursor row
+        PasteRows,   // the rows 行複写 took, at the cursor row
+        Delete,      // the cursor row
+        Any          // rows the model does not follow one by one (元に戻す, a page switch)
+    };
+    // The group's rows against the model: unchanged, or changed as the action may change them;
+    // the other windows on the group follow the rows inserted or deleted above them.
     void checkModel(int group, Change change, int cursorBefore) {
         const std::vector<std::string> now = namesOf(group);
         std::vector<std::string>& was = model[group];
         const int n = static_cast<int>(now.size()), m = static_cast<int>(was.size());
-        // The first and last place where the two differ.
-        int first = 0;
-        while (first < n && first < m && now[static_cast<std::size_t>(first)] == was[static_cast<std::size_t>(first)])
-            ++first;
-        int tailSame = 0;
-        while (tailSame < n - first && tailSame < m - first &&
-               now[static_cast<std::size_t>(n - 1 - tailSame)] == was[static_cast<std::size_t>(m - 1 - tailSame)])
-            ++tailSame;
-        const int added = n - first - tailSame, removed = m - first - tailSame;
-        auto fail = [&](const char* what) {
-            std::string a, b;
-            for (const auto& s : was)
-                a += "[" + text::toUtf8(s) + "]";
-            for (const auto& s : now)
-                b += "[" + text::toUtf8(s) + "]";
-            ADD_FAILURE() << what << " in group " << group << "\n  model: " << a << "\n  store: " << b;
+        auto show = [](const std::vector<std::string>& v) {
+            std::string s;
+            for (const auto& x : v)
+                s += "[" + text::toUtf8(x) + "]";
+            return s;
         };
-        if (added == 0 && removed == 0) {
-            // nothing changed
-        } else if (change == Change::None) {
-            fail("rows changed by an action that changes none");
-        } else if (change == Change::Edit) {
-            if (!(added == 1 && removed == 1) && !(added == 1 && removed == 0 && first == m))
-                fail("more than the edited row changed");
-        } else if (change == Change::Insert) {
-            if (!(removed == 0 && added == 1) && !(removed == 0 && added == 2 && first == m))
-                fail("not one row inserted");
-        } else if (change == Change::InsertTotal) {
-            // 合計入力: its row with its label below the cursor row, or in place of the row after
-            // the last.
+        auto fail = [&](const char* what) {
+            ADD_FAILURE() << what << " in group " << group << " (cursor row " << cursorBefore << " of " << m
+                          << " rows)\n  model: "
+                          << show(was) << "\n  store: " << show(now);
+        };
+        // Where rows went in or out, for the other windows: (first row index, rows in, rows out).
+        int at = 0, in = 0, out = 0;
+        switch (change) {
+        case Change::None:
+            if (now != was)
+                fail("rows changed by an action that changes none");
+            break;
+        case Change::Edit: {
+            bool ok = n == m || (n == m + 1 && cursorBefore == m + 1);
+            for (int k = 0; ok && k < m; ++k)
+                ok = k == cursorBefore - 1 || now[static_cast<std::size_t>(k)] == was[static_cast<std::size_t>(k)];
+            if (!ok)
+                fail("another row than the cursor row changed");
+            break;
+        }
+        case Change::Append:
+            if (n < m || !std::equal(was.begin(), was.end(), now.begin()))
+                fail("rows changed other than after the last");
+            break;
+        case Change::Insert: {
+            // A blank row at the cursor row; on the row after the last, there (the row after
+            // the last may join the group first).
+            at = std::min(cursorBefore - 1, m);
             std::vector<std::string> expect = was;
-            const int at = std::min(cursorBefore, m);
+            expect.insert(expect.begin() + at, std::string());
+            std::vector<std::string> expect2 = expect;
+            expect2.push_back(std::string());
+            if (now != expect && !(cursorBefore > m && now == expect2))
+                fail("not one blank row inserted at the cursor row");
+            in = 1;
+            break;
+        }
+        case Change::PasteRows: {
+            at = std::min(cursorBefore - 1, m);
+            std::vector<std::string> expect = was;
+            expect.insert(expect.begin() + at, copiedRows.begin(), copiedRows.end());
+            if (now != expect)
+                fail("not the copied rows pasted at the cursor row");
+            in = static_cast<int>(copiedRows.size());
+            break;
+        }
+        case Change::InsertTotal: {
+            at = std::min(cursorBefore, m);
+            std::vector<std::string> expect = was;
             if (n == m + 1)
                 expect.insert(expect.begin() + at, now[static_cast<std::size_t>(at)]);
             if (now != expect || now[static_cast<std::size_t>(at)].empty())
                 fail("no total row under the cursor row");
-        } else if (change == Change::Delete) {
+            in = 1;
+            break;
+        }
+        case Change::Delete: {
             std::vector<std::string> expect = was;
-            if (cursorBefore >= 1 && cursorBefore <= m)
+            if (cursorBefore >= 1 && cursorBefore <= m) {
                 expect.erase(expect.begin() + (cursorBefore - 1));
+                at = cursorBefore - 1;
+                out = 1;
+            }
             // The only row of a group deleted leaves the group its one empty row.
             if (now != expect && !(m == 1 && n == 1 && now[0].empty()))
                 fail("not the cursor row deleted");
-        } else if (added > 1 || removed > 1) {
-            fail("more than one row inserted or deleted");
+            break;
         }
+        case Change::Any:
+            for (auto& [w, p] : places)
+                if (w != g && p.group == group)
+                    p.gyou = 0;
+            break;
+        }
+        // A window on the row after the last while rows were added there: which of them it
+        // shows is not the model's to say.
+        for (auto& [w, p] : places)
+            if (w != g && p.group == group && p.gyou > m && n > m + in)
+                p.gyou = 0;
+        if (in || out)
+            for (auto& [w, p] : places) {
+                if (w == g || p.group != group || p.gyou == 0 || p.gyou - 1 < at)
+                    continue;
+                p.gyou = p.gyou - 1 >= at + out ? p.gyou + in - out : at + 1;
+            }
         was = now;
     }
 
-    void save() {
-        hb().focus(*g);
-        hb().sendKeyDown(*g, 'S', ModCtrl);
-        hb().sendKeyUp(*g, 'S', ModCtrl);
+    // A wrong figure lets the run go on to find where the actions land. Each is told once for
+    // its kind (and page); a wrong sum (which stays wrong until the next recalculation) is told
+    // when an action makes it wrong, once for each kind of action that does.
+    std::set<std::string> told;
+    std::set<std::string> wrongBefore, wrongNow;   // the sums wrong after the last step, and now
+    int tolerated = 0;                             // the failures told so
+    bool tell(const std::string& key, bool ok) {
+        const bool first = !ok && told.insert(key).second;
+        tolerated += first;
+        return first;
+    }
+    bool tellSum(const std::string& key, bool ok) {
+        if (ok)
+            return false;
+        wrongNow.insert(key);
+        if (wrongBefore.count(key))
+            return false;
+        std::string action;
+        for (char c : acted)
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.')
+                action += c;
+        return tell(key + " after " + action, false);
+    }
+    static std::string keyOf(const std::string& row) {
+        return trimmed(std::string(G::raw(row, G::BunNo)) + std::string(G::raw(row, G::BunGyouNo)));
+    }
+
+    // Every page's total, every summary row and 計 are the sums they stand for; nothing is
+    // written outside the fields.
+    void checkTotals() {
+        std::map<int, std::vector<std::string>> pages;
+        for (int page = 1; page <= groups; ++page)
+            pages[page] = rowsOf(page);
+        auto lastTotal = [](const std::vector<std::string>& rows) {
+            for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+                if (namedTotal(rows[static_cast<std::size_t>(i)]))
+                    return i;
+            return -1;
+        };
+        auto checkAmounts = [&](const std::string& key, int page, int i, const std::string& row, const Decimal& a1,
+                                const Decimal& a2, const char* what) {
+            const Decimal h1 = G::toDecimal(row, G::Kingaku1), h2 = G::toDecimal(row, G::Kingaku2);
+            if (tellSum(key + " of page " + std::to_string(page), h1 == a1 && h2 == a2))
+                ADD_FAILURE() << what << ": page " << page << " row " << i + 1 << " ["
+                              << text::toUtf8(trimmed(G::raw(row, G::Hinmei))) << "] holds " << h1.toString() << " / "
+                              << h2.toString() << ", not " << a1.toString() << " / " << a2.toString();
+        };
+        std::vector<std::pair<std::string, std::array<Decimal, 2>>> headings;   // by page order
+        for (auto& [page, rows] : pages) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (tell("outside", rows[i].substr(kOutsideFirst, kOutsideLength) == std::string(kOutsideLength, ' ')))
+                    ADD_FAILURE() << "bytes 310-314 of page " << page << " row " << i + 1 << " hold ["
+                                  << rows[i].substr(kOutsideFirst, kOutsideLength) << "]";
+            if (page == 1 || rows.empty())
+                continue;
+            const int kei = lastTotal(rows);
+            std::array<Decimal, 2> sum{};
+            for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+                const std::string& row = rows[static_cast<std::size_t>(i)];
+                if (namedTotal(row))
+                    continue;
+                const Decimal a1 = whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
+                const Decimal a2 = whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
+                checkAmounts("item", page, i, row, a1, a2, "an item is quantity x unit price");
+                sum[0] += a1;
+                sum[1] += a2;
+            }
+            if (kei >= 0)
+                checkAmounts("total", page, kei, rows[static_cast<std::size_t>(kei)], sum[0], sum[1],
+                             "the page's total row is the sum of its items");
+            const std::string& head = rows.front();
+            headings.emplace_back(keyOf(head).empty() ? "name:" + trimmed(G::raw(head, G::Hinmei)) : "key:" + keyOf(head), sum);
+        }
+        // The summary page: each row pairs with the first page not yet paired whose heading it
+        // matches, by the key where the heading has one, else by the name.
+        const std::vector<std::string>& summary = pages[1];
+        if (summary.empty())
+            return;
+        std::vector<bool> taken(headings.size(), false);
+        const int kei = lastTotal(summary);
+        std::array<Decimal, 2> total{};
+        for (int i = 0; i < static_cast<int>(summary.size()); ++i) {
+            const std::string& row = summary[static_cast<std::size_t>(i)];
+            if (namedTotal(row))
+                continue;
+            const std::string key = keyOf(row), name = trimmed(G::raw(row, G::Hinmei));
+            for (std::size_t p = 0; p < headings.size(); ++p) {
+                const std::string& h = headings[p].first;
+                const bool match = h.rfind("key:", 0) == 0 ? !key.empty() && h == "key:" + key
+                                                           : !name.empty() && h == "name:" + name;
+                if (taken[p] || !match)
+                    continue;
+                taken[p] = true;
+                const std::array<Decimal, 2>& sum = headings[p].second;
+                const Decimal t1 = G::toDecimal(row, G::Tanka1), t2 = G::toDecimal(row, G::Tanka2);
+                if (tellSum("summary price of page " + std::to_string(p + 2), t1 == sum[0] && t2 == sum[1]))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << text::toUtf8(name) << "] takes "
+                                  << t1.toString() << " / " << t2.toString() << " as unit prices, not its page's 小計 "
+                                  << sum[0].toString() << " / " << sum[1].toString();
+                checkAmounts("summary row", static_cast<int>(p) + 2, i, row, whole(G::toDecimal(row, G::SekisanSuu1) * sum[0]),
+                             whole(G::toDecimal(row, G::SekisanSuu2) * sum[1]), "a summary row is quantity x its page's sum");
+                break;
+            }
+            total[0] += G::toDecimal(row, G::Kingaku1);
+            total[1] += G::toDecimal(row, G::Kingaku2);
+        }
+        if (kei >= 0)
+            checkAmounts("計", 1, kei, summary[static_cast<std::size_t>(kei)], total[0], total[1], "計 sums the summary rows");
+    }
+
+    // The estimate's item shown against a full recalculation of its rows: the recalculation with
+    // its record of settled rows off, on a document of its own with the same settings and labour.
+    void makeScratch() {
+        CKivDoc* doc = g_pKivDoc;
+        CKivView* view = g_pKivView;
+        scratchDoc = std::make_unique<CKivDoc>();
+        scratchView = std::make_unique<CKivView>();
+        scratchView->SetDocument(scratchDoc.get());
+        ASSERT_TRUE(scratchView->create(nullptr, Rect::fromSize(0, 0, 1400, 14 * kLineHeight)));
+        g_pKivDoc = doc;
+        g_pKivView = view;
+    }
+    void dropScratch() {
+        CKivDoc* doc = g_pKivDoc;
+        CKivView* view = g_pKivView;
+        const bool scratchCurrent = doc == scratchDoc.get();
+        scratchView.reset();
+        scratchDoc.reset();
+        if (!scratchCurrent)
+            g_pKivDoc = doc;
+        g_pKivView = view;
+    }
+    void checkRecalc() {
+        auto* live = dynamic_cast<CKivDoc*>(&store());
+        if (!live || !scratchDoc)
+            return;
+        const int item = live->CurKoumoku();
+        const std::vector<std::string> rows = rowsOf(item);
+        CKivDoc* doc = g_pKivDoc;
+        CKivView* view = g_pKivView;
+        CKivDoc& s = *scratchDoc;
+        s.m_SetteiValues = live->m_SetteiValues;
+        s.m_Roumu = live->m_Roumu;
+        s.ClearGyou();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            s.SetPoolGyou(i, rows[i]);
+        s.SetPoolGyouCount(static_cast<int>(rows.size()));
+        s.RebuildGyouIndex();
+        s.m_CurKoumoku[0] = item;
+        s.LoadKoumokuGyou();
+        s.m_CurGyou[0] = 1;
+        s.m_TopGyou[0] = 0;
+        s.m_ScreenGyou[0] = 1;
+        scratchView->m_CurField[0] = G::Hinmei;
+        scratchView->LoadGyou();
+        {
+            // Twice, as a whole pass does: a row may take what a later row gives.
+            const recalc::ScopedSkipRecord off(false);
+            KivRecalc(*scratchView).RecalcKoumoku();
+            KivRecalc(*scratchView).RecalcKoumoku();
+        }
+        g_pKivDoc = doc;
+        g_pKivView = view;
+        ASSERT_EQ(s.GyouCount(), static_cast<int>(rows.size()));
+        for (int k = 1; k <= s.GyouCount(); ++k) {
+            const std::string want = padded(s.WorkGyouAt(k));
+            const std::string& have = rows[static_cast<std::size_t>(k - 1)];
+            for (int f : {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2, G::Kingaku1, G::Kingaku2})
+                if (tellSum("recalculation of item " + std::to_string(item), trimmed(G::raw(have, f)) == trimmed(G::raw(want, f)))) {
+                    ADD_FAILURE() << "field " << f << " of row " << k << " [" << text::toUtf8(trimmed(G::raw(have, G::Hinmei)))
+                                  << "] of item " << item << " holds [" << trimmed(G::raw(have, f))
+                                  << "], a recalculation of the item gives [" << trimmed(G::raw(want, f)) << "]";
+                    return;
+                }
+        }
+    }
+
+    void checkSaved() {
         const std::string bytes = files::readFile(path).value_or("");
         std::vector<std::string> rows;
         if (kind == Kind::Estimate)
@@ -230,47 +643,65 @@ protected:
         const auto keyed = keyedRows(rows);
         std::map<int, std::vector<std::string>> saved;
         for (const auto& [key, row] : keyed)
-            saved[key.first].push_back(trimmed(G::raw(row, G::Hinmei)));
-        for (const auto& [group, names] : model)
-            if (!names.empty())
-                EXPECT_EQ(saved[group], names) << "group " << group << " as saved";
+            saved[key.first].push_back(padded(row));
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> held = rowsOf(group);
+            if (held.empty() || (held.size() == 1 && trimmed(held[0].substr(8)).empty()))
+                continue;
+            ASSERT_EQ(saved[group].size(), held.size()) << "rows of group " << group << " as saved";
+            for (std::size_t i = 0; i < held.size(); ++i)
+                ASSERT_EQ(saved[group][i], held[i]) << "row " << i + 1 << " of group " << group << " as saved";
+        }
     }
 
     // --- The actions
-    void keyPress(int vk) {
+    void keyPress(int vk, unsigned mods = 0) {
         hb().focus(*g);
-        hb().sendKeyDown(*g, vk);
-        hb().sendKeyUp(*g, vk);
+        hb().sendKeyDown(*g, vk, mods);
+        hb().sendKeyUp(*g, vk, mods);
     }
     void clickLine() {
-        static constexpr int fields[] = {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::Tanka1, G::Bikou1};
-        const int f = fields[pick(5)];
+        static constexpr int fields[] = {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::SekisanSuu1, G::Tanka1,
+                                         G::Tanka2, G::Bikou1, G::Kingaku1};
+        const int f = fields[pick(8)];
         const int line = 1 + pick(g->m_VisibleGyou);
         if (!IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs)) {
-            trace += " (field " + std::to_string(f) + " hidden)";
+            note("(field " + std::to_string(f) + " hidden)");
             return;
         }
-        trace += " click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+        note("click(" + std::to_string(f) + "," + std::to_string(line) + ")");
         click(*g, f, line);
     }
+    // The number cells typed into: those whose value no detail or labour check asks about.
+    bool typedNumberField(int field) const {
+        if (kind == Kind::Totals)
+            return field == G::SekisanSuu1 || field == G::SekisanSuu2 || field == G::Tanka1 || field == G::Tanka2;
+        return field == G::HiroidasiSuu1 || field == G::Tanka1 || field == G::Tanka2;
+    }
+    bool typedCell() const { return g->m_FieldPos.IsText == 1 || typedNumberField(g->m_CurField[0]); }
     void typeChar() {
         GyouStore& d = store();
         const int field = g->m_CurField[0];
         const bool textCell = g->m_FieldPos.IsText == 1;
-        // Numbers of three digits at most (an amount stays within its field), and only where no
-        // labour or rate check asks for the detail dialog.
-        if (!textCell && (g->m_TypedCount >= 3 || (field != G::HiroidasiSuu1 && field != G::Tanka1 && field != G::Tanka2))) {
-            trace += " (no digit in field " + std::to_string(field) + ")";
+        // Numbers of four digits at most, now and then with decimals (an amount stays within its
+        // field).
+        const std::string cell(text::trimBlanks(G::raw(padded(g->m_EditGyou), field)));
+        const bool point = cell.find('.') != std::string::npos;
+        if (!textCell && (g->m_TypedCount >= (point ? 6 : 4) || !typedNumberField(field))) {
+            note("(no digit in field " + std::to_string(field) + ")");
             return;
         }
-        const char c = textCell ? static_cast<char>('A' + pick(26)) : static_cast<char>('0' + pick(10));
-        trace += std::string(" '") + c + "'";
+        char c = textCell ? static_cast<char>('A' + pick(26)) : static_cast<char>('0' + pick(10));
+        if (!textCell && g->m_TypedCount >= 1 && !point && pick(4) == 0)
+            c = '.';
+        note(std::string("'") + c + "'");
         const int line = d.ScreenGyou();
         const std::string drawn = shown(*g, field, line);
         const int caret = g->m_CaretOfs;
         const int width = g->m_FieldPos.Width;
         const int gyouBefore = d.CurGyou();
         hb().sendChar(*g, static_cast<unsigned char>(c));
+        ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
         if (textCell) {
             // What the user saw with the character put in at the caret, the cell's last byte out.
             std::string want = drawn.substr(drawn.size() - static_cast<std::size_t>(width));
@@ -285,23 +716,331 @@ protected:
                         ++i;
                     }
             }
-            ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
             ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
-            std::string row = d.WorkGyouAt(d.CurGyou());
-            G::padLength(row);
+            const std::string row = padded(d.WorkGyouAt(d.CurGyou()));
             ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
-        } else if (kiv::text::trimBlanks(G::raw(g->m_EditGyou, field)).size() > 0) {
-            const std::string_view cell = kiv::text::trimBlanks(G::raw(g->m_EditGyou, field));
-            ASSERT_EQ(cell.back(), c) << "the digit stands last in field " << field;
+        } else {
+            const std::string now(text::trimBlanks(G::raw(padded(g->m_EditGyou), field)));
+            ASSERT_FALSE(now.empty()) << "the digit went nowhere in field " << field;
+            ASSERT_EQ(now.back(), c) << "the digit stands last in field " << field;
+            ASSERT_EQ(readable(shown(*g, field, d.ScreenGyou())), readable(now)) << "the typed number on screen";
         }
     }
+    // A number typed into the cursor row's quantity or unit price and left by one of the ways a
+    // user leaves a cell: Enter, a click on a text cell of another row, a paste or cut, Ctrl+S,
+    // an arrow.
+    Change enterNumber() {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int field = kind == Kind::Totals ? (pick(2) ? G::SekisanSuu1 : G::Tanka1)
+                        : pick(2)              ? G::HiroidasiSuu1
+                                               : G::Tanka1;
+        if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs))
+            return Change::None;
+        std::string number = std::to_string(1 + pick(pick(2) ? 9999 : 99));
+        if (pick(4) == 0)
+            number += "." + std::to_string(pick(10));
+        click(*g, field, d.ScreenGyou());
+        for (char c : number)
+            hb().sendChar(*g, static_cast<unsigned char>(c));
+        std::string how;
+        switch (pick(7)) {
+        case 0: how = "Enter"; hb().sendChar(*g, '\r'); break;
+        case 1: {
+            // A text cell of another row that holds one.
+            const int lines = std::min(g->m_VisibleGyou, d.GyouCount() - d.TopGyou());
+            const int line = 1 + pick(std::max(1, lines));
+            static constexpr int texts[] = {G::Hinmei, G::Kikaku, G::Bikou1};
+            const int f = texts[pick(3)];
+            if (!IsFieldShown(*g->Desc().Table, f, g->m_HScrollPairs))
+                return Change::Edit;
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            click(*g, f, line);
+            break;
+        }
+        case 2:
+            if (rowsArmed) {
+                // The paste would bring the rows 行複写 took.
+                how = "Enter";
+                hb().sendChar(*g, '\r');
+                break;
+            }
+            how = "paste";
+            hb().focus(*g);
+            hb().sendCommand(ID_EDIT_PASTE);
+            hb().processPending();
+            break;
+        case 3: how = "cut"; hb().focus(*g); hb().sendCommand(ID_EDIT_CUT); hb().processPending(); break;
+        case 4: how = "Ctrl+S"; key(*g, 'S', ModCtrl); break;
+        case 5: how = "Down"; keyPress(VK_DOWN); break;
+        default: how = "Up"; keyPress(VK_UP); break;
+        }
+        note("number(" + std::to_string(field) + "," + number + ")+" + how);
+        return Change::Edit;
+    }
+    // The row a command leaves in the store for the cursor row: the typed one when it is typed
+    // into.
+    std::string cursorRow() {
+        GyouStore& d = store();
+        return d.CurGyou() <= d.GyouCount() ? padded(g->m_EditGyou) : std::string();
+    }
+    // The number cell under the cursor made one the calculator and the typing act on.
+    bool toNumberCell(int& field) {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return false;
+        field = kind == Kind::Totals ? (pick(2) ? G::SekisanSuu1 : G::Tanka1) : (pick(2) ? G::HiroidasiSuu1 : G::Tanka1);
+        // Only where what is typed stays: a computed row of the estimate holds one unit and
+        // its own prices, a summary row of the totals its page's sum as unit price.
+        if (kind == Kind::Estimate && !G::isBlank(padded(store().WorkGyouAt(d.CurGyou())), G::BunNo))
+            return false;
+        if (kind == Kind::Totals && d.CurKoumoku() == 1)
+            field = G::SekisanSuu1;
+        if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs))
+            return false;
+        click(*g, field, d.ScreenGyou());
+        return g->m_CurField[0] == field;
+    }
+    // The calculator on a number cell ('*' on it): times 2, by the keys or by its buttons; the
+    // cell then holds twice what it held.
+    Change calculator() {
+        int field = 0;
+        if (!toNumberCell(field))
+            return Change::None;
+        const Decimal before = G::toDecimal(padded(g->m_EditGyou), field);
+        if (before.isZero() || before.toDouble() >= 100000)
+            return Change::None;
+        const bool buttons = pick(2);
+        note(std::string("calculator(") + std::to_string(field) + (buttons ? ",buttons)" : ",keys)"));
+        hb().expectDialog(
+            [buttons](headless::DialogDriver& d) {
+                if (buttons)
+                    d.click(CCalcDialog::kButton1 + 1).click(CCalcDialog::kButtonEqual).click(IDOK);
+                else
+                    d.type(CCalcDialog::kDisplay, "2").key(VK_RETURN);
+            },
+            CCalcDialog::kDialogId);
+        const int gyou = store().CurGyou();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().sendChar(*g, '*');
+        if (hb().pendingAnswers() + 1 != pending) {
+            ADD_FAILURE() << "'*' on a number cell showed no calculator";
+            return Change::Edit;
+        }
+        const std::string row = gyou == store().CurGyou() ? padded(g->m_EditGyou) : padded(store().WorkGyouAt(gyou));
+        // (A fraction may be rounded to what the cell holds: only whole numbers are checked.)
+        if (tell("calculator", before.truncated(0) != before ||
+                                   G::toDecimal(row, field) == before * Decimal::fromScaled(2, 0)))
+            ADD_FAILURE() << "the calculator's 2 times " << before.toString() << " left ["
+                          << trimmed(G::raw(row, field)) << "] in field " << field << " of row " << gyou;
+        return Change::Edit;
+    }
+    // 詳細表示, left with OK or キャンセル.
+    // (The master's 詳細 is its own dialog, and it is drawn in the master's own tests.)
+    Change detail() {
+        if (kind == Kind::Master || store().CurGyou() > store().GyouCount())
+            return Change::None;
+        const bool ok = pick(2);
+        note(ok ? "detail(OK)" : "detail(cancel)");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog([ok](headless::DialogDriver& d) { d.click(ok ? IDOK : IDCANCEL); }, res::IDD_KIVDIALOG);
+        command(*g, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
+        return Change::Edit;
+    }
+    // 単価変換 of the totals: the unit prices of one source category times 2 on the page shown or
+    // on every page, the cursor row among them.
+    Change tankaHenkan() {
+        GyouStore& d = store();
+        const bool all = pick(2);
+        const int cursorPage = d.CurKoumoku();
+        std::map<std::pair<int, int>, Decimal> before;
+        for (int page = 1; page <= groups; ++page) {
+            if (!all && page != cursorPage)
+                continue;
+            std::vector<std::string> rows = rowsOf(page);
+            if (page == cursorPage && d.CurGyou() <= static_cast<int>(rows.size()))
+                rows[static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun) {
+                    const Decimal p = G::toDecimal(rows[i], G::Tanka1);
+                    if (p.toDouble() >= 1000000)
+                        return Change::None;   // twice that no longer fits the column
+                    if (!p.isZero())
+                        before[{page, static_cast<int>(i) + 1}] = p;
+                }
+        }
+        note(all ? "単価変換(all)" : "単価変換(page)");
+        hb().expectDialog(
+            [all](headless::DialogDriver& dd) {
+                dd.type(CTankaHenkanDialog::kStartBun, kHenkanBun).type(CTankaHenkanDialog::kKakeritu, "2");
+                if (all)
+                    dd.click(CTankaHenkanDialog::kAllKoumoku);
+                dd.click(IDOK);
+            },
+            CTankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        const int cursor = d.CurGyou();
+        const std::size_t pending = hb().pendingAnswers();
+        command(*g, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), pending - 2) << "単価変換 asked other than its dialog and its warning";
+        EXPECT_EQ(store().CurGyou(), cursor) << "単価変換 moved the cursor off the row drawn at the caret";
+        for (const auto& [at, price] : before) {
+            const std::vector<std::string> rows = rowsOf(at.first);
+            const Decimal now = at.second <= static_cast<int>(rows.size())
+                                    ? G::toDecimal(rows[static_cast<std::size_t>(at.second - 1)], G::Tanka1)
+                                    : Decimal();
+            if (tell("単価変換 of page " + std::to_string(at.first), now == price * Decimal::fromScaled(2, 0)))
+                ADD_FAILURE() << "単価変換 left row " << at.second << " of page " << at.first << " at "
+                              << now.toString() << ", not twice " << price.toString()
+                              << (at.first == cursorPage && at.second == cursor ? " (the cursor row)" : "");
+        }
+        return Change::Any;
+    }
+    // A number typed into a window that is then closed (Ctrl+F4) while another window shows the
+    // document: the number is stored as Enter would store it; a new window takes its place.
+    Change closeWithNumber() {
+        if (grids.size() < 2)
+            return Change::None;
+        int field = 0;
+        if (!toNumberCell(field))
+            return Change::None;
+        const std::string number = std::to_string(1 + pick(999));
+        for (char c : number)
+            hb().sendChar(*g, static_cast<unsigned char>(c));
+        const int group = store().CurKoumoku(), gyou = store().CurGyou();
+        note("number(" + std::to_string(field) + "," + number + ")+close");
+        GridViewBase* closing = g;
+        key(*g, VK_F4, ModCtrl);
+        hb().processPending();
+        grids.erase(std::find(grids.begin(), grids.end(), closing));
+        places.erase(closing);
+        sinceLeft.erase(closing);
+        g = grids.front();
+        places[g].gyou = 0;
+        if (ChildFrame* f = frameOf(g))
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+        const std::vector<std::string> rows = rowsOf(group);
+        const std::string held = gyou <= static_cast<int>(rows.size()) ? readable(G::raw(rows[static_cast<std::size_t>(gyou - 1)], field)) : "";
+        if (tell("closed with a number", text::parseDecimal(held) == text::parseDecimal(number)))
+            ADD_FAILURE() << "the number " << number << " typed into field " << field << " of row " << gyou
+                          << " of group " << group << " before its window was closed: the row holds [" << held << "]";
+        if (GridViewBase* w = newWindow()) {
+            grids.push_back(w);
+            places[w] = {0, 0};
+            g = w;
+        }
+        return Change::Any;
+    }
+
+    // F2 行複写 of the cursor row and up to two rows below it on the screen: the range picked by
+    // a click on its first row and one on its last (then Enter, as the estimate takes it), now
+    // and then changed in the dialog instead; its paste is the next paste.
+    Change rowCopy() {
+        GyouStore& d = store();
+        if (kind == Kind::Totals) {
+            note("F2");
+            keyPress(VK_F2);   // 行複写 does nothing in the totals
+            return Change::None;
+        }
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int first = d.CurGyou(), firstLine = d.ScreenGyou();
+        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
+        const bool inDialog = pick(10) == 0;
+        const int last = std::min(first + pick(3), onScreen);
+        note(std::string("F2(") + std::to_string(first) + "-" + std::to_string(last) + (inDialog ? " in its dialog)" : ")"));
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(IDOK);
+        keyPress(VK_F2);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "F2 did not start 行複写";
+            return Change::None;
+        }
+        hb().expectDialog(
+            [last, inDialog](headless::DialogDriver& dd) {
+                if (inDialog)
+                    dd.type(CCopyDialog::kEndGyou, std::to_string(last));
+                dd.click(IDOK);
+            },
+            CCopyDialog::kDialogId);
+        hb().expectMessageBox(IDOK);
+        const int lines[] = {firstLine, inDialog ? firstLine : firstLine + (last - first)};
+        for (int line : lines) {
+            if (hb().pendingAnswers() == pending)
+                break;
+            click(*g, G::Hinmei, line);
+        }
+        if (hb().pendingAnswers() != pending && kind == Kind::Estimate)
+            hb().sendChar(*g, '\r');
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "行複写 took no range";
+            return Change::None;
+        }
+        const std::vector<std::string>& names = model[d.CurKoumoku()];
+        copiedRows.assign(names.begin() + (first - 1), names.begin() + last);
+        rowsArmed = true;
+        return Change::None;
+    }
+
+    // F5 項目挿入 or 項目削除 of the group shown (not of the summary page, which stays page 1;
+    // the master's categories are left to its own tests): the groups after it move up or down
+    // by one, in the model and under the other windows, and the others keep their rows.
+    Change itemCommand() {
+        GyouStore& d = store();
+        const int k = d.CurKoumoku();
+        const bool insert = pick(2);
+        if (kind == Kind::Master || (kind == Kind::Totals && k == 1) || (!insert && groups <= 2))
+            return Change::None;
+        note(insert ? "F5" : "item-delete");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(IDOK);
+        if (insert)
+            keyPress(VK_F5);
+        else
+            command(*g, ID_KOUMOKU_DELETE);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << (insert ? "F5" : "項目削除") << " asked nothing";
+            return Change::None;
+        }
+        std::map<int, std::vector<std::string>> moved;
+        for (auto& [group, names] : model)
+            if (group < k)
+                moved[group] = names;
+            else if (insert)
+                moved[group + 1] = names;
+            else if (group > k)
+                moved[group - 1] = names;
+        groups += insert ? 1 : -1;
+        moved[k] = namesOf(k);   // the new group, or the one that took the number
+        model = moved;
+        for (auto& [w, p] : places) {
+            if (w == g || p.group < k)
+                continue;
+            if (insert)
+                ++p.group;
+            else if (p.group > k)
+                --p.group;
+            else
+                p = {0, 0};
+        }
+        // The summary page loses the deleted page's row.
+        anyGroups = {k};
+        if (kind == Kind::Totals)
+            anyGroups.insert(1);
+        return Change::None;
+    }
+
     Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
                                           IDCANCEL};
         const int b = buttons[pick(5)];
-        trace += " goukei(" + std::to_string(b) + ")";
+        note("goukei(" + std::to_string(b) + ")");
         hb().expectDialog(
             [b](headless::DialogDriver& d) {
                 d.type(CGoukeiDialog::kKeihi1Ritu, "0.1").type(CGoukeiDialog::kKeihi2Ritu, "0.08").click(b);
@@ -318,8 +1057,8 @@ protected:
                 tree = t;
         if (!tree)
             return;
-        const int group = 1 + pick(kGroups);
-        trace += " show(" + std::to_string(group) + ")";
+        const int group = 1 + pick(groups);
+        note("show(" + std::to_string(group) + ")");
         f->activateFrame();
         TreeItem c = tree->childItem(tree->rootItem());
         for (int i = 1; i < group && c; ++i)
@@ -331,114 +1070,297 @@ protected:
             return;
         hb().sendDoubleClick(*tree, {r->left + 4, r->top + 2});
     }
+    void saveNow() {
+        note("save");
+        hb().focus(*g);
+        hb().sendKeyDown(*g, 'S', ModCtrl);
+        hb().sendKeyUp(*g, 'S', ModCtrl);
+    }
+    // Another window takes its turn: it comes back on the row it showed.
+    void otherWindow() {
+        if (grids.size() < 2)
+            return;
+        places[g] = {store().CurKoumoku(), store().CurGyou()};
+        GridViewBase* next = grids[static_cast<std::size_t>(pick(static_cast<int>(grids.size()) - 1))];
+        if (next == g)
+            next = grids.back();
+        g = next;
+        note("window" + std::to_string(std::find(grids.begin(), grids.end(), g) - grids.begin() + 1));
+        ChildFrame* f = frameOf(g);
+        if (f && f->showState() == ShowState::Minimized) {
+            note("restore");
+            f->setShowState(ShowState::Normal);
+        }
+        if (f)
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+    }
+    void minimiseAndRestore() {
+        ChildFrame* f = frameOf(g);
+        if (!f)
+            return;
+        note("minimise+restore");
+        f->setShowState(ShowState::Minimized);
+        hb().processPending();
+        f->setShowState(ShowState::Normal);
+        f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+    }
 
     // One action; what it may change of the rows.
     Change act() {
         GyouStore& d = store();
         const bool afterLast = d.CurGyou() > d.GyouCount();
         // Every action, and once more the ones that lead to the row after the last and the
-        // commands there: the steps down and, in the estimate, 合計入力.
-        static constexpr int kMore[] = {1, 13, 15, 17, 22, 22};
-        const int plain = kind == Kind::Estimate ? 25 : 22;
-        const int extra = kind == Kind::Estimate ? 6 : 4;
+        // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
+        // left by one of the ways of leaving a cell.
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22};
+        const int plain = 35;
+        const int extra = kind == Kind::Estimate ? 8 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
             choice = kMore[choice - plain];
         switch (choice) {
-        case 0: trace += " Up"; keyPress(VK_UP); return Change::None;
-        case 1: trace += " Down"; keyPress(VK_DOWN); return Change::None;
-        case 2: trace += " PgUp"; keyPress(VK_PRIOR); return Change::None;
-        case 3: trace += " PgDn"; keyPress(VK_NEXT); return Change::None;
-        case 4: trace += " End"; keyPress(VK_END); return Change::None;
+        case 0: note("Up"); keyPress(VK_UP); return Change::None;
+        case 1: note("Down"); keyPress(VK_DOWN); return Change::None;
+        case 2: note("PgUp"); keyPress(VK_PRIOR); return Change::None;
+        case 3: note("PgDn"); keyPress(VK_NEXT); return Change::None;
+        case 4: note("End"); keyPress(VK_END); return Change::None;
         case 5: case 6:
             // Enter passes the last field of the last row: a new row after it.
-            trace += " Enter"; hb().focus(*g); hb().sendChar(*g, '\r'); return Change::Insert;
-        case 7: case 8: case 9: typeChar(); return Change::Edit;
-        case 10: trace += " BS"; hb().sendChar(*g, 8); return afterLast ? Change::Insert : Change::Edit;
-        case 11: trace += " Del"; keyPress(VK_DELETE); return afterLast ? Change::Insert : Change::Edit;
-        case 12: trace += " wheel+"; hb().sendWheel(*g, 120); return Change::None;
-        case 13: trace += " wheel-"; hb().sendWheel(*g, -120); return Change::None;
-        case 14: trace += " sbUp"; hb().sendScroll(*g, SB_VERT, SB_LINEUP); return Change::None;
-        case 15: trace += " sbDown"; hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); return Change::None;
-        case 16: trace += " sbPgUp"; hb().sendScroll(*g, SB_VERT, SB_PAGEUP); return Change::None;
-        case 17: trace += " sbPgDn"; hb().sendScroll(*g, SB_VERT, SB_PAGEDOWN); return Change::None;
+            note("Enter"); hb().focus(*g); hb().sendChar(*g, '\r'); return Change::Append;
+        case 7: case 8: case 9: case 24: typeChar(); return Change::Edit;
+        case 10: note("BS"); hb().sendChar(*g, 8); return Change::Edit;
+        case 11: note("Del"); keyPress(VK_DELETE); return Change::Edit;
+        case 12: note("wheel+"); hb().sendWheel(*g, 120); return Change::None;
+        case 13: note("wheel-"); hb().sendWheel(*g, -120); return Change::None;
+        case 14: note("sbUp"); hb().sendScroll(*g, SB_VERT, SB_LINEUP); return Change::None;
+        case 15: note("sbDown"); hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); return Change::None;
+        case 16: note("sbPgUp"); hb().sendScroll(*g, SB_VERT, SB_PAGEUP); return Change::None;
+        case 17: note("sbPgDn"); hb().sendScroll(*g, SB_VERT, SB_PAGEDOWN); return Change::None;
         case 18: {
             const int pos = pick(d.GyouCount() + 2);
-            trace += " thumb(" + std::to_string(pos) + ")";
+            note("thumb(" + std::to_string(pos) + ")");
             hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, pos);
             return Change::None;
         }
-        case 19: clickLine(); return Change::Insert;   // the row after the last joins its group
-        case 20: trace += " F3"; keyPress(VK_F3); return Change::Insert;
-        case 21: trace += " F4"; keyPress(VK_F4); return Change::Delete;
-        case 22: return goukei();
-        case 23: showGroup(); return Change::InsertOrDelete;   // a group without rows gets its one row
+        case 19: clickLine(); return Change::Append;   // the row after the last joins its group
+        case 20: note("F3"); keyPress(VK_F3); return Change::Insert;
+        case 21: note("F4"); keyPress(VK_F4); return Change::Delete;
+        case 22:
+            if (kind != Kind::Estimate)
+                return Change::None;
+            return goukei();
+        case 23: showGroup(); return Change::Any;
+        case 25: return enterNumber();
+        case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
+        case 32: return itemCommand();
+        // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
+        // detail).
+        case 30: return rowCopy();
+        case 26:
+            if (!typedCell())
+                return Change::None;
+            note("cut");
+            command(*g, ID_EDIT_CUT);
+            return afterLast ? Change::Append : Change::Edit;
+        case 27:
+            if (!typedCell())
+                return Change::None;
+            note(rowsArmed ? "paste(rows)" : "paste");
+            command(*g, ID_EDIT_PASTE);
+            if (std::exchange(rowsArmed, false))
+                return Change::PasteRows;
+            return afterLast ? Change::Append : Change::Edit;
+        case 29:
+            switch (pick(4)) {
+            case 0: return calculator();
+            case 1: return detail();
+            case 2: return kind == Kind::Totals ? tankaHenkan() : calculator();
+            default: return closeWithNumber();
+            }
+        case 28:
+            if (pick(3) == 0) {
+                note("undo");
+                command(*g, ID_EDIT_UNDO);
+                return Change::Any;
+            }
+            minimiseAndRestore();
+            return Change::None;
         default:
-            // The other window takes its turn.
-            g = grids[grids[0] == g ? 1 : 0];
-            trace += " other-window";
-            if (ChildFrame* f = frameOf(g))
-                f->activateFrame();
-            hb().focus(*g);
-            hb().processPending();
+            otherWindow();
             return Change::None;
         }
     }
 
+    static int failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
+
     void run(Kind k, int seed, int steps) {
         rng.seed(static_cast<unsigned>(seed));
+        trace.clear();
+        step = 0;
+        // Pasting a text into a number cell is refused with a message: the one message the
+        // actions may meet.
+        hb().onUnexpectedPrompt = [](const std::string& what) {
+            if (what.find("数値ではないので") == std::string::npos)
+                ADD_FAILURE() << what;
+        };
+        typeAfterSave = false;
+        savesThenTypingAfterLast = 0;
         openDocument(k, seed);
         if (HasFatalFailure())
             return;
-        trace.clear();
+        // A wrong sum, amount on screen or saved file is told once, and the run goes on to find
+        // where the actions land (the model of the rows does not depend on them); a wrong
+        // landing ends the run.
+        told.clear();
+        wrongBefore.clear();
+        tolerated = 0;
+        // A save about every 20 actions, the cursor left where it is.
+        std::uniform_int_distribution<int> saveEvery(10, 30);
+        int nextSave = saveEvery(rng);
         for (step = 1; step <= steps; ++step) {
+            SCOPED_TRACE(testing::Message() << kindName(k) << ", seed " << seed << ", step " << step
+                                            << " (again: KIV_GRID_FUZZ_SEED=" << seed << " KIV_GRID_FUZZ_STEPS=" << step
+                                            << "); the actions:" << trace);
+            // The action's own trace goes before the step's.
+            struct EndOfStep {
+                std::unique_ptr<testing::ScopedTrace>& trace;
+                ~EndOfStep() { trace.reset(); }
+            } endOfStep{actionTrace};
+            // A failure that is told once (a wrong sum or figure) lets the run go on; any other ends
+            // it.
+            const int failed = failures() - tolerated;
+            auto landed = [&] { return failures() - tolerated == failed; };
             GyouStore& d = store();
             const int group = d.CurKoumoku();
             const int cursor = d.CurGyou();
-            const Change change = act();
-            if (HasFatalFailure() || g->isDestroyed())
+            GridViewBase* before = g;
+            const bool saving = step == nextSave;
+            acted.clear();
+            Change change = Change::None;
+            int cursorAtSave = cursor;
+            if (saving) {
+                // Now and then from the row after the last, reached by Down; the typing after
+                // the save goes on where the cursor was left.
+                nextSave += saveEvery(rng);
+                if (pick(3) == 0)
+                    for (int i = 0; i < 40 && store().CurGyou() <= store().GyouCount(); ++i) {
+                        note("Down");
+                        keyPress(VK_DOWN);
+                    }
+                cursorAtSave = store().CurGyou();
+                const bool afterLast = cursorAtSave > store().GyouCount();
+                saveNow();
+                typeAfterSave = pick(2) == 0;
+                typeAfterLast = typeAfterSave && afterLast;
+            } else if (std::exchange(typeAfterSave, false)) {
+                if (typeAfterLast)
+                    ++savesThenTypingAfterLast;
+                typeChar();
+                change = Change::Edit;
+            } else {
+                change = act();
+            }
+            if (!landed() || g->isDestroyed())
                 break;
-            SCOPED_TRACE(testing::Message() << kindName(k) << " seed " << seed << " step " << step << ":" << trace);
             checkPosition();
-            if (HasFatalFailure())
+            if (!landed())
                 break;
-            checkScreen();
-            if (HasFatalFailure())
+            if (saving)
+                EXPECT_EQ(store().CurGyou(), cursorAtSave) << "Save moved the cursor off the row drawn at the caret";
+            if (g != before) {
+                const Place p = places[g];
+                if (p.group > 0)
+                    EXPECT_EQ(store().CurKoumoku(), p.group) << "the window came back on another group";
+                if (p.gyou > 0)
+                    EXPECT_EQ(store().CurGyou(), p.gyou)
+                        << "the window came back on another row than it showed (group " << p.group << ", "
+                        << store().GyouCount() << " rows; 品名 of the row it showed: ["
+                        << text::toUtf8(p.gyou <= static_cast<int>(model[p.group].size()) ? model[p.group][static_cast<std::size_t>(p.gyou - 1)] : "")
+                        << "], of the row it shows: ["
+                        << text::toUtf8(store().CurGyou() <= static_cast<int>(model[p.group].size()) ? model[p.group][static_cast<std::size_t>(store().CurGyou() - 1)] : "")
+                        << "]); done elsewhere since it acted:" << sinceLeft[g];
+            }
+            if (!landed())
+                break;
+            checkScreen(false);
+            if (!landed())
                 break;
             checkKeys();
-            if (HasFatalFailure())
+            if (!landed())
                 break;
-            for (int group2 = 1; group2 <= kGroups; ++group2)
-                checkModel(group2, group2 == group ? change : Change::None, cursor);
+            for (int group2 = 1; group2 <= groups; ++group2)
+                checkModel(group2, g != before                ? Change::None
+                                   : change == Change::Any     ? Change::Any
+                                   : anyGroups.count(group2) ? Change::Any
+                                   : group2 == group          ? change
+                                                               : Change::None,
+                           cursor);
+            anyGroups.clear();
             if (store().CurKoumoku() != group)
-                checkModel(store().CurKoumoku(), Change::InsertOrDelete, 0);
-            if (HasFailure())
+                checkModel(store().CurKoumoku(), Change::Any, 0);
+            if (!landed())
                 break;
-            if (step % 50 == 0) {
-                trace += " save";
-                save();
+            places[g] = {store().CurKoumoku(), store().CurGyou()};
+            sinceLeft[g].clear();
+            wrongNow.clear();
+            if (kind == Kind::Totals)
+                checkTotals();
+            else if (kind == Kind::Estimate)
+                checkRecalc();
+            wrongBefore = wrongNow;
+            // The estimate's computed columns are left out: after a one-row scroll the headless
+            // recorder still shows them where they were drawn before, a repaint included, and
+            // whether a screen does the same is not settled.
+            if (kind == Kind::Totals && !told.count("screen of page " + std::to_string(store().CurKoumoku()))) {
+                const int before = failures();
+                checkScreen(true);
+                if (failures() > before) {
+                    told.insert("screen of page " + std::to_string(store().CurKoumoku()));
+                    tolerated += failures() - before;
+                }
+            }
+            if (saving && !told.count("saved file")) {
+                const int before = failures();
+                checkSaved();
+                if (failures() > before) {
+                    told.insert("saved file");
+                    tolerated += failures() - before;
+                }
             }
         }
-        if (!HasFailure()) {
-            SCOPED_TRACE(testing::Message() << kindName(k) << " seed " << seed << ": final save");
-            save();
-        }
+        // The run's size is enough when it reached the case that runs shorter than this missed.
+        RecordProperty(std::string(kindName(k)) + ": saves followed by typing on the row after the last",
+                       savesThenTypingAfterLast);
+        if (step > steps && steps >= kCiSteps)
+            EXPECT_GT(savesThenTypingAfterLast, 0)
+                << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
+                << steps << " actions";
+        dropScratch();
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        for (std::size_t i = 0; i < grids.size(); ++i) {
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
     }
 };
 
-TEST_F(GridPropertyTest, RandomActionsKeepEveryGridInStepWithItsRows) {
+// One test per grid, so that a long run can take the grids apart or in parallel.
+TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    const int steps = envInt("KIV_GRID_FUZZ_STEPS", 300);
-    const int seed = envInt("KIV_GRID_FUZZ_SEED", 1);
-    for (Kind k : {Kind::Estimate, Kind::Master, Kind::Totals}) {
-        run(k, seed, steps);
-        if (HasFailure())
-            break;
-    }
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
+    ASSERT_EQ(start("1"), 0);
+    run(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+TEST_F(GridPropertyTest, RandomActionsKeepTheTotalsInStepWithItsRowsAndTotals) {
+    ASSERT_EQ(start("1"), 0);
+    run(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 
 } // namespace
