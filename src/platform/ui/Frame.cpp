@@ -604,8 +604,10 @@ void MainFrame::childShowStateChanged(ChildFrame& f, ShowState old) {
     const ShowState now = f.showState();
     if (now == ShowState::Maximized)
         m_Maximized = true;
-    else if (now == ShowState::Normal && old == ShowState::Maximized && &f == m_Active)
-        m_Maximized = false;   // the user made the active window plain again
+    else if (now == ShowState::Normal && old == ShowState::Maximized && &f == m_Active &&
+             std::none_of(m_Children.begin(), m_Children.end(),
+                          [](const ChildFrame* c) { return c->showState() == ShowState::Maximized; }))
+        m_Maximized = false;   // the user made the active window plain again (not another one maximised)
     if ((now == ShowState::Minimized || old == ShowState::Minimized) && !std::exchange(m_StateChangePosted, true) &&
         hasBackend())
         backend().post([this] {
