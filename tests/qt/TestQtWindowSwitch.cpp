@@ -785,3 +785,17 @@ TEST_F(QtWindowFocus, CtrlF6BringsAMinimisedWindowBackMaximisedLikeTheOthers) {
     EXPECT_TRUE(subOf(a)->isMaximized());
     expectKeysIn(a);
 }
+
+// The only window minimised: Ctrl+F6 brings it back with the keys in its grid.
+TEST_F(QtWindowFocus, CtrlF6BringsTheOnlyWindowBack) {
+    start({"A.KIV"});
+    ui::ChildFrame* a = frameOf("A.KIV");
+    ASSERT_NE(a, nullptr);
+    subOf(a)->showMinimized();
+    test::settle();
+    ASSERT_TRUE(subOf(a)->isMinimized());
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : qt::QtBackend::widgetOf(*main);
+    pressIn(target, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_FALSE(subOf(a)->isMinimized());
+    expectKeysIn(a);
+}

@@ -475,7 +475,8 @@ void MainFrame::activateNextChild(int step) {
     // Without an active window, the first step lands on the first window (or the last, back).
     const int from = it == shown.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - shown.begin());
     ChildFrame* next = shown[static_cast<std::size_t>(((from + step) % n + n) % n)];
-    if (next != m_Active)
+    // The only window, minimised, comes back as the next one would.
+    if (next != m_Active || next->showState() == ShowState::Minimized)
         next->activateFrame();
 }
 
