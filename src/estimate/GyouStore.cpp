@@ -157,7 +157,6 @@ bool GyouStore::AddGyou() {
     }
     Changed();
     const int group = m_CurKoumoku[0];
-    NoteGyouInserted(m_GyouCount + 1);
     // A slot at the end was in no group's list; a reused one was a free slot.
     const int from = slot < m_PoolGyouCount ? 0 : -1;
     m_GyouKoumokuNo[static_cast<std::size_t>(slot)] = group;

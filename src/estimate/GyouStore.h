@@ -202,10 +202,9 @@ public:
         bool Gone = false;
     };
     Place PlaceAfterShifts(int group, int gyou, std::size_t mark) const;
-    int KoumokuAfterShifts(int group, std::size_t mark) const { return PlaceAfterShifts(group, 0, mark).Koumoku; }
     // Rows of the current group moved by a row command: a blank row at `at`, the rows from `at` on
     // one further; row `at` removed, the rows after it one back; row `from` taken to place `to`.
-    // (AddGyou notes its row at the group's end, MoveWorkGyou its move.)
+    // (MoveWorkGyou notes its move; a grid notes the row it adds at the group's end.)
     void NoteGyouInserted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at, +1}); }
     void NoteGyouDeleted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at + 1, -1}); }
     void NoteGyouMoved(int from, int to) {
