@@ -203,12 +203,18 @@ bool GyouStore::SetCurrentGyou(const std::string& row) {
 void GyouStore::CopyGyouToUndo() {
     m_UndoGyou = m_Gyou;
     ++m_UndoCopies;
+    m_UndoShiftMark = m_Shifts.size();
     SealUndo();
 }
 
 void GyouStore::RestoreGyouFromUndo() {
     Changed();
     m_Gyou = m_UndoGyou;
+    // The rows and groups inserted or deleted since the copy are back where they were.
+    for (std::size_t i = m_Shifts.size(); i > std::min(m_UndoShiftMark, m_Shifts.size()); --i) {
+        const Shift s = m_Shifts[i - 1];
+        m_Shifts.push_back(s.Delta > 0 ? Shift{s.Koumoku, s.From + 1, -1} : Shift{s.Koumoku, s.From - 1, +1});
+    }
 }
 
 void GyouStore::ClearKoumokuGyou() {
@@ -247,15 +253,23 @@ bool GyouStore::HasRoomForKoumoku() {
     return true;
 }
 
-int GyouStore::KoumokuAfterShifts(int group, std::size_t mark) const {
-    for (std::size_t i = std::min(mark, m_KoumokuShifts.size()); i < m_KoumokuShifts.size(); ++i)
-        if (group >= m_KoumokuShifts[i].From)
-            group += m_KoumokuShifts[i].Delta;
-    return group;
+GyouStore::Place GyouStore::PlaceAfterShifts(int group, int gyou, std::size_t mark) const {
+    Place p{group, gyou, false};
+    for (std::size_t i = std::min(mark, m_Shifts.size()); i < m_Shifts.size(); ++i) {
+        const Shift& s = m_Shifts[i];
+        int& at = s.Koumoku == 0 ? p.Koumoku : p.Gyou;
+        if (s.Koumoku != 0 && s.Koumoku != p.Koumoku)
+            continue;
+        if (s.Delta < 0 && at == s.From - 1)
+            p.Gone = true;
+        if (at >= s.From)
+            at += s.Delta;
+    }
+    return p;
 }
 
 void GyouStore::RekeyKoumokuFrom(int from, int delta) {
-    m_KoumokuShifts.push_back({from, delta});
+    m_Shifts.push_back({0, from, delta});
     // Rows of a group in pool order are its rows 1, 2, ...: each gets its place as row number.
     std::vector<int> place(static_cast<std::size_t>(m_Limits.koumokuMax) + 1, 0);
     for (int j = 0; j < m_PoolGyouCount; ++j) {

@@ -189,11 +189,28 @@ public:
     void DeleteKoumoku();
     // True when one more group with one row fits; otherwise shows the limit message.
     bool HasRoomForKoumoku();
-    // The group renumberings so far (each insertion or deletion of a group moves the groups after
-    // it), so that a window that does not edit stays on the rows it shows: the number `group`
-    // has after the renumberings since `mark` (a value KoumokuShiftMark gave).
-    std::size_t KoumokuShiftMark() const { return m_KoumokuShifts.size(); }
-    int KoumokuAfterShifts(int group, std::size_t mark) const;
+    // The renumberings so far, in the order they happened: a group inserted or deleted moves the
+    // groups after it, a row inserted or deleted moves the rows after it in its group. A window
+    // that does not edit follows them to stay on the row it shows; a cut cell follows them to
+    // give its text back to its own row only.
+    std::size_t ShiftMark() const { return m_Shifts.size(); }
+    // Where row `gyou` of group `group` stands after the renumberings since `mark` (a value
+    // ShiftMark gave). `gone`: the row or its group was deleted meanwhile; the place is then the
+    // one that took its place.
+    struct Place {
+        int Koumoku = 0, Gyou = 0;
+        bool Gone = false;
+    };
+    Place PlaceAfterShifts(int group, int gyou, std::size_t mark) const;
+    // Rows of the current group moved by a row command: a blank row at `at`, the rows from `at` on
+    // one further; row `at` removed, the rows after it one back; row `from` taken to place `to`.
+    // (MoveWorkGyou notes its move; a grid notes the row it adds at the group's end.)
+    void NoteGyouInserted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at, +1}); }
+    void NoteGyouDeleted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at + 1, -1}); }
+    void NoteGyouMoved(int from, int to) {
+        NoteGyouDeleted(from);
+        NoteGyouInserted(to);
+    }
 
     // The key of (m_CurKoumoku[0], m_CurGyou[0]) into bytes 0-7 of m_GyouBuildBuf.
     bool FormatGyouKey();
@@ -295,6 +312,7 @@ public:
     // Work row `from` moved to place `to`, the rows between closing up (both from 1).
     void MoveWorkGyou(int from, int to) {
         Changed();
+        NoteGyouMoved(from, to);
         NoteWorkGyouUsed(std::max(from, to));
         const auto at = [this](int k) { return m_KoumokuGyou.begin() + (k - 1); };
         if (from > to)
@@ -365,10 +383,14 @@ private:
     std::uint64_t m_UndoCopies = 0;
     std::uint64_t m_UndoSealedAt = 0;
     std::vector<int> m_GyouKoumokuNo;                // group of pool slot i (0 free)
-    struct KoumokuShift {
-        int From, Delta;   // groups from `From` on moved by `Delta`
+    struct Shift {
+        int Koumoku;       // 0: groups from `From` on moved by `Delta`; else rows of this group
+        int From, Delta;   // (Delta is +1 or -1: one inserted at From, or one deleted at From - 1)
     };
-    std::vector<KoumokuShift> m_KoumokuShifts;
+    std::vector<Shift> m_Shifts;
+    // The renumberings logged when the undo copy was taken: putting the copy back undoes the
+    // ones logged since, which are logged undone in reverse order.
+    std::size_t m_UndoShiftMark = 0;
     std::string m_GyouBuildBuf;                      // where new rows and keys are built
     std::vector<std::string> m_Gyou;                 // the row pool, slots 0..m_PoolGyouCount-1
     std::vector<std::string> m_KoumokuGyou;          // work rows: row k at element k-1

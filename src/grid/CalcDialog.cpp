@@ -59,8 +59,10 @@ CCalcDialog::CCalcDialog(Window* parent) : Dialog(dialogLayout(), parent) {
     onClicked(kButtonDivide, [this] { SetOperator('/'); });
     onClicked(kButtonMinus, [this] { SetOperator('-'); });
     onClicked(kButtonEqual, [this] { TakeDisplay(); Calculate(); });
-    onClicked(kButtonAllClear, [this] { TakeDisplay(); m_Op = 'a'; gotoControl(kDisplay); });
-    onClicked(kButtonClear, [this] { TakeDisplay(); m_Op = 'c'; gotoControl(kDisplay); });
+    onClicked(kButtonAllClear, [this] { TakeDisplay(); m_Op = 'a'; SelectDisplay(); });
+    onClicked(kButtonClear, [this] { TakeDisplay(); m_Op = 'c'; SelectDisplay(); });
+    // Typed into the display: what is typed is not selected, a digit button goes on after it.
+    onNotify(kDisplay, Notify::Change, [this] { m_Append = 1; });
 }
 
 bool CCalcDialog::onInitDialog() {
@@ -70,14 +72,21 @@ bool CCalcDialog::onInitDialog() {
 
 void CCalcDialog::onShowDialog() {
     // The display gets the focus with its whole text selected: typing replaces it.
-    gotoControl(kDisplay);
+    SelectDisplay();
 }
 
 void CCalcDialog::doDataExchange(DataExchange& dx) { dx.number(kDisplay, m_Display, kDisplayWidth); }
 
 void CCalcDialog::TakeDisplay() { m_Display = itemText(kDisplay); }
 
-void CCalcDialog::ShowDisplay() { setItemText(kDisplay, m_Display); }
+void CCalcDialog::ShowDisplay() {
+    withoutChangeNotify([this] { setItemText(kDisplay, m_Display); });
+}
+
+void CCalcDialog::SelectDisplay() {
+    gotoControl(kDisplay);
+    m_Append = 0;
+}
 
 void CCalcDialog::AppendDigit(const std::string& digits) {
     TakeDisplay();
@@ -87,7 +96,7 @@ void CCalcDialog::AppendDigit(const std::string& digits) {
     }
     m_Display += digits;
     ShowDisplay();
-    gotoControl(kDisplay);
+    gotoControl(kDisplay, false);
 }
 
 void CCalcDialog::SetOperator(char op) {
@@ -97,7 +106,7 @@ void CCalcDialog::SetOperator(char op) {
     m_Op = op;
     m_Display.clear();
     ShowDisplay();
-    gotoControl(kDisplay);
+    SelectDisplay();
 }
 
 void CCalcDialog::Calculate() {
@@ -129,8 +138,7 @@ void CCalcDialog::Calculate() {
     m_Value = valueOf(m_Display);
     m_Display = kiv::text::cformat("%10.0f", m_Value);
     ShowDisplay();
-    m_Append = 0;
-    gotoControl(kDisplay);
+    SelectDisplay();
 }
 
 void CCalcDialog::onOK() {

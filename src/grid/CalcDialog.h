@@ -33,7 +33,10 @@ public:
     kiv::text::Decimal m_Value;       // accumulator
     kiv::text::Decimal m_Operand;     // operand of the last calculation
     char m_Op = 0;                    // 0 none, '+', '-', '*', '/', 'a' all clear, 'c' clear entry
-    int m_Append = 1;                 // 1: a digit button appends; 0: it starts a new number
+    // 1: a digit button goes in after the display's text, as a key typed at its end; 0: the
+    // display's text is selected (the dialog gave it the focus), so a digit replaces it as a key
+    // would.
+    int m_Append = 0;
 
     void AppendDigit(const std::string& digits);
     void Calculate();
@@ -50,5 +53,7 @@ private:
     // The display's text as the user left it: typing into the edit counts as much as the buttons.
     void TakeDisplay();
     void ShowDisplay();
+    // The focus to the display with its whole text selected.
+    void SelectDisplay();
     void SetOperator(char op);
 };

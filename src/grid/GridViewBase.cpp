@@ -43,12 +43,16 @@ std::vector<GridViewBase*>& GridViewBase::liveGrids() {
 // ---------------------------------------------------------------------------------------------
 // One document in several windows
 
-void GridViewBase::FollowOwnKoumoku() {
+void GridViewBase::FollowOwnPosition() {
     GyouStore* d = Store();
     if (!d || !m_OwnPosition.Valid)
         return;
-    m_OwnPosition.Koumoku = d->KoumokuAfterShifts(m_OwnPosition.Koumoku, m_OwnPosition.ShiftMark);
-    m_OwnPosition.ShiftMark = d->KoumokuShiftMark();
+    OwnPosition& own = m_OwnPosition;
+    const GyouStore::Place p = d->PlaceAfterShifts(own.Koumoku, own.Gyou, own.ShiftMark);
+    own.Koumoku = p.Koumoku;
+    own.Gyou = p.Gyou;
+    own.RowGone = own.RowGone || p.Gone;
+    own.ShiftMark = d->ShiftMark();
 }
 
 void GridViewBase::TakeEditing() {
@@ -62,7 +66,7 @@ void GridViewBase::TakeEditing() {
                 other->ReleaseEditing();
                 break;
             }
-    FollowOwnKoumoku();
+    FollowOwnPosition();
     m_EditingStore = d;
     d->SetEditor(this);
     const bool reload = previous != nullptr || m_OwnPosition.Valid;
@@ -95,12 +99,16 @@ void GridViewBase::TakeEditing() {
         // The tree beside shows the document's titles as they are now; taking the editing over
         // is not a load: nothing is recalculated and nothing is said.
         FollowTitlesOnTakeOver();
-        // The cell being typed in when the window gave the editing up, its row unchanged since:
-        // the next key goes on with the typing (after the text typed, on the number typed).
-        if (m_OwnPosition.Valid && p.Field == m_CurField[0] && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou()) {
+        // The cell being typed in when the window gave the editing up, still in its row (which
+        // may have been renumbered) and as it was stored then (another cell of the row may have
+        // been entered since): the next key goes on with the typing (after the text typed, on
+        // the number typed).
+        if (m_OwnPosition.Valid && !p.RowGone && p.Field == m_CurField[0] &&
+            p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou()) {
             if (d->CurGyou() <= d->GyouCount())
                 LoadGyou();
-            if (m_EditGyou == p.Row) {
+            const auto cell = [this](const std::string& row) { return kiv::grid::CellOf(row, m_FieldPos); };
+            if (cell(m_EditGyou) == cell(p.Row)) {
                 m_TypedCount = p.TypedCount;
                 m_PointTyped = p.PointTyped;
                 m_CaretOfs = p.CaretOfs;
@@ -145,8 +153,8 @@ void GridViewBase::ReleaseEditing() {
         }
     }
     d->StoreKoumokuGyou();
-    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->KoumokuShiftMark(),
-                     m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou};
+    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->ShiftMark(),
+                     m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
     d->SetEditor(nullptr);
     // The window shows at once what was stored, drawn from the document.
     invalidate();

@@ -269,14 +269,18 @@ public:
     int m_IsDbcs = 0;
     std::string m_FieldCopyBuf = std::string(kFieldBufLength, ' ');
     std::string m_FieldUndoBuf = std::string(kFieldBufLength, ' ');
-    // Where the undo buffer's text was cut: store (by StoreId), category, row, field.
+    // Where the undo buffer's text was cut: store (by StoreId), category, row, field, and the
+    // store's renumberings then.
     struct CellRef {
         std::uint64_t Store = 0;
         int Koumoku = 0, Gyou = 0, Field = 0;
-        bool operator==(const CellRef&) const = default;
+        std::size_t ShiftMark = 0;
     };
     CellRef m_FieldUndoCell;
     CellRef CurrentCell() const;
+    // The cursor is on the cell `cell` names, its row followed through the rows and groups
+    // inserted or deleted since; never once that row is gone.
+    bool IsCursorCell(const CellRef& cell) const;
 
 protected:
     // --- What a derived grid adds
@@ -400,10 +404,12 @@ private:
         // as it was stored then: a window that comes back to that row unchanged goes on typing.
         int Field = 0, TypedCount = 0, PointTyped = 0, CaretOfs = 0;
         std::string Row;
+        bool RowGone = false;   // the row was deleted since; the one that took its place is shown
     };
     OwnPosition m_OwnPosition;
-    // The group the window shows follows the groups inserted or deleted before it meanwhile.
-    void FollowOwnKoumoku();
+    // The group and row the window shows follow the groups and rows inserted or deleted before
+    // them meanwhile.
+    void FollowOwnPosition();
     GyouStore* m_EditingStore = nullptr;   // the store this window last took the editing of
     // The rows of the window's own group, read from the pool, as a window that does not edit
     // shows them.

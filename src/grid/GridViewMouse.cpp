@@ -126,7 +126,15 @@ std::uint64_t GridViewBase::StoreId() const { return reinterpret_cast<std::uintp
 
 GridViewBase::CellRef GridViewBase::CurrentCell() const {
     const GyouStore* d = Store();
-    return {d ? StoreId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0]};
+    return {d ? StoreId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0], d ? d->ShiftMark() : 0};
+}
+
+bool GridViewBase::IsCursorCell(const CellRef& cell) const {
+    const GyouStore* d = Store();
+    if (!d || cell.Store != StoreId() || cell.Field != m_CurField[0])
+        return false;
+    const GyouStore::Place p = d->PlaceAfterShifts(cell.Koumoku, cell.Gyou, cell.ShiftMark);
+    return !p.Gone && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou();
 }
 
 bool GridViewBase::PasteCell() {
@@ -140,7 +148,7 @@ bool GridViewBase::PasteCell() {
 
 bool GridViewBase::UndoCell() {
     // Only the cell the text was cut from takes it back.
-    if (!(CurrentCell() == m_FieldUndoCell) || m_FieldUndoBuf.find_first_not_of(' ') == std::string::npos)
+    if (!IsCursorCell(m_FieldUndoCell) || m_FieldUndoBuf.find_first_not_of(' ') == std::string::npos)
         return false;
     gridedit::RestoreCellText(m_EditGyou, m_FieldPos.Offset, m_FieldPos.Width, m_FieldUndoBuf);
     StoreGyou();

@@ -274,7 +274,7 @@ void GridViewBase::DrawOwnGroup(Dc& dc) {
     // The store's position is the editing window's: it is borrowed for the drawing (the rows
     // draw at the position's screen row) and put back, and the work area is not touched.
     GyouStore* d = Store();
-    FollowOwnKoumoku();
+    FollowOwnPosition();
     const int koumoku = std::clamp(m_OwnPosition.Koumoku, 1, std::max(1, d->KoumokuCount()));
     // The group the editing window has loaded is read from the work area, which holds its
     // committed rows before they go back to the pool; any other group from the pool.

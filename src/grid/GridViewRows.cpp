@@ -53,6 +53,7 @@ bool GridViewBase::AddGyou() {
     GyouStore* d = Store();
     if (!d || !d->AddGyou())
         return false;
+    d->NoteGyouInserted(d->GyouCount() + 1);
     d->SetGyouCount(d->GyouCount() + 1);
     return true;
 }

@@ -30,6 +30,8 @@ bool ShiftGyouDown(V& v, int slot) {
         return false;
     v.SavePosition(slot);
     const int cursor = d->CurGyou();
+    // The row added at the end is the blank row at the cursor.
+    d->NoteGyouMoved(d->GyouCount(), cursor);
     for (int k = d->GyouCount(); k > cursor; --k) {
         d->SetCurGyou(k - 1);
         v.LoadGyou();
@@ -60,6 +62,7 @@ void ShiftGyouUp(V& v, int slot) {
         v.RestorePosition(slot);
         return;
     }
+    d->NoteGyouDeleted(cursor);
     for (int k = cursor; k < count; ++k) {
         d->SetCurGyou(k + 1);
         v.LoadGyou();

@@ -59,6 +59,8 @@ bool CKivView::InsertGyou() {
     }
     SavePosition1();
     const int cursor = d->CurGyou();
+    // The row added at the end is the blank row at the cursor.
+    d->NoteGyouMoved(d->GyouCount(), cursor);
     for (int k = d->GyouCount(); k > cursor; --k) {
         d->SetCurGyou(k - 1);
         LoadGyou();

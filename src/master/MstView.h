@@ -184,12 +184,6 @@ public:
     int m_PendingBun = 0;   // category the labour check's detail dialog moves the row to, 0 none
     int m_BunNo = 0;
     std::string m_DocPath;   // the master's path, written to the profile when the view goes
-    struct CutCell {
-        std::uint64_t store = 0;   // the master's DocId: a master opened later never matches
-        int bun = 0, gyou = 0, field = 0;
-        bool operator==(const CutCell&) const = default;
-    };
-    CutCell m_FieldUndoCell;
 
 protected:
     void NewGyouDefaults(std::string& row) override;

@@ -209,6 +209,7 @@ bool CMstView::MoveGyouToBun(int bun) {
 
     // The old category closes up: the later rows move up a place and are renumbered; its last
     // work row goes without a key, which frees its pool slot when the category is stored.
+    d->NoteGyouDeleted(gyou);
     for (int i = gyou; i < d->GyouCount(); ++i) {
         d->EditWorkGyou(i) = d->WorkGyouAt(i + 1);
         G::writeKey(d->EditWorkGyou(i), from, i);

@@ -334,9 +334,9 @@ bool CMstView::UndoField() {
     MstDoc* d = GetDocument();
     if (!d || m_FieldUndoBuf.find_first_not_of(' ') == std::string::npos)
         return false;
-    // Only the cell the text was cut from takes it back.
-    const CutCell here{d->DocId(), d->CurKoumoku(), d->CurGyou(), m_CurField[0]};
-    if (!(here == m_FieldUndoCell))
+    // Only the cell the text was cut from takes it back (a cut cell names its master by its id,
+    // so that a master opened later never matches).
+    if (!IsCursorCell(m_FieldUndoCell))
         return false;
     GyouRecord::fitLength(m_EditGyou);
     const int width = std::min(m_FieldPos.Width, kFieldBufLength);
@@ -351,8 +351,7 @@ std::uint64_t CMstView::StoreId() const {
 }
 
 void CMstView::NoteCutCell() {
-    const MstDoc* d = GetDocument();
-    m_FieldUndoCell = {d ? d->DocId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0]};
+    m_FieldUndoCell = CurrentCell();
 }
 
 void CMstView::ForgetRowCommands() {

@@ -139,6 +139,7 @@ void DeleteGyou(CTotalDoc& d) {
         renumber(d, cur, count - 1);
         // The last row goes blank, key included: the store frees its slot and saves it blank.
         d.EditWorkGyou(count) = G::blankRow();
+        d.NoteGyouDeleted(count);
         d.SetGyouCount(count - 1);
         d.SetCurGyou(std::min(cur, d.GyouCount()));
     }

@@ -202,15 +202,22 @@ TEST_F(KivViewInput, TheCalculatorWorksFromTheCellAndByDoubleClick) {
     EXPECT_EQ(field(), GyouRecord::Tanka2);
     EXPECT_FALSE(view->imeOpen());
 
-    // The digit button appends to the shown value: 1239 + 12395.
+    // A digit button does what its key does: it replaces the selected value, and the buttons
+    // after it go on after it: 1239 + 5, then 1244 + 12.
     placeCursor(1, 1, GyouRecord::Tanka1);
     backend.expectDialog([](DialogDriver& dd) {
         dd.click(CCalcDialog::kButton1 + 4).click(CCalcDialog::kButtonEqual);
-        EXPECT_EQ(dd.text(CCalcDialog::kDisplay), "     13634");
+        EXPECT_EQ(dd.text(CCalcDialog::kDisplay), "      1244");
         dd.click(IDOK);
     }, CCalcDialog::kDialogId);
     type("+");
-    EXPECT_EQ(stored(1, GyouRecord::Tanka1), "     13634");
+    EXPECT_EQ(stored(1, GyouRecord::Tanka1), "      1244");
+    placeCursor(1, 1, GyouRecord::Tanka1);
+    backend.expectDialog([](DialogDriver& dd) {
+        dd.click(CCalcDialog::kButton1).click(CCalcDialog::kButton1 + 1).click(IDOK);
+    }, CCalcDialog::kDialogId);
+    type("+");
+    EXPECT_EQ(stored(1, GyouRecord::Tanka1), "      1256");
 
     struct Case {
         const char* what;

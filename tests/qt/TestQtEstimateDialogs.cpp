@@ -25,6 +25,7 @@
 #include "print/LayoutFileDialogs.h"
 #include "platform/ui/App.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/Number.h"
 #include "qt/QtTestApp.h"
 #include "support/TempDir.h"
 #include "totals/SyuMoveDialog.h"
@@ -37,6 +38,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -173,6 +175,60 @@ TEST_F(QtEstimateDialogs, CalculatorAndUnitListRender) {
     EXPECT_EQ(combos[0]->count(), 16);
     EXPECT_EQ(combos[0]->currentText(), QString::fromUtf8("式"));
     tanni.destroyWindow();
+}
+
+// The calculator opened from a cell holding 20 with *: a click on a digit button does what the
+// same key does. Over the selected display it replaces the value (20 × 2), the buttons and keys
+// after it go on after it (20 × 12, 20 × 123).
+TEST_F(QtEstimateDialogs, CalculatorDigitButtonsActAsTheirKeys) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;   // button captions, or "key:" and a key's text
+        const char* result;
+    } cases[] = {
+        {"the 2 button", {"2"}, "40"},
+        {"the 2 key", {"key:2"}, "40"},
+        {"the 1 and 2 buttons", {"1", "2"}, "240"},
+        {"the 1 button, the 2 key, the 3 button", {"1", "key:2", "3"}, "2460"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCalcDialog calc;
+        calc.m_Display = "20";
+        calc.m_Value = kiv::text::parseDecimal("20");
+        calc.m_Op = '*';
+        ASSERT_TRUE(calc.createModeless());
+        calc.show(true);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QWidget* w = qt::QtBackend::widgetOf(calc);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        QApplication::processEvents();
+        auto* display = w->findChildren<QLineEdit*>().value(0);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->selectedText(), QString("20"));
+        auto button = [&](const char* caption) -> QPushButton* {
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8(caption))
+                    return b;
+            return nullptr;
+        };
+        for (const char* p : c.presses) {
+            if (std::string_view(p).starts_with("key:")) {
+                QTest::keyClick(display, p[4]);
+            } else {
+                QPushButton* b = button(p);
+                ASSERT_NE(b, nullptr);
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+        }
+        QTest::mouseClick(button("＝"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(display->text().trimmed().toStdString(), c.result);
+        calc.destroyWindow();
+    }
 }
 
 TEST_F(QtEstimateDialogs, RowCopyDialogRenders) {

@@ -687,9 +687,9 @@ TEST_F(QtWindowFocus, ArrangingLeavesTheMinimisedWindowsAlongTheBottom) {
     }
 }
 
-// Every window minimised: the last one minimised stays the active one, its commands enabled and
-// the keys going into its grid, until it is brought back.
-TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneKeepsTheKeys) {
+// Every window minimised: the last one minimised stays the active one with its commands enabled,
+// but takes no typing, as a window nobody sees; the window keys still work and bring it back.
+TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneTakesNoTyping) {
     start({"A.KIV", "B.KIV", "C.KIV"});
     ui::ChildFrame* c = frameOf("C.KIV");
     ASSERT_NE(c, nullptr);
@@ -703,15 +703,17 @@ TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneKeepsTheKeys) {
         test::settle();
     }
     EXPECT_EQ(main->activeChild(), c);
-    EXPECT_EQ(ui::Window::focusWindow(), gridOf(c));
     EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
-    // The keys reach the main window, where no pane can hold Qt's focus.
+    // The keys reach the main window, where no pane can hold Qt's focus; a letter and Enter
+    // there edit nothing.
     auto* window = qt::QtBackend::widgetOf(*main);
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
-    QApplication::sendEvent(target, &press);
-    test::settle();
-    EXPECT_EQ(hinmei(c), "q");
+    for (auto [key, text] : {std::pair{Qt::Key_Q, "q"}, std::pair{Qt::Key_Return, "\r"}}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        pressIn(target, key, Qt::NoModifier, text);
+    }
+    EXPECT_EQ(hinmei(c), "");
+    for (const char* name : {"A.KIV", "B.KIV", "C.KIV"})
+        EXPECT_FALSE(frameOf(name)->document()->isModified()) << name;
     pressIn(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F6, Qt::ControlModifier);
     EXPECT_FALSE(subOf(main->activeChild())->isMinimized());
     expectKeysIn(main->activeChild());
@@ -761,3 +763,85 @@ TEST_F(QtWindowFocus, MenusOfAReplacedMenuBarAreFreed) {
 }
 
 } // namespace
+
+// A window minimised, then a new window opened (Ctrl+N, or 新しいｳｨﾝﾄﾞｳを開く while it is
+// minimised): brought back every way, it has the keyboard in the pane it had when it was
+// minimised, its grid, with its commands there and the typed text in its row.
+TEST_F(QtWindowFocus, AWindowBroughtBackAfterANewOneOpenedHasTheKeysInItsGrid) {
+    struct Way {
+        const char* how;
+        std::function<void(ui::ChildFrame*)> back;
+    } ways[] = {
+        {"a click on its title bar",
+         [&](ui::ChildFrame* a) {
+             click(subOf(a), titleBarPoint(subOf(a), QStyle::SC_TitleBarLabel));
+             QTest::qWait(QApplication::doubleClickInterval() + 100);
+             test::settle();
+         }},
+        {"the window list", [&](ui::ChildFrame*) { app->routeCommand(ui::cmd::WindowChildFirst); test::settle(); }},
+        {"Ctrl+F6", [&](ui::ChildFrame*) { pressWindowKey(Qt::Key_F6, Qt::ControlModifier); }},
+    };
+    struct Opening {
+        const char* how;
+        int command;
+    } openings[] = {{"Ctrl+N", ui::cmd::FileNew}, {"新しいｳｨﾝﾄﾞｳを開く", ui::cmd::WindowNew}};
+    for (const Opening& o : openings)
+        for (const Way& w : ways) {
+            SCOPED_TRACE(testing::Message() << o.how << ", " << w.how);
+            start({"A.KIV"});
+            ui::ChildFrame* a = frameOf("A.KIV");
+            ASSERT_NE(a, nullptr);
+            toHinmei(*estimateGridOf(a));
+            a->activateFrame();
+            test::settle();
+            subOf(a)->showMinimized();
+            test::settle();
+            ASSERT_TRUE(subOf(a)->isMinimized());
+            app->routeCommand(o.command);
+            test::settle();
+            ASSERT_EQ(main->mdiChildren().size(), 2u);
+            ASSERT_NE(main->activeChild(), a);
+            w.back(a);
+            EXPECT_FALSE(subOf(a)->isMinimized());
+            expectKeysIn(a);
+            EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
+            ASSERT_TRUE(type("n"));
+            EXPECT_EQ(hinmei(a), "n");
+            finish();
+        }
+}
+
+// With the other windows maximised, Ctrl+F6 brings a minimised window back maximised like them.
+TEST_F(QtWindowFocus, CtrlF6BringsAMinimisedWindowBackMaximisedLikeTheOthers) {
+    start({"A.KIV", "B.KIV"});
+    ui::ChildFrame* a = frameOf("A.KIV");
+    ui::ChildFrame* b = frameOf("B.KIV");
+    ASSERT_TRUE(a && b);
+    a->activateFrame();
+    test::settle();
+    subOf(a)->showMaximized();
+    test::settle();
+    subOf(a)->showMinimized();
+    test::settle();
+    ASSERT_TRUE(subOf(a)->isMinimized());
+    ASSERT_EQ(main->activeChild(), b);
+    ASSERT_TRUE(subOf(b)->isMaximized());
+    pressWindowKey(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(main->activeChild(), a);
+    EXPECT_TRUE(subOf(a)->isMaximized());
+    expectKeysIn(a);
+}
+
+// The only window minimised: Ctrl+F6 brings it back with the keys in its grid.
+TEST_F(QtWindowFocus, CtrlF6BringsTheOnlyWindowBack) {
+    start({"A.KIV"});
+    ui::ChildFrame* a = frameOf("A.KIV");
+    ASSERT_NE(a, nullptr);
+    subOf(a)->showMinimized();
+    test::settle();
+    ASSERT_TRUE(subOf(a)->isMinimized());
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : qt::QtBackend::widgetOf(*main);
+    pressIn(target, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_FALSE(subOf(a)->isMinimized());
+    expectKeysIn(a);
+}

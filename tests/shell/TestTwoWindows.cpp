@@ -7,6 +7,7 @@
 
 #include "estimate/KivTree.h"
 #include "grid/CopyDialog.h"
+#include "grid/GoukeiDialog.h"
 #include "grid/FieldTable.h"
 #include "grid/KivView.h"
 #include "master/MstDoc.h"
@@ -15,6 +16,7 @@
 #include "platform/headless/DialogDriver.h"
 #include "platform/text/Cp932.h"
 #include "resources/CommandIds.h"
+#include "resources/KivDialogResources.h"
 #include "shell/SplitFrame.h"
 
 using namespace kiv;
@@ -535,6 +537,12 @@ TEST_F(TwoWindowsTest, TypingGoesOnAfterASwitchAndBack) {
         {"activation", [](const EstimateWindow&, const EstimateWindow& to) { to.frame->activateFrame(); }},
         {"a key in the other window",
          [this](const EstimateWindow&, const EstimateWindow& to) { hb().sendKeyDown(*to.grid, VK_RIGHT); }},
+        // The typing was stored when the other window took the row; what follows goes on after it.
+        {"another cell of the row entered in the other window",
+         [this](const EstimateWindow&, const EstimateWindow& to) {
+             click(to, GyouRecord::Kigou, 1);
+             type(to, "Q");
+         }},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -836,3 +844,211 @@ TEST_F(TwoWindowsTest, InputToAWindowNotActivatedIsItsOwn) {
 }
 
 } // namespace
+
+// Item 0001: 照明器具 10 × 5,000, 電線 100 × 30; item 0002: 配管.
+std::vector<std::string> lightsAndWire() {
+    return {pricedRow(1, 1, "照明器具", "10", "5000"), pricedRow(1, 2, "電線", "100", "30"),
+            pricedRow(2, 1, "配管", "50", "300")};
+}
+
+// The 品名 and one field of every row of item `item` as the saved file holds them, in row order.
+std::vector<std::pair<std::string, std::string>> savedItem(const fs::path& path, int item, int field) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int gyou = 1;; ++gyou) {
+        const std::string name = savedField(path, item, gyou, GyouRecord::Hinmei);
+        if (name == "(no row)")
+            return out;
+        out.emplace_back(name, savedField(path, item, gyou, field));
+    }
+}
+
+// One window runs a row command on item 1 while the other stands on a row of it: the other
+// window stays on the row it shows, so what it types next lands in that row (renumbered with the
+// rows inserted, deleted, moved or pasted above it), in the row that took its place when its own
+// row was deleted, and in a new row when it stood on the row after the last.
+TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
+    // The master's templates and the settings' codes that 合計入力 uses.
+    for (const auto& entry : fs::directory_iterator(KIV_STARTER_SET))
+        fs::copy_file(entry.path(), exeDir / entry.path().filename(), fs::copy_options::overwrite_existing);
+    ASSERT_EQ(start("1"), 0);
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    const std::string lights = sj("照明器具"), wire = sj("電線"), pipe = sj("配管"), detail = sj("詳細品");
+    struct Case {
+        const char* name;
+        int otherRow;   // the row the other window stands on, 単価
+        std::function<void(const EstimateWindow& w)> command;
+        Rows expected;  // item 1 after 35 Enter in the other window: 品名, 単価
+    } cases[] = {
+        {"行挿入 (F3) above", 2, [&](const EstimateWindow& w) { click(w, GyouRecord::Hinmei, 1); key(w, VK_F3); },
+         {{"", ""}, {lights, "5000"}, {wire, "35"}}},
+        {"行削除 (F4) above", 2, [&](const EstimateWindow& w) { click(w, GyouRecord::Hinmei, 1); key(w, VK_F4); },
+         {{wire, "35"}}},
+        {"行削除 (F4) of its own row", 2,
+         [&](const EstimateWindow& w) { click(w, GyouRecord::Hinmei, 2); key(w, VK_F4); },
+         {{lights, "5000"}, {"", "35"}}},
+        {"行挿入 then 元に戻す", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 1);
+             key(w, VK_F3);
+             command(w, ID_EDIT_UNDO);
+         },
+         {{lights, "5000"}, {wire, "35"}}},
+        {"a row moved in from another item", 2, [&](const EstimateWindow& w) { moveFirstRowOfItem2(w, 1); },
+         {{pipe, "300"}, {lights, "5000"}, {wire, "35"}}},
+        {"a copied row pasted above", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 1);
+             hb().expectMessageBox(IDOK);
+             command(w, ID_GYOU_COPY);
+             hb().expectDialog([](DialogDriver& dd) { dd.click(IDOK); }, CCopyDialog::kDialogId);
+             hb().expectMessageBox(IDOK);
+             for (int i = 0; i < 2; ++i) {
+                 click(w, GyouRecord::Hinmei, 1);
+                 hb().sendChar(*w.grid, '\r');
+             }
+             click(w, GyouRecord::Hinmei, 1);
+             command(w, ID_EDIT_PASTE);
+         },
+         {{lights, "5000"}, {lights, "5000"}, {wire, "35"}}},
+        {"合計入力 above", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 1);
+             hb().expectDialog([](DialogDriver& dd) { dd.click(IDOK); }, CGoukeiDialog::kDialogId);
+             command(w, ID_GOUKEI_INPUT);
+         },
+         {{lights, "5000"}, {sj("　　計　　"), ""}, {wire, "35"}}},
+        {"詳細 OK on the row after the last", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 3);
+             hb().expectDialog([](DialogDriver& dd) { dd.type(res::IDC_HINMEI, "詳細品").click(IDOK); },
+                               res::IDD_KIVDIALOG);
+             command(w, ID_SYOUSAI);
+         },
+         {{lights, "5000"}, {wire, "35"}, {detail, ""}}},
+        {"its own row deleted, then 詳細 OK on the row after the last, where it stands now", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 2);
+             key(w, VK_F4);
+             click(w, GyouRecord::Hinmei, 2);
+             hb().expectDialog([](DialogDriver& dd) { dd.type(res::IDC_HINMEI, "詳細品").click(IDOK); },
+                               res::IDD_KIVDIALOG);
+             command(w, ID_SYOUSAI);
+         },
+         {{lights, "5000"}, {detail, ""}, {"", "35"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("r" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::Tanka1, c.otherRow);
+        c.command(one);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, "35");
+        save(two);
+        EXPECT_EQ(savedItem(path, 1, GyouRecord::Tanka1), c.expected);
+        closeUnsaved();
+    }
+}
+
+// A number typed but not entered in one window's row, another window inserting a row above it:
+// what is typed next goes on with that number in that row.
+TEST_F(TwoWindowsTest, TypingInARowGoesOnAfterTheOtherWindowInsertsAboveIt) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("t.KIV", lightsAndWire());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::HiroidasiSuu1, 2);
+    hb().sendChar(*two.grid, '1');
+    hb().sendChar(*two.grid, '2');
+    click(one, GyouRecord::Hinmei, 1);
+    key(one, VK_F3);
+    two.frame->activateFrame();
+    hb().focus(*two.grid);
+    type(two, "3");
+    save(two);
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::HiroidasiSuu1), "10");
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Kingaku1), "50000");
+    EXPECT_EQ(savedField(path, 1, 3, GyouRecord::HiroidasiSuu1), "123");
+    closeUnsaved();
+}
+
+// Typing left in a cell when the other window takes the row and enters that same cell: the next
+// key starts on the cell as the other window left it, as after a click.
+TEST_F(TwoWindowsTest, TypingStartsAfreshWhereTheOtherWindowEnteredThatCell) {
+    ASSERT_EQ(start("1"), 0);
+    struct Case {
+        const char* name;
+        int field;
+        const char* before;
+        const char* otherTyped;
+        const char* after;
+        const char* expected;
+    } cases[] = {
+        {"a number", GyouRecord::HiroidasiSuu1, "12", "5", "3", "3"},
+        // Text typed into a cell goes in at the caret, at the cell's start after a click.
+        {"text", GyouRecord::Bikou1, "abc", "x", "d", "dxabc"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("u" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, c.field, 1);
+        for (const char* k = c.before; *k; ++k)
+            hb().sendChar(*two.grid, static_cast<unsigned char>(*k));
+        click(one, c.field, 1);
+        type(one, c.otherTyped);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, c.after);
+        save(two);
+        EXPECT_EQ(savedField(path, 1, 1, c.field), c.expected);
+        closeUnsaved();
+    }
+}
+
+// A cut cell's 元に戻す follows its row through the items renumbered since (an item inserted
+// before it, in the same or the other window) and does nothing once its row is gone: the cut
+// text never lands in another item's row.
+TEST_F(TwoWindowsTest, ACellUndoFollowsItsRowAndNeverWritesAnotherRow) {
+    ASSERT_EQ(start("1"), 0);
+    const std::string lights = sj("照明器具"), pipe = sj("配管");
+    struct Case {
+        const char* name;
+        bool sameWindow;
+        int undoItem;               // the item shown for 元に戻す
+        int checkItem;              // the item whose row 1 is checked
+        std::string expected;       // its 品名 after 元に戻す
+        int otherItem;              // another item whose row 1 must keep its 品名
+        std::string otherExpected;
+    } cases[] = {
+        {"項目挿入 in the other window, undo on the number", false, 1, 1, "", 3, pipe},
+        {"項目挿入 in the same window, undo on the number", true, 1, 1, "", 3, pipe},
+        {"項目挿入 in the other window, undo on the renumbered item", false, 2, 2, lights, 3, pipe},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("x" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(one, GyouRecord::Hinmei, 1);
+        command(one, ID_EDIT_CUT);
+        const EstimateWindow& inserting = c.sameWindow ? one : two;
+        showItem(inserting, 1);
+        click(inserting, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);   // the question before the command
+        command(inserting, ID_KOUMOKU_INSERT);
+        showItem(one, c.undoItem);
+        click(one, GyouRecord::Hinmei, 1);
+        command(one, ID_EDIT_UNDO);
+        save(one);
+        EXPECT_EQ(savedField(path, c.checkItem, 1, GyouRecord::Hinmei), c.expected);
+        EXPECT_EQ(savedField(path, c.otherItem, 1, GyouRecord::Hinmei), c.otherExpected);
+        closeUnsaved();
+    }
+}

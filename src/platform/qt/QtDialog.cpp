@@ -377,13 +377,15 @@ void DialogPeer::controlChanged(int id) {
     }
 }
 
-void DialogPeer::focusControl(int id) {
+void DialogPeer::focusControl(int id, bool selectAll) {
     auto it = m_Widgets.find(id);
     if (it == m_Widgets.end() || !it->second)
         return;
     QWidget* w = it->second;
     w->setFocus(Qt::OtherFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !selectAll)
+        e->end(false);
+    else if (e)
         e->selectAll();
     else if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit())
         cb->lineEdit()->selectAll();

@@ -42,7 +42,7 @@ public:
     std::unique_ptr<ui::Dc> surfaceDc(const ui::Region*) override { return nullptr; }
     void scrollSurface(int, int, const ui::Rect&) override {}
     void controlChanged(int id) override;
-    void focusControl(int id) override;
+    void focusControl(int id, bool selectAll) override;
     void endModal(int code) override;
     void detach() override;
     QWidget* container() const override { return m_Widget; }

@@ -649,6 +649,12 @@ void MdiChild::changeEvent(QEvent* e) {
         QMdiSubWindow::changeEvent(e);
         return;
     }
+    // The pane that has the keyboard as the window goes to its title bar: Qt keeps the widget it
+    // passed the keyboard on to while minimising (often the tree) and gives that one the focus
+    // when the window comes back, a move the layer then takes as the user's choice.
+    if (isMinimized() && !(static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized))
+        if (auto* frame = m_Window && m_Window->kind() == WindowKind::ChildFrame ? static_cast<ui::ChildFrame*>(m_Window) : nullptr)
+            m_PaneWhenMinimised = frame->activeView();
     ++g_WindowStateChanging;
     QMdiSubWindow::changeEvent(e);
     --g_WindowStateChanging;
@@ -711,11 +717,25 @@ void MdiChild::restoreFromIcon() {
 
 void MdiChild::afterStateChange() {
     // Maximised or restored, the active window keeps the keyboard in the pane that had it (a
-    // minimised one hands the activity on through the frame, see MainFrame).
+    // minimised one hands the activity on through the frame, see MainFrame); back from its title
+    // bar, in the pane that had it when it was minimised.
     ui::ChildFrame* frame = activeFrame();
-    if (frame && !isMinimized())
-        if (ui::View* v = frame->activeView())
-            v->setFocus();
+    if (!frame || isMinimized())
+        return;
+    takePaneBack();
+    if (ui::View* v = frame->activeView())
+        v->setFocus();
+}
+
+void MdiChild::takePaneBack() {
+    ui::ChildFrame* frame = activeFrame();
+    if (!frame || isMinimized())
+        return;
+    if (ui::View* pane = std::exchange(m_PaneWhenMinimised, nullptr)) {
+        const std::vector<ui::View*> views = frame->views();
+        if (std::find(views.begin(), views.end(), pane) != views.end())
+            frame->setActiveView(pane);
+    }
 }
 
 // ---- MainWindow
@@ -736,6 +756,9 @@ public:
                 return;
             auto* cf = static_cast<ui::ChildFrame*>(child->window());
             m_Frame->activateChild(cf);
+            // Back from its title bar, Qt has given the keyboard to the widget it held while the
+            // window was minimised: the window takes back its own pane.
+            child->takePaneBack();
             if (cf->activeView() && !cf->activeView()->hasFocus())
                 cf->activeView()->setFocus();
             // The window raised with its activation never covers a minimised one.
@@ -864,27 +887,6 @@ protected:
         if (m_Frame)
             m_Frame->dispatchClose();
         collectLater();
-    }
-    // While the active document window is minimised no pane of it can hold Qt's focus: the keys
-    // that reach the main window go to the pane that had the keyboard, as they would if it were
-    // shown.
-    void keyPressEvent(QKeyEvent* e) override {
-        if (QWidget* pane = minimisedActivePane())
-            QApplication::sendEvent(pane, e);
-        else
-            QMainWindow::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (QWidget* pane = minimisedActivePane())
-            QApplication::sendEvent(pane, e);
-        else
-            QMainWindow::keyReleaseEvent(e);
-    }
-    QWidget* minimisedActivePane() const {
-        ui::ChildFrame* f = m_Frame ? m_Frame->activeChild() : nullptr;
-        if (!f || f->showState() != ui::ShowState::Minimized || !f->activeView())
-            return nullptr;
-        return QtBackend::widgetOf(*f->activeView());
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (m_Frame && m_Frame->acceptsFiles() && e->mimeData()->hasUrls())

@@ -20,6 +20,7 @@ class QTimer;
 
 namespace kiv::ui {
 class ChildFrame;
+class View;
 class MainFrame;
 }
 
@@ -117,6 +118,9 @@ public:
     explicit MdiChild(ui::Window& w);
     void detach() { m_Window = nullptr; }
     ui::Window* window() const { return m_Window; }
+    // Back from its title bar and active: the pane that had the keyboard when the window was
+    // minimised is its frame's active pane again.
+    void takePaneBack();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -138,6 +142,7 @@ private:
     bool m_PressedOnIcon = false;
     QPoint m_PressAt;
     bool m_ClickPending = false;   // a click waits to see whether a double click follows
+    ui::View* m_PaneWhenMinimised = nullptr;   // the frame's active pane as it was minimised
 };
 
 class MainWindow;

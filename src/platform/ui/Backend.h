@@ -88,7 +88,8 @@ public:
     // Dialogs: a control's state changed (read it from the dialog); the focus goes to a
     // control; a modal run ends with the code.
     virtual void controlChanged(int id) { (void)id; }
-    virtual void focusControl(int id) { (void)id; }
+    // `selectAll`: an edit's whole text selected; else its caret at the end of its text.
+    virtual void focusControl(int id, bool selectAll) { (void)id, (void)selectAll; }
     virtual void endModal(int code) { (void)code; }
     // The window is destroyed: the peer hides its native window and from now on neither reports
     // to the window nor reads it. The layer deletes the peer after the current event (see

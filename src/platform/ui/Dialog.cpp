@@ -532,7 +532,7 @@ bool Dialog::focusable(const Control& c) const {
     }
 }
 
-void Dialog::setFocusControl(int id, bool fromUser) {
+void Dialog::setFocusControl(int id, bool fromUser, bool selectAll) {
     if (id == m_Focus)
         return;
     int old = m_Focus;
@@ -541,7 +541,7 @@ void Dialog::setFocusControl(int id, bool fromUser) {
         if (Control* c = control(id); c && c->tree)
             c->tree->setFocus();
         else if (peer())
-            peer()->focusControl(id);
+            peer()->focusControl(id, selectAll);
     }
     if (old)
         notify(old, Notify::KillFocus);
@@ -549,9 +549,9 @@ void Dialog::setFocusControl(int id, bool fromUser) {
         notify(id, Notify::SetFocus);
 }
 
-void Dialog::gotoControl(int id) {
+void Dialog::gotoControl(int id, bool selectAll) {
     if (control(id))
-        setFocusControl(id, false);
+        setFocusControl(id, false, selectAll);
 }
 
 void Dialog::nextControl(bool previous) {

@@ -221,8 +221,9 @@ public:
     void showItem(int id, bool on = true);
     void setLimitText(int id, int maxBytes);
 
-    // Focus: to a control with its whole text selected; to the next control in table order.
-    void gotoControl(int id);
+    // Focus: to a control with its whole text selected (or, `selectAll` false, the caret at the
+    // end of its text); to the next control in table order.
+    void gotoControl(int id, bool selectAll = true);
     void nextControl(bool previous = false);
     int focusedControl() const { return m_Focus; }
 
@@ -275,7 +276,7 @@ private:
     int defaultButton() const;
     bool focusable(const Control& c) const;
     bool createWindow(Window* owner);
-    void setFocusControl(int id, bool fromUser);
+    void setFocusControl(int id, bool fromUser, bool selectAll = true);
 
     DialogTemplate m_Template;
     Window* m_Owner;

@@ -475,7 +475,8 @@ void MainFrame::activateNextChild(int step) {
     // Without an active window, the first step lands on the first window (or the last, back).
     const int from = it == shown.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - shown.begin());
     ChildFrame* next = shown[static_cast<std::size_t>(((from + step) % n + n) % n)];
-    if (next != m_Active)
+    // The only window, minimised, comes back as the next one would.
+    if (next != m_Active || next->showState() == ShowState::Minimized)
         next->activateFrame();
 }
 
@@ -604,8 +605,10 @@ void MainFrame::childShowStateChanged(ChildFrame& f, ShowState old) {
     const ShowState now = f.showState();
     if (now == ShowState::Maximized)
         m_Maximized = true;
-    else if (now == ShowState::Normal && old == ShowState::Maximized && &f == m_Active)
-        m_Maximized = false;   // the user made the active window plain again
+    else if (now == ShowState::Normal && old == ShowState::Maximized && &f == m_Active &&
+             std::none_of(m_Children.begin(), m_Children.end(),
+                          [](const ChildFrame* c) { return c->showState() == ShowState::Maximized; }))
+        m_Maximized = false;   // the user made the active window plain again (not another one maximised)
     if ((now == ShowState::Minimized || old == ShowState::Minimized) && !std::exchange(m_StateChangePosted, true) &&
         hasBackend())
         backend().post([this] {

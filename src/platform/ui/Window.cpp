@@ -207,6 +207,13 @@ void Window::dispatchShowState(ShowState s) {
     onShowStateChanged(old);
 }
 
+bool Window::inMinimisedFrame() const {
+    for (const Window* w = this; w; w = w->m_Parent)
+        if (w->kind() == WindowKind::ChildFrame && w->m_ShowState == ShowState::Minimized)
+            return true;
+    return false;
+}
+
 bool Window::isShowing() const {
     for (const Window* w = this; w; w = w->m_Parent)
         if (!w->m_Visible || !w->m_Created)
@@ -383,6 +390,9 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
         return true;
     if (App* a = App::instance(); a && a->translateAccelerator(*this, vk, mods))
         return true;
+    // A minimised window takes no typing: only the command keys above work there.
+    if (inMinimisedFrame())
+        return false;
     onUserInput();
     // The handlers' flags are the modifier keys (KeyMod bits) held with the key.
     if (!m_Destroyed)
@@ -395,6 +405,8 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
 void Window::dispatchKeyUp(int vk, unsigned mods) {
     if (App* a = App::instance(); a && a->takeFrameKeyUp(vk))
         return;
+    if (inMinimisedFrame())
+        return;
     if (!m_Destroyed)
         onUserInput();
     if (!m_Destroyed)
@@ -402,6 +414,8 @@ void Window::dispatchKeyUp(int vk, unsigned mods) {
 }
 
 void Window::dispatchChar(unsigned char c) {
+    if (inMinimisedFrame())
+        return;
     if (!m_Destroyed)
         onUserInput();
     if (!m_Destroyed)

@@ -89,6 +89,8 @@ public:
     // Visibility and focus.
     void show(bool on);
     bool isVisible() const { return m_Visible; }
+    // The window is a minimised document window or lies in one.
+    bool inMinimisedFrame() const;
     bool isShowing() const;   // visible and every ancestor visible
     void setFocus();
     bool hasFocus() const;

@@ -305,7 +305,7 @@ TEST_F(Dialogs, ModelessDialogDestroyedByItsOwnHandlerIsNotTouchedAfterwards) {
         // there, and what the handler does next reaches nothing of the destroyed dialog.
         EXPECT_EQ(hb().peerObjects(), peers);
         peer->controlChanged(IDCANCEL);
-        peer->focusControl(1000);
+        peer->focusControl(1000, true);
         hb().processPending();   // the event is over
         EXPECT_EQ(hb().peerObjects(), peers - 1);
         // The dialog object is the owner's: it opens again.
