@@ -111,6 +111,10 @@ void CTotalView::StoreCursorGyou() {
     CTotalDoc* d = GetDocument();
     if (!d || d->CurGyou() < 1 || d->CurGyou() > d->GyouCount())
         return;
+    // Only the window that edits holds the row as typed: another window's buffer is the copy it
+    // loaded before, which would undo what the editing window typed since.
+    if (d->Editor() && d->Editor() != this)
+        return;
     // Only a buffer that holds the cursor row (its key) goes back: a grid that never loaded the
     // page, or loaded another, writes nothing.
     std::string stored;
@@ -173,13 +177,28 @@ void CTotalView::onUserInput() {
 }
 
 void CTotalView::onUserInputDone() {
-    // Typing in a cell goes on undisturbed; a cell left with a change (a click, an arrow) brings
-    // the page up to date.
+    FollowLeftCell();
+    GridViewBase::onUserInputDone();
+}
+
+void CTotalView::FollowLeftCell() {
+    // Typing in a cell goes on undisturbed; a cell left with a change (a click, an arrow, the
+    // scroll bar or the wheel moving the cursor row) brings the page up to date.
     const CTotalDoc* d = GetDocument();
     if (d && d->ChangeCount() != m_ChangesBeforeInput &&
         m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]})
         FollowPage();
-    GridViewBase::onUserInputDone();
+}
+
+void CTotalView::onVScroll(int code, int pos) {
+    GridViewBase::onVScroll(code, pos);
+    FollowLeftCell();
+}
+
+bool CTotalView::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
+    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
+    FollowLeftCell();
+    return handled;
 }
 
 bool CTotalView::onCommand(int id) {

@@ -65,6 +65,10 @@ public:
     // are recalculated and the page drawn again, as Enter does.
     void onUserInput() override;
     void onUserInputDone() override;
+    // The scroll bar and the wheel move the cursor row with the rows: a cell left so is followed
+    // as a click or an arrow is.
+    void onVScroll(int code, int pos) override;
+    bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
     bool onCommand(int id) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
 
@@ -108,6 +112,8 @@ private:
     void AfterCommand();
     // The page and the summary page recalculated and drawn again.
     void FollowPage();
+    // FollowPage when the input that ends left its cell with a change.
+    void FollowLeftCell();
     // Category selection (項目移動 and the right button): the list dialog preset to `preset`.
     void ChooseKoumoku(int preset);
 

@@ -851,6 +851,68 @@ TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
     }
 }
 
+// A number typed and left by the scroll bar or the wheel (the cursor row moving with the rows)
+// recalculates the page as Enter does: the row's amount and the 小計 add up at once.
+TEST_F(TotalGridTest, ANumberLeftByScrollingRecalculatesThePage) {
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel);
+        Window w = open(converted(), 2, 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        CTotalDoc& d = *w.doc;
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);   // 継手 1 x 4,500, the rows scrolled by one
+        ASSERT_EQ(d.m_TopGyou[0], 1);
+        toField(g, G::SekisanSuu1);
+        hb().sendChar(g, '3');
+        if (wheel)
+            hb().sendWheel(g, 120);
+        else
+            hb().sendScroll(g, ui::SB_VERT, ui::SB_LINEUP);
+        ASSERT_EQ(d.m_CurGyou[0], 2);
+        EXPECT_EQ(amount(d.WorkGyouAt(3)), "13500");
+        EXPECT_EQ(amount(d.WorkGyouAt(4)), "63500");
+        hb().expectMessageBox(ui::IDNO);
+        hb().sendCommand(ui::cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// A second window on the same row keeps the copy of the row it loaded; what the first window
+// typed there is saved, never that older copy.
+TEST_F(TotalGridTest, AnotherWindowsOlderCopyOfTheRowIsNeverStoredOverTheTyping) {
+    Window w1 = open(converted(), 2);
+    ASSERT_NE(w1.grid, nullptr);
+    CTotalView& g1 = *w1.grid;
+    CTotalDoc& d = *w1.doc;
+    auto clickName = [&](CTotalView& g, int screenRow) {
+        const FieldGeometry geo = CalcFieldPos(g_TotalFieldTable, G::Hinmei, screenRow, 0);
+        hb().sendClick(g, {geo.Pos.X0 * kCharWidth + 3, geo.Pos.Line * kLineHeight + 5});
+    };
+    ui::ChildFrame* f1 = main().activeChild();
+    hb().sendCommand(ui::cmd::WindowNew);
+    hb().processPending();
+    auto* f2 = dynamic_cast<CTSplitFrame*>(main().activeChild());
+    ASSERT_NE(f2, nullptr);
+    ASSERT_NE(static_cast<ui::ChildFrame*>(f2), f1);
+    auto* g2 = dynamic_cast<CTotalView*>(f2->m_wndSplitter->pane(0, 1));
+    ASSERT_NE(g2, nullptr);
+    hb().focus(*g2);
+    clickName(*g2, 2);   // VP管, in the second window
+    f1->activateFrame();
+    hb().focus(g1);
+    clickName(g1, 2);
+    hb().sendChar(g1, 'W');
+    const std::string typed = name(d.WorkGyouAt(2));
+    ASSERT_NE(typed, sj("VP管"));
+    hb().sendKeyDown(g1, 'S', ui::ModCtrl);
+    hb().processPending();
+    EXPECT_EQ(name(d.WorkGyouAt(2)), typed);
+    EXPECT_EQ(name(savedPage(data / "t.TTL", 2)[1]), typed);
+    for (ui::Document* doc : documents())
+        doc->setModifiedFlag(false);
+}
+
 // A number typed but not entered is kept when the window is closed: the save question is asked
 // and Yes saves it.
 TEST_F(TotalGridTest, ATypedNumberIsKeptWhenTheWindowCloses) {
