@@ -99,6 +99,8 @@ public:
 protected:
     // A click on a number cell and a calculator result keep the category's total row fresh.
     void RecalcNumberCell() override { RecalcKoumoku(); }
+    // Del blanked a number cell where it stands: the page follows as after Enter.
+    void OnNumberCellCleared() override { FollowPage(); }
     // A cut cell names its document by its id: a document opened later at the same address is
     // another one.
     std::uint64_t StoreId() const override;

@@ -793,10 +793,10 @@ TEST_F(TotalGridTest, TheRowAfterThePagesLastStaysTheCursorRow) {
 
 // Every way of leaving or changing a cell recalculates the page at once, as Enter does, and the
 // page is drawn as the store holds it: a click on a text cell, a cell paste, a cell cut, a save
-// while typing, an arrow.
+// while typing, an arrow, Del on a number cell.
 TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
-    enum class Act { ClickText, Paste, Cut, Save, Up };
-    for (Act act : {Act::ClickText, Act::Paste, Act::Cut, Act::Save, Act::Up}) {
+    enum class Act { ClickText, Paste, Cut, Save, Up, Del };
+    for (Act act : {Act::ClickText, Act::Paste, Act::Cut, Act::Save, Act::Up, Act::Del}) {
         SCOPED_TRACE(static_cast<int>(act));
         Window w = open(converted(), 2);
         ASSERT_NE(w.grid, nullptr);
@@ -836,6 +836,10 @@ TEST_F(TotalGridTest, LeavingACellAnyWayRecalculatesThePage) {
             hb().sendChar(g, '3');
             hb().sendKeyDown(g, ui::VK_UP);
             want = "63500";
+            break;
+        case Act::Del:   // the quantity blanked where it stands
+            hb().sendKeyDown(g, ui::VK_DELETE);
+            want = "50000";
             break;
         }
         EXPECT_EQ(amount(d.WorkGyouAt(4)), want);
