@@ -120,8 +120,13 @@ void CTotalView::StoreCursorGyou() {
     std::string stored;
     d->GetCurrentGyou(stored);
     const bool keyed = stored.find_first_not_of(' ', 0) < 8;
-    if (keyed && m_EditGyou.compare(0, 8, stored, 0, 8) == 0)
-        StoreGyou();
+    if (!keyed || m_EditGyou.compare(0, 8, stored, 0, 8) != 0)
+        return;
+    // A row typed into is stored as Enter stores it: computed with its page and the summary.
+    GyouRecord::fitLength(m_EditGyou);
+    if (d->CurrentGyouStartsWith(m_EditGyou))
+        return;
+    RecalcKoumoku();
 }
 
 void CTotalView::UpdateStatusPane() {

@@ -53,7 +53,8 @@ public:
     void RecalcKoumoku();
     // The rows on screen drawn again from the store (the page was recalculated under them).
     void RedrawPage();
-    // The cursor row stored when it is a row of the page (a typed value is kept).
+    // The cursor row stored when it is a row of the page (a typed value is kept, computed with its
+    // page and the summary page as Enter computes it).
     void StoreCursorGyou();
 
     // The document changed under the grid (a conversion, a tree choice): the buffer takes the

@@ -478,7 +478,7 @@ TEST_F(TotalGridTest, GroupedNumbersTakeTheCellsLeftOfTheField) {
 }
 
 // A value typed but not entered survives a tree choice and a save: the grid's row goes back to
-// the page first.
+// the page first, computed with its page.
 TEST_F(TotalGridTest, ATreeChoiceAndASaveKeepATypedValue) {
     Window w = open(pages(), 2);
     ASSERT_NE(w.grid, nullptr);
@@ -489,6 +489,9 @@ TEST_F(TotalGridTest, ATreeChoiceAndASaveKeepATypedValue) {
     EXPECT_EQ(w.doc->m_CurKoumoku[0], 1);
     choose(w, 2);
     EXPECT_EQ(fieldOf(*w.doc, 1, G::SekisanSuu1), "       7");
+    // ... and is computed with its page, as Enter would compute it.
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(1)), "7000");
+    EXPECT_EQ(amount(w.doc->WorkGyouAt(3)), "1241567");
 
     toField(g, G::SekisanSuu2);
     hb().sendChar(g, '4');
