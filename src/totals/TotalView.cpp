@@ -179,6 +179,7 @@ void CTotalView::onUserInput() {
     const CTotalDoc* d = GetDocument();
     m_InputCell = d ? std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]} : std::array<int, 3>{};
     m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+    m_Clicked = false;
 }
 
 void CTotalView::onUserInputDone() {
@@ -187,12 +188,19 @@ void CTotalView::onUserInputDone() {
 }
 
 void CTotalView::FollowLeftCell() {
-    // Typing in a cell goes on undisturbed; a cell left with a change (a click, an arrow, the
-    // scroll bar or the wheel moving the cursor row) brings the page up to date.
+    // Typing in a cell goes on undisturbed; a cell left with a change (a click anywhere, an
+    // arrow, the scroll bar or the wheel moving the cursor row) brings the page up to date.
     const CTotalDoc* d = GetDocument();
     if (d && d->ChangeCount() != m_ChangesBeforeInput &&
-        m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]})
+        (m_Clicked || m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]}))
         FollowPage();
+    m_Clicked = false;
+}
+
+void CTotalView::onLButtonDown(unsigned flags, kiv::ui::Point p) {
+    GridViewBase::onLButtonDown(flags, p);
+    // A click stores the row typed into wherever it lands, on no cell or on the same one too.
+    m_Clicked = true;
 }
 
 void CTotalView::onVScroll(int code, int pos) {

@@ -60,6 +60,7 @@ public:
     // The document changed under the grid (a conversion, a tree choice): the buffer takes the
     // cursor row again, so a later store never writes a row of the old page.
     void onUpdate(kiv::ui::View* sender, long hint) override;
+    void onLButtonDown(unsigned flags, kiv::ui::Point p) override;
     void onLButtonDblClk(unsigned flags, kiv::ui::Point p) override;
     // After every key, click and command: when a cell was left or changed in a way that stored
     // the row (a click on any cell, a cell paste or cut, an arrow), the page and the summary page
@@ -125,4 +126,5 @@ private:
     std::uint64_t m_ChangesBeforeCommand = 0;   // the document's ChangeCount when a command began
     std::uint64_t m_ChangesBeforeInput = 0;     // its ChangeCount when the last input began
     std::array<int, 3> m_InputCell{};           // page, row and field when the last input began
+    bool m_Clicked = false;                     // the last input was a click of the left button
 };

@@ -885,6 +885,26 @@ TEST_F(TotalGridTest, ANumberLeftByScrollingRecalculatesThePage) {
     }
 }
 
+// A click that hits no cell (below the page's rows) still stores the number typed: the page
+// follows at once, as after any other click.
+TEST_F(TotalGridTest, ANumberLeftByAClickOnNoCellRecalculatesThePage) {
+    Window w = open(converted(), 3);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    CTotalDoc& d = *w.doc;
+    hb().sendKeyDown(g, ui::VK_DOWN);   // IV 1 x 700
+    toField(g, G::SekisanSuu1);
+    hb().sendChar(g, '3');
+    const FieldGeometry geo = CalcFieldPos(g_TotalFieldTable, G::Tanka2, 8, 0);
+    hb().sendClick(g, {geo.Pos.X0 * kCharWidth + 3, geo.Pos.Line * kLineHeight + 5});
+    ASSERT_EQ(d.m_CurGyou[0], 2);
+    EXPECT_EQ(amount(d.WorkGyouAt(2)), "2100");
+    EXPECT_EQ(amount(d.WorkGyouAt(3)), "2100");
+    hb().expectMessageBox(ui::IDNO);
+    hb().sendCommand(ui::cmd::FileClose);
+    hb().processPending();
+}
+
 // A second window on the same row keeps the copy of the row it loaded; what the first window
 // typed there is saved, never that older copy.
 TEST_F(TotalGridTest, AnotherWindowsOlderCopyOfTheRowIsNeverStoredOverTheTyping) {
