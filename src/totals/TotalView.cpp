@@ -190,9 +190,12 @@ void CTotalView::onUserInputDone() {
 void CTotalView::FollowLeftCell() {
     // Typing in a cell goes on undisturbed; a cell left with a change (a click anywhere, an
     // arrow, the scroll bar or the wheel moving the cursor row) brings the page up to date.
+    // A 品名 names the page's total row and pairs a page with its summary row: the pages follow
+    // each character typed there.
     const CTotalDoc* d = GetDocument();
     if (d && d->ChangeCount() != m_ChangesBeforeInput &&
-        (m_Clicked || m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]}))
+        (m_Clicked || m_CurField[0] == GyouRecord::Hinmei ||
+         m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]}))
         FollowPage();
     m_Clicked = false;
 }

@@ -885,6 +885,26 @@ TEST_F(TotalGridTest, ANumberLeftByScrollingRecalculatesThePage) {
     }
 }
 
+// A name typed into the 小計 makes it an item at once, before its cell is left (the page and the
+// summary page follow each character typed into a 品名, which names totals and pairs pages), and
+// the typing goes on where it was.
+TEST_F(TotalGridTest, ANameTypedOverTheSubtotalMakesItAnItemAtOnce) {
+    Window w = open(converted(), 2);
+    ASSERT_NE(w.grid, nullptr);
+    CTotalView& g = *w.grid;
+    CTotalDoc& d = *w.doc;
+    for (int i = 0; i < 3; ++i)
+        hb().sendKeyDown(g, ui::VK_DOWN);   // the 小計, 54,500
+    toField(g, G::Hinmei);
+    hb().sendChar(g, 'X');
+    EXPECT_EQ(amount(d.WorkGyouAt(4)), "");
+    hb().sendChar(g, 'Y');
+    EXPECT_EQ(name(d.WorkGyouAt(4)), sj("XY　小計"));
+    hb().expectMessageBox(ui::IDNO);
+    hb().sendCommand(ui::cmd::FileClose);
+    hb().processPending();
+}
+
 // A click that hits no cell (below the page's rows) still stores the number typed: the page
 // follows at once, as after any other click.
 TEST_F(TotalGridTest, ANumberLeftByAClickOnNoCellRecalculatesThePage) {
