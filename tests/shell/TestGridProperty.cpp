@@ -129,10 +129,6 @@ protected:
     // The 品名 of the rows 行複写 took, while its paste is due.
     std::vector<std::string> copiedRows;
     bool rowsArmed = false;
-    // The totals: this step typed a character into a text cell; since the cell was entered, the
-    // typing turned its row's name into or out of 小計/計 (its page's sums wait for the cell to
-    // be left).
-    bool typedText = false, renamingTotal = false;
     // The groups an item command changed as a whole (the rest keep their rows).
     std::set<int> anyGroups;   // what the other windows did since a window acted
     int step = 0;
@@ -704,7 +700,6 @@ protected:
         const int caret = g->m_CaretOfs;
         const int width = g->m_FieldPos.Width;
         const int gyouBefore = d.CurGyou();
-        const bool wasTotal = textCell && d.CurGyou() <= d.GyouCount() && namedTotal(padded(d.WorkGyouAt(d.CurGyou())));
         hb().sendChar(*g, static_cast<unsigned char>(c));
         ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
         if (textCell) {
@@ -723,10 +718,6 @@ protected:
             }
             ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
             const std::string row = padded(d.WorkGyouAt(d.CurGyou()));
-            // A name typed into or out of 小計/計 makes the row a total or an item; its page
-            // follows when the cell is left, as after a typed number.
-            renamingTotal = renamingTotal || (kind == Kind::Totals && field == G::Hinmei && namedTotal(row) != wasTotal);
-            typedText = true;
             ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
@@ -1316,12 +1307,7 @@ protected:
             places[g] = {store().CurKoumoku(), store().CurGyou()};
             sinceLeft[g].clear();
             wrongNow.clear();
-            if (!typedText || store().CurKoumoku() != group || store().CurGyou() != cursor)
-                renamingTotal = false;
-            typedText = false;
-            if (kind == Kind::Totals && renamingTotal)
-                wrongNow = wrongBefore;   // told, if still wrong, once the cell is left
-            else if (kind == Kind::Totals)
+            if (kind == Kind::Totals)
                 checkTotals();
             else if (kind == Kind::Estimate)
                 checkRecalc();
