@@ -685,8 +685,10 @@ protected:
         const bool textCell = g->m_FieldPos.IsText == 1;
         // Numbers of four digits at most, now and then with decimals (an amount stays within its
         // field).
+        // A point typed already counts even where a recalculation since wrote the number in its
+        // own form without it (the totals write 4.0 as 4): the typing goes on from what was typed.
         const std::string cell(text::trimBlanks(G::raw(padded(g->m_EditGyou), field)));
-        const bool point = cell.find('.') != std::string::npos;
+        const bool point = cell.find('.') != std::string::npos || (g->m_TypedCount >= 1 && g->m_PointTyped == 1);
         if (!textCell && (g->m_TypedCount >= (point ? 6 : 4) || !typedNumberField(field))) {
             note("(no digit in field " + std::to_string(field) + ")");
             return;
@@ -1340,6 +1342,13 @@ protected:
                 << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
                 << steps << " actions";
         dropScratch();
+        // A number typed at the last step goes into the document when its window closes, which
+        // then asks to save it: it is stored first.
+        if (g && !g->isDestroyed()) {
+            hb().focus(*g);
+            hb().sendKeyDown(*g, 'S', ModCtrl);
+            hb().sendKeyUp(*g, 'S', ModCtrl);
+        }
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         for (std::size_t i = 0; i < grids.size(); ++i) {
