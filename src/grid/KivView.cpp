@@ -243,10 +243,82 @@ void CKivView::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::
 }
 
 bool CKivView::onCommand(int id) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
     if (!GridViewBase::onCommand(id))
         return false;
+    // A command that changed the rows (a cut, a paste, a row command) leaves the item's totals
+    // as Enter leaves them.
+    if (!isDestroyed() && d && GetDocument() == d && d->ChangeCount() != before)
+        FollowItem();
     FollowKoumokuTitles();
     return true;
+}
+
+void CKivView::onUserInput() {
+    GridViewBase::onUserInput();
+    const CKivDoc* d = GetDocument();
+    m_InputCell = CursorCell();
+    m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+}
+
+void CKivView::onUserInputDone() {
+    // Typing in a cell goes on undisturbed; a cell left with a change brings the item up to date.
+    const CKivDoc* d = GetDocument();
+    if (d && d->ChangeCount() != m_ChangesBeforeInput && !(m_InputCell == CursorCell()))
+        FollowItem();
+    GridViewBase::onUserInputDone();
+}
+
+void CKivView::onVScroll(int code, int pos) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    GridViewBase::onVScroll(code, pos);
+    // A scroll step stores the row typed into as it leaves it.
+    if (d && GetDocument() == d && d->ChangeCount() != before) {
+        FollowItem();
+        ShowChangesElsewhere();
+    }
+}
+
+bool CKivView::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
+    if (d && GetDocument() == d && d->ChangeCount() != before) {
+        FollowItem();
+        ShowChangesElsewhere();
+    }
+    return handled;
+}
+
+void CKivView::FollowItem() {
+    CKivDoc* d = GetDocument();
+    // Nothing to do when the input recalculated the item itself after its last change (Enter).
+    if (!d || isDestroyed() || d->Editor() != this || d->ChangeCount() == m_RecalcedAtChange)
+        return;
+    const bool caret = hasFocus();
+    if (caret)
+        hideCaret();
+    // Digits typed and not yet stored stay in the row buffer; the pass reloads it.
+    const std::string typed = m_EditGyou;
+    const bool pending = d->CurGyou() <= d->GyouCount() && !d->CurrentGyouStartsWith(typed);
+    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+    // As after a click on a number cell: no row is committed, so no row's message is said again.
+    m_RecalcAfterClick = true;
+    RecalcKoumoku();
+    m_RecalcAfterClick = false;
+    if (pending)
+        m_EditGyou = typed;
+    RedrawGyou();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
+    if (caret) {
+        SetCaretToField();
+        showCaret();
+    }
 }
 
 void CKivView::OnEditingTaken(bool) {

@@ -434,6 +434,14 @@ public:
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
     void onLButtonDblClk(unsigned flags, kiv::ui::Point p) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
+    void onUserInput() override;
+    void onUserInputDone() override;
+    void onVScroll(int code, int pos) override;
+    bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
+    // A cell left with a change by any way but Enter (a click, an arrow, the wheel, the scroll
+    // bar, a cut or paste, a command): the item is recalculated as Enter recalculates it, the
+    // typing in the cell under the caret going on.
+    void FollowItem();
 
     // --- Converted prices (KivViewTankaHenkan.cpp)
     // The cursor leaves unit price 1 of a converted row after typing into it: its conversion
@@ -586,4 +594,9 @@ private:
     };
     TypedCell m_TypedNumCell;  // the cell m_TypedNumCount counts for
     TypedCell CursorCell() const;
+    // The cell under the caret and the row store's change count when the user's input began.
+    TypedCell m_InputCell;
+    std::uint64_t m_ChangesBeforeInput = 0;
+    // The row store's change count when this window last recalculated its item.
+    std::uint64_t m_RecalcedAtChange = 0;
 };

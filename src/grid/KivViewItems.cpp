@@ -22,7 +22,11 @@ bool isKingakuRow(const SetteiValues& v, int bunNo) {
 
 } // namespace
 
-void CKivView::RecalcKoumoku() { RunRecalcKoumoku(*this); }
+void CKivView::RecalcKoumoku() {
+    RunRecalcKoumoku(*this);
+    if (const CKivDoc* d = GetDocument())
+        m_RecalcedAtChange = d->ChangeCount();
+}
 
 void CKivView::RecalcGyou() { RunRecalcGyou(*this); }
 

@@ -232,6 +232,62 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
     EXPECT_EQ(hinmei(rows.at({1, 7})), "品6");
 }
 
+// A quantity typed into 品1 and left without Enter, by each other way of leaving its cell: the
+// row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
+TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save };
+    const struct {
+        Way way;
+        const char* name;
+        int quantity;   // what 品1's 拾出数量 holds after it
+    } ways[] = {{Way::ClickOnText, "click on 品名", 7}, {Way::Cut, "cut", 0},        {Way::Paste, "paste", 2},
+                {Way::Wheel, "wheel", 7},               {Way::ScrollArrow, "scroll bar", 7},
+                {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7}};
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::string name = "g" + std::to_string(++n) + ".KIV";
+        openEighteen(name);
+        // A 小計 under 品5, summing 1..5 × 100.
+        click(*grid, G::Hinmei, 5);
+        goukei(IDOK);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(d.GyouCount(), kRows + 1);
+        ASSERT_EQ(d.TopGyou(), 0);
+        ASSERT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "1500");
+        if (w.way == Way::Paste) {
+            click(*grid, G::HiroidasiSuu1, 2);
+            key(*grid, 'C', ModCtrl);
+        }
+        click(*grid, G::HiroidasiSuu1, w.way == Way::Up ? 2 : 1);
+        if (w.way == Way::Up)
+            key(*grid, VK_UP);
+        type(*grid, "7");
+        switch (w.way) {
+        case Way::ClickOnText: click(*grid, G::Hinmei, 3); break;
+        case Way::Cut: key(*grid, 'X', ModCtrl); break;
+        case Way::Paste: key(*grid, 'V', ModCtrl); break;
+        case Way::Wheel: hb().sendWheel(*grid, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
+        case Way::Down: key(*grid, VK_DOWN); break;
+        case Way::Up: break;
+        case Way::Save: save(*grid); break;
+        }
+        if (w.way == Way::Up)
+            key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
+        const std::string first = d.WorkGyouAt(1);
+        EXPECT_EQ(number(first, G::HiroidasiSuu1), w.quantity ? std::to_string(w.quantity) : "");
+        EXPECT_EQ(number(first, G::Kingaku1), w.quantity ? std::to_string(100 * w.quantity) : "");
+        EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity))
+            << "the 小計";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
 // the scroll bar's arrow), Up, Z typed at 品名, Enter; and a quantity copied and pasted on the row
 // after the last. Every row once under its key, Z where the caret was drawn.
