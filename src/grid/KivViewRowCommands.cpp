@@ -186,6 +186,8 @@ void CKivView::GyouCopyRange() {
     const std::vector<std::string> rows = CollectBlockRows();
     g_RowClipboard.Fill(RowClipKind::GyouCopy, rows);
     RestorePosition9();
+    // The collection left the range's last row in the buffer: the cursor row takes its own back.
+    LoadGyou();
     if (KivAsk(kAskGyouPaste)) {
         g_RowClipboard.Armed = true;
     } else {
