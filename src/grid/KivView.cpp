@@ -306,7 +306,7 @@ void CKivView::FollowItem() {
     const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
     // As after a click on a number cell: no row is committed, so no row's message is said again.
     m_RecalcAfterClick = true;
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     m_RecalcAfterClick = false;
     if (pending)
         m_EditGyou = typed;

@@ -350,6 +350,10 @@ public:
     // The recalculation of the current item's work rows and the check for missing computed rows
     // after it; the estimate recalculation supplies both through KivViewLinks.h.
     void RecalcKoumoku();
+    // The item after the user changed it (Enter, a cell left, a row command, 合計入力): recalculated,
+    // then gone over once more in silence, so that a total row takes what the pass changed in
+    // the rows below it, as the whole estimate's two passes give it.
+    void RecalcChangedKoumoku();
     void CheckKeisanGyou();
     // The whole estimate brought up to date before it leaves the program (printing, Save): the
     // row being edited and its item stored, the missing-row flag forgotten, then every item from
@@ -558,7 +562,7 @@ private:
     bool TakeRangeStep() override;
     bool PickingRangeEnd() const override;
     // Enter on a number recalculates the whole item; on a unit price a detail makes, the detail.
-    void RecalcEnteredNumber() override { RecalcKoumoku(); }
+    void RecalcEnteredNumber() override { RecalcChangedKoumoku(); }
     void OnEnterNumber() override;
     void OnNumberCellClicked() override;
     void OnHomeKey() override { sendCommand(ID_ADRESS); }

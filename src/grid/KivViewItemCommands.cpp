@@ -404,7 +404,7 @@ void CKivView::OnGoukeiInput() {
     }
     StoreGyou();
     StoreKoumoku();
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     StoreKoumoku();
     RedrawGyou();
     CalcFieldPos();

@@ -28,6 +28,11 @@ void CKivView::RecalcKoumoku() {
         m_RecalcedAtChange = d->ChangeCount();
 }
 
+void CKivView::RecalcChangedKoumoku() {
+    RecalcKoumoku();
+    RunSettleKoumoku(*this);
+}
+
 void CKivView::RecalcGyou() { RunRecalcGyou(*this); }
 
 void CKivView::CheckKeisanGyou() { RunCheckKeisanGyou(*this); }

@@ -288,6 +288,26 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
     }
 }
 
+// 総合計 under 品5, then the consumption tax under it: the total, which sums every other row of
+// the item, takes the tax row added below it at once, as the saved file has it.
+TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
+    ASSERT_EQ(start("1"), 0);
+    openEighteen("h.KIV");
+    click(*grid, G::Hinmei, 5);
+    goukei(CGoukeiDialog::kSoukei);
+    const CKivDoc& d = *grid->GetDocument();
+    ASSERT_EQ(G::toInt(d.WorkGyouAt(6), G::BunNo), d.m_SetteiValues.code(EnzanCode::HyousiKei));
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "17100");
+    click(*grid, G::Hinmei, 6);
+    goukei(CGoukeiDialog::kKeihi2);
+    ASSERT_EQ(G::toInt(d.WorkGyouAt(7), G::BunNo), d.m_SetteiValues.code(EnzanCode::Syouhizei));
+    const int tax = std::stoi(number(d.WorkGyouAt(7), G::Kingaku1));
+    EXPECT_GT(tax, 0);
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(17100 + tax));
+    save(*grid);
+    EXPECT_EQ(number(savedEstimate(data / "h.KIV").at({1, 6}), G::Kingaku1), std::to_string(17100 + tax));
+}
+
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
 // the scroll bar's arrow), Up, Z typed at 品名, Enter; and a quantity copied and pasted on the row
 // after the last. Every row once under its key, Z where the caret was drawn.
