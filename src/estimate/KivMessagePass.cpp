@@ -63,8 +63,11 @@ bool KivMessageQuiet::Active() { return state().quiet > 0; }
 
 bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std::string& passText) {
     PassState& s = state();
-    if (s.quiet > 0)
+    // Dropped, but still counted: work that had something to say is not work that said nothing.
+    if (s.quiet > 0) {
+        KivCountMessage();
         return false;
+    }
     if (s.depth == 0) {
         KivMessage(utf8Text);
         return true;
@@ -82,8 +85,10 @@ bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std
 
 void KivPassNote(const std::string& utf8Text) {
     PassState& s = state();
-    if (s.quiet > 0)
+    if (s.quiet > 0) {
+        KivCountMessage();
         return;
+    }
     if (s.depth == 0) {
         KivMessage(utf8Text);
         return;

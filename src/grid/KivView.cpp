@@ -260,12 +260,19 @@ void CKivView::onUserInput() {
     const CKivDoc* d = GetDocument();
     m_InputCell = CursorCell();
     m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+    m_InputTypesText = false;
+}
+
+void CKivView::onChar(unsigned ch, int repeat, unsigned flags) {
+    m_InputTypesText = m_FieldPos.IsText == 1 && ch != '\r' && ch != 27 && ch != 9;
+    GridViewBase::onChar(ch, repeat, flags);
 }
 
 void CKivView::onUserInputDone() {
-    // Typing in a cell goes on undisturbed; a cell left with a change brings the item up to date.
+    // Text typed into a cell goes on undisturbed; a cell left with a change, or a change made
+    // by a command the input ran (a range taken by a click), brings the item up to date.
     const CKivDoc* d = GetDocument();
-    if (d && d->ChangeCount() != m_ChangesBeforeInput && !(m_InputCell == CursorCell()))
+    if (d && d->ChangeCount() != m_ChangesBeforeInput && !(m_InputTypesText && m_InputCell == CursorCell()))
         FollowItem();
     GridViewBase::onUserInputDone();
 }
@@ -308,9 +315,11 @@ void CKivView::FollowItem() {
     m_RecalcAfterClick = true;
     RecalcChangedKoumoku();
     m_RecalcAfterClick = false;
-    if (pending)
-        m_EditGyou = typed;
     RedrawGyou();
+    if (pending) {
+        m_EditGyou = typed;
+        DrawCurGyou();
+    }
     m_TypedCount = typedCount;
     m_PointTyped = pointTyped;
     m_CaretOfs = caretOfs;

@@ -367,7 +367,7 @@ public:
     // computed-row calculator it feeds); the current field is left at 36.
     void RecalcGyou();
     // A calculator result recalculates the whole item.
-    void RecalcNumberCell() override { RecalcKoumoku(); }
+    void RecalcNumberCell() override { RecalcChangedKoumoku(); }
     // Rebuilds the document's item titles from its rows, recalculating the current item and the
     // ones before it first when rows changed since the last time. The current item's work rows
     // go back to the pool first; the editing position is the same afterwards.
@@ -440,6 +440,7 @@ public:
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
     void onUserInput() override;
     void onUserInputDone() override;
+    void onChar(unsigned ch, int repeat, unsigned flags) override;
     void onVScroll(int code, int pos) override;
     bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
     // A cell left with a change by any way but Enter (a click, an arrow, the wheel, the scroll
@@ -601,6 +602,8 @@ private:
     // The cell under the caret and the row store's change count when the user's input began.
     TypedCell m_InputCell;
     std::uint64_t m_ChangesBeforeInput = 0;
+    // The input is a character typed into a text cell (stored as it is typed).
+    bool m_InputTypesText = false;
     // The row store's change count when this window last recalculated its item.
     std::uint64_t m_RecalcedAtChange = 0;
 };

@@ -243,7 +243,7 @@ void CKivView::OnKoumokuToroku() {
         return;
     hideCaret();
     StoreGyou();
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     CheckKeisanGyou();
     StoreKoumoku();
     RebuildKoumokuList();

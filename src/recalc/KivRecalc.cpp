@@ -642,7 +642,9 @@ void KivRecalc::RecalcKoumoku() {
     if ((v.m_SaikeiCount > 1 || v.m_SyoukeiCount > 1) && v.m_TyuukeiHyousiCount < 1) {
         if (wider)
             KivRowMessage(kMsgSyoukei, RowPlace{d.m_CurKoumoku[0], secondSyoukei});
-        else if (!KivMessageQuiet::Active())
+        else if (KivMessageQuiet::Active())
+            KivCountMessage();
+        else
             KivMessage(kMsgSyoukei);
     }
     bool missing = false;

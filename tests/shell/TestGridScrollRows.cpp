@@ -4,6 +4,7 @@
 // saved file holds every row once under its key.
 #include "GridSession.h"
 
+#include "grid/CalcDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/KivView.h"
 #include "resources/CommandIds.h"
@@ -236,14 +237,15 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
 // row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
 TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save };
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert };
     const struct {
         Way way;
         const char* name;
         int quantity;   // what 品1's 拾出数量 holds after it
     } ways[] = {{Way::ClickOnText, "click on 品名", 7}, {Way::Cut, "cut", 0},        {Way::Paste, "paste", 2},
                 {Way::Wheel, "wheel", 7},               {Way::ScrollArrow, "scroll bar", 7},
-                {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7}};
+                {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7},
+                {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7}};
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -273,14 +275,27 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
         case Way::Down: key(*grid, VK_DOWN); break;
         case Way::Up: break;
         case Way::Save: save(*grid); break;
+        case Way::Calculator:
+            hb().expectDialog([](headless::DialogDriver& dd) { dd.type(CCalcDialog::kDisplay, "2").key(VK_RETURN); },
+                              CCalcDialog::kDialogId);
+            type(*grid, "*");
+            break;
+        case Way::ItemInsert:
+            hb().expectMessageBox(IDOK);
+            key(*grid, VK_F5);
+            break;
         }
         if (w.way == Way::Up)
             key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
-        const std::string first = d.WorkGyouAt(1);
+        // The item's rows (after 項目挿入 it is item 2, in the pool).
+        auto row = [&](int gyou) {
+            return w.way == Way::ItemInsert ? d.PoolGyou(d.KoumokuSlots(2)[static_cast<std::size_t>(gyou - 1)])
+                                            : d.WorkGyouAt(gyou);
+        };
+        const std::string first = row(1);
         EXPECT_EQ(number(first, G::HiroidasiSuu1), w.quantity ? std::to_string(w.quantity) : "");
         EXPECT_EQ(number(first, G::Kingaku1), w.quantity ? std::to_string(100 * w.quantity) : "");
-        EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity))
-            << "the 小計";
+        EXPECT_EQ(number(row(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity)) << "the 小計";
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         hb().sendCommand(cmd::FileClose);
