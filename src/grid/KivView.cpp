@@ -247,11 +247,14 @@ bool CKivView::onCommand(int id) {
     const std::uint64_t before = d ? d->ChangeCount() : 0;
     if (!GridViewBase::onCommand(id))
         return false;
-    // A command that changed the rows (a cut, a paste, a row command) leaves the item's totals
-    // as Enter leaves them.
-    if (!isDestroyed() && d && GetDocument() == d && d->ChangeCount() != before)
-        FollowItem();
+    // The titles store the row being typed into first.
     FollowKoumokuTitles();
+    // A command that changed the rows (a cut, a paste, a row command, the titles' store of a
+    // number typed) leaves the item's totals as Enter leaves them, and the titles with them.
+    if (!isDestroyed() && d && GetDocument() == d && d->ChangeCount() != before) {
+        FollowItem();
+        FollowKoumokuTitles();
+    }
     return true;
 }
 

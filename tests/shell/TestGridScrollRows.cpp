@@ -237,7 +237,7 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
 // row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
 TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert };
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy };
     const struct {
         Way way;
         const char* name;
@@ -245,7 +245,8 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
     } ways[] = {{Way::ClickOnText, "click on 品名", 7}, {Way::Cut, "cut", 0},        {Way::Paste, "paste", 2},
                 {Way::Wheel, "wheel", 7},               {Way::ScrollArrow, "scroll bar", 7},
                 {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7},
-                {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7}};
+                {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7},
+                {Way::Copy, "ｺﾋﾟｰ, which stores the row for the item titles", 7}};
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -261,6 +262,11 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
         if (w.way == Way::Paste) {
             click(*grid, G::HiroidasiSuu1, 2);
             key(*grid, 'C', ModCtrl);
+        }
+        if (w.way == Way::Copy) {
+            // A letter typed into 品2 leaves the item titles behind the rows.
+            click(*grid, G::Hinmei, 2);
+            type(*grid, "Z");
         }
         click(*grid, G::HiroidasiSuu1, w.way == Way::Up ? 2 : 1);
         if (w.way == Way::Up)
@@ -284,6 +290,7 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
             hb().expectMessageBox(IDOK);
             key(*grid, VK_F5);
             break;
+        case Way::Copy: key(*grid, 'C', ModCtrl); break;
         }
         if (w.way == Way::Up)
             key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
