@@ -247,11 +247,18 @@ bool CKivView::onCommand(int id) {
     const std::uint64_t before = d ? d->ChangeCount() : 0;
     if (!GridViewBase::onCommand(id))
         return false;
+    // The cell commands change a cell and leave the rest to the grid, and 合計入力 or 詳細表示
+    // left with キャンセル store the row typed into without recalculating it; the other commands
+    // that change rows recalculate what they change themselves.
+    const bool cellCommand = id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO ||
+                             id == ID_GOUKEI_INPUT || id == ID_SYOUSAI;
+    const bool cellChanged = cellCommand && d && GetDocument() == d && d->ChangeCount() != before;
     // The titles store the row being typed into first.
+    const std::uint64_t beforeTitles = d && GetDocument() == d ? d->ChangeCount() : 0;
     FollowKoumokuTitles();
-    // A command that changed the rows (a cut, a paste, a row command, the titles' store of a
-    // number typed) leaves the item's totals as Enter leaves them, and the titles with them.
-    if (!isDestroyed() && d && GetDocument() == d && d->ChangeCount() != before) {
+    // A cell changed by a command, or a number typed that the titles stored, leaves the item's
+    // totals as Enter leaves them, and the titles with them.
+    if (!isDestroyed() && d && GetDocument() == d && (cellChanged || d->ChangeCount() != beforeTitles)) {
         FollowItem();
         FollowKoumokuTitles();
     }

@@ -237,7 +237,7 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
 // row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
 TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy };
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy, TotalsCancelled };
     const struct {
         Way way;
         const char* name;
@@ -246,7 +246,8 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
                 {Way::Wheel, "wheel", 7},               {Way::ScrollArrow, "scroll bar", 7},
                 {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7},
                 {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7},
-                {Way::Copy, "ｺﾋﾟｰ, which stores the row for the item titles", 7}};
+                {Way::Copy, "ｺﾋﾟｰ, which stores the row for the item titles", 7},
+                {Way::TotalsCancelled, "合計入力 left with キャンセル", 7}};
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -291,6 +292,7 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
             key(*grid, VK_F5);
             break;
         case Way::Copy: key(*grid, 'C', ModCtrl); break;
+        case Way::TotalsCancelled: goukei(IDCANCEL); break;
         }
         if (w.way == Way::Up)
             key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
