@@ -65,7 +65,11 @@ void CKivView::PrepareSave() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // A cell cleared with Delete and not left is stored here: its row needs the pass too.
+    const std::uint64_t before = d->ChangeCount();
     StoreRowBuffer();
+    if (d->ChangeCount() != before)
+        d->MarkNeedsRecalc();
     if (!d->NeedsRecalc())
         return;
     hideCaret();

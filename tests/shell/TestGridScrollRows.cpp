@@ -237,7 +237,7 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
 // row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
 TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy, TotalsCancelled };
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy, TotalsCancelled, DeleteThenSave };
     const struct {
         Way way;
         const char* name;
@@ -247,7 +247,8 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
                 {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7},
                 {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7},
                 {Way::Copy, "ｺﾋﾟｰ, which stores the row for the item titles", 7},
-                {Way::TotalsCancelled, "合計入力 left with キャンセル", 7}};
+                {Way::TotalsCancelled, "合計入力 left with キャンセル", 7},
+                {Way::DeleteThenSave, "Ctrl+S, Delete (nothing typed), Ctrl+S", 0}};
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -272,7 +273,8 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
         click(*grid, G::HiroidasiSuu1, w.way == Way::Up ? 2 : 1);
         if (w.way == Way::Up)
             key(*grid, VK_UP);
-        type(*grid, "7");
+        if (w.way != Way::DeleteThenSave)
+            type(*grid, "7");
         switch (w.way) {
         case Way::ClickOnText: click(*grid, G::Hinmei, 3); break;
         case Way::Cut: key(*grid, 'X', ModCtrl); break;
@@ -293,6 +295,11 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
             break;
         case Way::Copy: key(*grid, 'C', ModCtrl); break;
         case Way::TotalsCancelled: goukei(IDCANCEL); break;
+        case Way::DeleteThenSave:
+            save(*grid);   // nothing left for the whole pass to do
+            key(*grid, VK_DELETE);
+            save(*grid);
+            break;
         }
         if (w.way == Way::Up)
             key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
