@@ -23,6 +23,7 @@ std::tuple<int, int, bool> placeKey(const RowPlace& p) { return {p.no, p.gyou, p
 
 struct PassState {
     int depth = 0;
+    int quiet = 0;   // KivMessageQuiet scopes alive
     std::vector<Collected> messages;   // in the order their texts first came
 };
 
@@ -56,8 +57,17 @@ KivMessagePass::~KivMessagePass() {
 
 bool KivMessagePass::Active() { return state().depth > 0; }
 
+KivMessageQuiet::KivMessageQuiet() { ++state().quiet; }
+KivMessageQuiet::~KivMessageQuiet() { --state().quiet; }
+bool KivMessageQuiet::Active() { return state().quiet > 0; }
+
 bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std::string& passText) {
     PassState& s = state();
+    // Dropped, but still counted: work that had something to say is not work that said nothing.
+    if (s.quiet > 0) {
+        KivCountMessage();
+        return false;
+    }
     if (s.depth == 0) {
         KivMessage(utf8Text);
         return true;
@@ -75,6 +85,10 @@ bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std
 
 void KivPassNote(const std::string& utf8Text) {
     PassState& s = state();
+    if (s.quiet > 0) {
+        KivCountMessage();
+        return;
+    }
     if (s.depth == 0) {
         KivMessage(utf8Text);
         return;

@@ -26,6 +26,18 @@ public:
     static bool Active();
 };
 
+// While one lives, rows' messages and pass notes are dropped: a pass that goes over rows again
+// after another told the user what there was to tell.
+class KivMessageQuiet {
+public:
+    KivMessageQuiet();
+    ~KivMessageQuiet();
+    KivMessageQuiet(const KivMessageQuiet&) = delete;
+    KivMessageQuiet& operator=(const KivMessageQuiet&) = delete;
+
+    static bool Active();
+};
+
 // A row's message (UTF-8). Outside a pass it is shown at once (KivMessage) and the result is
 // true, so the caller may go on with the row's own dialog. Inside a pass it is collected under
 // `passText` (the text itself when empty) and the result is false.

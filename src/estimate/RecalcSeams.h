@@ -28,6 +28,9 @@ struct RecalcSeams {
     // Recalculates the current item of a grid view (RecalcKoumoku) and checks it for missing
     // computed rows (CheckKeisanGyou).
     std::function<void(CKivView&)> recalcKoumoku;
+    // A second, silent pass over the current item after the user changed it: a total row that
+    // sums rows below it takes what the first pass changed there.
+    std::function<void(CKivView&)> settleKoumoku;
     std::function<void(CKivView&)> checkKeisanGyou;
     // Before a pass over every item (printing): forgets that computed rows were found missing
     // (m_KeisanMissing). After the pass: shows the one warning for missing computed rows and
@@ -64,6 +67,7 @@ std::optional<std::span<const std::string>> CurrentMasterLines();
 void RunRecalcAllGyou();
 void RunRecalcGyou(CKivView& view);
 void RunRecalcKoumoku(CKivView& view);
+void RunSettleKoumoku(CKivView& view);
 void RunCheckKeisanGyou(CKivView& view);
 void RunClearKeisanMissing(CKivView& view);
 void RunClearKeisanGyouFlags(CKivView& view);

@@ -243,10 +243,101 @@ void CKivView::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::
 }
 
 bool CKivView::onCommand(int id) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
     if (!GridViewBase::onCommand(id))
         return false;
+    // The cell commands change a cell and leave the rest to the grid, and 合計入力 or 詳細表示
+    // left with キャンセル store the row typed into without recalculating it; the other commands
+    // that change rows recalculate what they change themselves.
+    const bool cellCommand = id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO ||
+                             id == ID_GOUKEI_INPUT || id == ID_SYOUSAI;
+    const bool cellChanged = cellCommand && d && GetDocument() == d && d->ChangeCount() != before;
+    // The titles store the row being typed into first.
+    const std::uint64_t beforeTitles = d && GetDocument() == d ? d->ChangeCount() : 0;
     FollowKoumokuTitles();
+    // A cell changed by a command, or a number typed that the titles stored, leaves the item's
+    // totals as Enter leaves them, and the titles with them.
+    if (!isDestroyed() && d && GetDocument() == d && (cellChanged || d->ChangeCount() != beforeTitles)) {
+        FollowItem();
+        FollowKoumokuTitles();
+    }
     return true;
+}
+
+void CKivView::onUserInput() {
+    GridViewBase::onUserInput();
+    const CKivDoc* d = GetDocument();
+    m_InputCell = CursorCell();
+    m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+    m_InputTypesText = false;
+}
+
+void CKivView::onChar(unsigned ch, int repeat, unsigned flags) {
+    m_InputTypesText = m_FieldPos.IsText == 1 && ch != '\r' && ch != 27 && ch != 9;
+    GridViewBase::onChar(ch, repeat, flags);
+}
+
+void CKivView::onUserInputDone() {
+    // Text typed into a cell goes on undisturbed; a cell left with a change, or a change made
+    // by a command the input ran (a range taken by a click), brings the item up to date.
+    const CKivDoc* d = GetDocument();
+    if (d && d->ChangeCount() != m_ChangesBeforeInput && !(m_InputTypesText && m_InputCell == CursorCell()))
+        FollowItem();
+    GridViewBase::onUserInputDone();
+}
+
+void CKivView::onVScroll(int code, int pos) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    GridViewBase::onVScroll(code, pos);
+    // A scroll step stores the row typed into as it leaves it.
+    if (d && GetDocument() == d && d->ChangeCount() != before) {
+        FollowItem();
+        ShowChangesElsewhere();
+    }
+}
+
+bool CKivView::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
+    const CKivDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
+    if (d && GetDocument() == d && d->ChangeCount() != before) {
+        FollowItem();
+        ShowChangesElsewhere();
+    }
+    return handled;
+}
+
+void CKivView::FollowItem() {
+    CKivDoc* d = GetDocument();
+    // Nothing to do when the input recalculated the item itself after its last change (Enter).
+    if (!d || isDestroyed() || d->Editor() != this || d->ChangeCount() == m_RecalcedAtChange)
+        return;
+    const bool caret = hasFocus();
+    if (caret)
+        hideCaret();
+    // Digits typed and not yet stored stay in the row buffer; the pass reloads it.
+    const std::string typed = m_EditGyou;
+    const bool pending = d->CurGyou() <= d->GyouCount() && !d->CurrentGyouStartsWith(typed);
+    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+    // As after a click on a number cell: no row is committed, so no row's message is said again.
+    m_RecalcAfterClick = true;
+    RecalcChangedKoumoku();
+    m_RecalcAfterClick = false;
+    RedrawGyou();
+    if (pending) {
+        m_EditGyou = typed;
+        DrawCurGyou();
+    }
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
+    if (caret) {
+        SetCaretToField();
+        showCaret();
+    }
 }
 
 void CKivView::OnEditingTaken(bool) {

@@ -350,6 +350,10 @@ public:
     // The recalculation of the current item's work rows and the check for missing computed rows
     // after it; the estimate recalculation supplies both through KivViewLinks.h.
     void RecalcKoumoku();
+    // The item after the user changed it (Enter, a cell left, a row command, 合計入力): recalculated,
+    // then gone over once more in silence, so that a total row takes what the pass changed in
+    // the rows below it, as the whole estimate's two passes give it.
+    void RecalcChangedKoumoku();
     void CheckKeisanGyou();
     // The whole estimate brought up to date before it leaves the program (printing, Save): the
     // row being edited and its item stored, the missing-row flag forgotten, then every item from
@@ -363,7 +367,7 @@ public:
     // computed-row calculator it feeds); the current field is left at 36.
     void RecalcGyou();
     // A calculator result recalculates the whole item.
-    void RecalcNumberCell() override { RecalcKoumoku(); }
+    void RecalcNumberCell() override { RecalcChangedKoumoku(); }
     // Rebuilds the document's item titles from its rows, recalculating the current item and the
     // ones before it first when rows changed since the last time. The current item's work rows
     // go back to the pool first; the editing position is the same afterwards.
@@ -434,6 +438,15 @@ public:
     void onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) override;
     void onLButtonDblClk(unsigned flags, kiv::ui::Point p) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
+    void onUserInput() override;
+    void onUserInputDone() override;
+    void onChar(unsigned ch, int repeat, unsigned flags) override;
+    void onVScroll(int code, int pos) override;
+    bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
+    // A cell left with a change by any way but Enter (a click, an arrow, the wheel, the scroll
+    // bar, a cut or paste, a command): the item is recalculated as Enter recalculates it, the
+    // typing in the cell under the caret going on.
+    void FollowItem();
 
     // --- Converted prices (KivViewTankaHenkan.cpp)
     // The cursor leaves unit price 1 of a converted row after typing into it: its conversion
@@ -550,7 +563,7 @@ private:
     bool TakeRangeStep() override;
     bool PickingRangeEnd() const override;
     // Enter on a number recalculates the whole item; on a unit price a detail makes, the detail.
-    void RecalcEnteredNumber() override { RecalcKoumoku(); }
+    void RecalcEnteredNumber() override { RecalcChangedKoumoku(); }
     void OnEnterNumber() override;
     void OnNumberCellClicked() override;
     void OnHomeKey() override { sendCommand(ID_ADRESS); }
@@ -586,4 +599,11 @@ private:
     };
     TypedCell m_TypedNumCell;  // the cell m_TypedNumCount counts for
     TypedCell CursorCell() const;
+    // The cell under the caret and the row store's change count when the user's input began.
+    TypedCell m_InputCell;
+    std::uint64_t m_ChangesBeforeInput = 0;
+    // The input is a character typed into a text cell (stored as it is typed).
+    bool m_InputTypesText = false;
+    // The row store's change count when this window last recalculated its item.
+    std::uint64_t m_RecalcedAtChange = 0;
 };

@@ -75,7 +75,7 @@ void CKivView::OnNumberCellClicked() {
     // fit is not named again.
     LoadGyou();
     m_RecalcAfterClick = true;
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     m_RecalcAfterClick = false;
     RedrawGyou();
 }

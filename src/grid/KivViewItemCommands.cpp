@@ -131,7 +131,9 @@ void CKivView::OnKoumokuInsert() {
         return;
     hideCaret();
     d->MarkTreeDirty();
+    // The item left keeps what was typed into it, recalculated as Enter would leave it.
     StoreGyou();
+    RecalcChangedKoumoku();
     StoreKoumoku();
     // Refused with the limit message when no item fits any more: the estimate stays as it was.
     if (d->InsertKoumoku()) {
@@ -404,7 +406,7 @@ void CKivView::OnGoukeiInput() {
     }
     StoreGyou();
     StoreKoumoku();
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     StoreKoumoku();
     RedrawGyou();
     CalcFieldPos();

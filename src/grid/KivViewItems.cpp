@@ -22,7 +22,16 @@ bool isKingakuRow(const SetteiValues& v, int bunNo) {
 
 } // namespace
 
-void CKivView::RecalcKoumoku() { RunRecalcKoumoku(*this); }
+void CKivView::RecalcKoumoku() {
+    RunRecalcKoumoku(*this);
+    if (const CKivDoc* d = GetDocument())
+        m_RecalcedAtChange = d->ChangeCount();
+}
+
+void CKivView::RecalcChangedKoumoku() {
+    RecalcKoumoku();
+    RunSettleKoumoku(*this);
+}
 
 void CKivView::RecalcGyou() { RunRecalcGyou(*this); }
 
@@ -56,7 +65,11 @@ void CKivView::PrepareSave() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // A cell cleared with Delete and not left is stored here: its row needs the pass too.
+    const std::uint64_t before = d->ChangeCount();
     StoreRowBuffer();
+    if (d->ChangeCount() != before)
+        d->MarkNeedsRecalc();
     if (!d->NeedsRecalc())
         return;
     hideCaret();
@@ -234,7 +247,7 @@ void CKivView::OnKoumokuToroku() {
         return;
     hideCaret();
     StoreGyou();
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     CheckKeisanGyou();
     StoreKoumoku();
     RebuildKoumokuList();

@@ -94,7 +94,7 @@ void CKivView::SaveUndo() {
 // The current item's totals follow the rows a command inserted, deleted or moved, as they follow
 // a number entered with Enter; the item goes back to the pool.
 void CKivView::RecalcMovedRows() {
-    RecalcKoumoku();
+    RecalcChangedKoumoku();
     StoreKoumoku();
 }
 
@@ -186,6 +186,8 @@ void CKivView::GyouCopyRange() {
     const std::vector<std::string> rows = CollectBlockRows();
     g_RowClipboard.Fill(RowClipKind::GyouCopy, rows);
     RestorePosition9();
+    // The collection left the range's last row in the buffer: the cursor row takes its own back.
+    LoadGyou();
     if (KivAsk(kAskGyouPaste)) {
         g_RowClipboard.Armed = true;
     } else {

@@ -133,6 +133,13 @@ void KivRecalc::Connect() {
         if (v.GetDocument())
             KivRecalc(v).RecalcKoumoku();
     };
+    recalcSeams().settleKoumoku = [](CKivView& v) {
+        if (!v.GetDocument())
+            return;
+        // The first pass said what there was to say about the rows.
+        const KivMessageQuiet quiet;
+        KivRecalc(v).RecalcKoumoku();
+    };
     recalcSeams().checkKeisanGyou = [](CKivView& v) {
         if (v.GetDocument())
             KivRecalc(v).CheckKeisanGyou();
@@ -635,6 +642,8 @@ void KivRecalc::RecalcKoumoku() {
     if ((v.m_SaikeiCount > 1 || v.m_SyoukeiCount > 1) && v.m_TyuukeiHyousiCount < 1) {
         if (wider)
             KivRowMessage(kMsgSyoukei, RowPlace{d.m_CurKoumoku[0], secondSyoukei});
+        else if (KivMessageQuiet::Active())
+            KivCountMessage();
         else
             KivMessage(kMsgSyoukei);
     }

@@ -360,12 +360,15 @@ TEST_F(KivViewInput, AClickMovesTheCursorToTheCellItHits) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-TEST_F(KivViewInput, ArrowsCommitTheRowAndEnterRecalculatesTheItem) {
+// An arrow commits the row; a row it leaves changed brings the item up to date as Enter does,
+// an unchanged one does not.
+TEST_F(KivViewInput, ArrowsCommitTheRowAndAChangeOrEnterRecalculatesTheItem) {
     open(namedRows(3));
     placeCursor(2, 2, GyouRecord::HiroidasiSuu1);
     type("4");
     backend.sendKeyDown(*view, VK_DOWN);
     EXPECT_EQ(recalcGyou, 1);
+    EXPECT_EQ(recalcKoumoku, 1);
     EXPECT_EQ(stored(2, GyouRecord::HiroidasiSuu1), num(GyouRecord::HiroidasiSuu1, "4"));
     backend.sendKeyDown(*view, VK_UP);
     EXPECT_EQ(recalcGyou, 2);
@@ -374,13 +377,13 @@ TEST_F(KivViewInput, ArrowsCommitTheRowAndEnterRecalculatesTheItem) {
     placeCursor(2, 2, GyouRecord::Hinmei);
     backend.sendKeyDown(*view, VK_RIGHT);   // moves inside the text
     EXPECT_EQ(recalcGyou, 3);
-    EXPECT_EQ(recalcKoumoku, 0);
-    enter();                                 // Enter on text: no item recalculation
-    EXPECT_EQ(recalcKoumoku, 0);
+    EXPECT_EQ(recalcKoumoku, 1);
+    enter();                                 // Enter on unchanged text: no item recalculation
+    EXPECT_EQ(recalcKoumoku, 1);
     EXPECT_EQ(field(), GyouRecord::Kikaku);
     placeCursor(2, 2, GyouRecord::Tanka2);
     enter();
-    EXPECT_EQ(recalcKoumoku, 1);
+    EXPECT_EQ(recalcKoumoku, 2);
     EXPECT_EQ(recalcGyou, 3);
 }
 

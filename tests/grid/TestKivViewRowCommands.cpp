@@ -333,6 +333,27 @@ TEST_F(KivViewRows, CopiedRowsArePastedAboveTheCursorOfAnotherItemOnce) {
     EXPECT_EQ(kiv::text::toUtf8(GyouRecord::text(work(5), GyouRecord::Kikaku)), "ZZ");
 }
 
+// A range picked on row 1 and widened to rows 1-3 in the dialog: the cursor stays on row 1 with
+// row 1 in its buffer, so what is stored there next is row 1 under its own key.
+TEST_F(KivViewRows, ARangeWidenedInTheCopyDialogLeavesTheCursorRowItsOwn) {
+    open(namedRows(5));
+    QueueKivAnswer(true);
+    command(ID_GYOU_COPY);
+    backend.expectDialog([](DialogDriver& dd) { dd.type(CCopyDialog::kEndGyou, "3").click(kiv::ui::IDOK); },
+                         CCopyDialog::kDialogId);
+    QueueKivAnswer(true);
+    placeCursor(1, 1, GyouRecord::Hinmei);
+    enter();
+    enter();
+    ASSERT_EQ(g_BlockSelectState, 0);
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_EQ(name(view->m_EditGyou), "R1");
+    enter();   // stores the buffer in the cursor row
+    EXPECT_EQ(names(), (std::vector<std::string>{"R1", "R2", "R3", "R4", "R5"}));
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(key(work(k)), "0001000" + std::to_string(k));
+}
+
 TEST_F(KivViewRows, ACellWhoseTextIsNoCp932IsRefusedByANumberCellWithItsMessage) {
     // The copied text ends in half a double-byte character, or holds UTF-8 bytes: the number
     // cell refuses it with the message, the bad bytes shown as a replacement character.

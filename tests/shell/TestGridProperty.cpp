@@ -1342,16 +1342,16 @@ protected:
                 << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
                 << steps << " actions";
         dropScratch();
-        // A number typed at the last step goes into the document when its window closes, which
-        // then asks to save it: it is stored first.
-        if (g && !g->isDestroyed()) {
-            hb().focus(*g);
-            hb().sendKeyDown(*g, 'S', ModCtrl);
-            hb().sendKeyUp(*g, 'S', ModCtrl);
-        }
-        for (Document* doc : documents())
-            doc->setModifiedFlag(false);
-        for (std::size_t i = 0; i < grids.size(); ++i) {
+        // The run's changes are dropped before each close; a number still typed in a window is
+        // stored when the last window closes, which rightly asks to save it (answered Cancel,
+        // and the window closed again without it).
+        hb().onUnexpectedPrompt = [](const std::string& what) {
+            if (what.find("への変更を保存しますか") == std::string::npos)
+                ADD_FAILURE() << what;
+        };
+        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
+            for (Document* doc : documents())
+                doc->setModifiedFlag(false);
             hb().sendCommand(cmd::FileClose);
             hb().processPending();
         }

@@ -4,6 +4,7 @@
 // saved file holds every row once under its key.
 #include "GridSession.h"
 
+#include "grid/CalcDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/KivView.h"
 #include "resources/CommandIds.h"
@@ -230,6 +231,112 @@ TEST_F(GridScrollRowsTest, TotalsInputKeepsACharacterJustDeletedFromTheCursorRow
     EXPECT_EQ(hinmei(rows.at({1, 5})), "5");
     EXPECT_EQ(G::toInt(rows.at({1, 6}), G::BunNo), grid->GetDocument()->m_SetteiValues.code(EnzanCode::Syoukei));
     EXPECT_EQ(hinmei(rows.at({1, 7})), "品6");
+}
+
+// A quantity typed into 品1 and left without Enter, by each other way of leaving its cell: the
+// row's amount and the item's 小計 under 品5 are what Enter would have made them, at once.
+TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToDate) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { ClickOnText, Cut, Paste, Wheel, ScrollArrow, Down, Up, Save, Calculator, ItemInsert, Copy, TotalsCancelled, DeleteThenSave };
+    const struct {
+        Way way;
+        const char* name;
+        int quantity;   // what 品1's 拾出数量 holds after it
+    } ways[] = {{Way::ClickOnText, "click on 品名", 7}, {Way::Cut, "cut", 0},        {Way::Paste, "paste", 2},
+                {Way::Wheel, "wheel", 7},               {Way::ScrollArrow, "scroll bar", 7},
+                {Way::Down, "Down", 7},                 {Way::Up, "Up", 7},          {Way::Save, "Ctrl+S", 7},
+                {Way::Calculator, "the calculator, 7 × 2", 14}, {Way::ItemInsert, "項目挿入 before the item", 7},
+                {Way::Copy, "ｺﾋﾟｰ, which stores the row for the item titles", 7},
+                {Way::TotalsCancelled, "合計入力 left with キャンセル", 7},
+                {Way::DeleteThenSave, "Ctrl+S, Delete (nothing typed), Ctrl+S", 0}};
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::string name = "g" + std::to_string(++n) + ".KIV";
+        openEighteen(name);
+        // A 小計 under 品5, summing 1..5 × 100.
+        click(*grid, G::Hinmei, 5);
+        goukei(IDOK);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(d.GyouCount(), kRows + 1);
+        ASSERT_EQ(d.TopGyou(), 0);
+        ASSERT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "1500");
+        if (w.way == Way::Paste) {
+            click(*grid, G::HiroidasiSuu1, 2);
+            key(*grid, 'C', ModCtrl);
+        }
+        if (w.way == Way::Copy) {
+            // A letter typed into 品2 leaves the item titles behind the rows.
+            click(*grid, G::Hinmei, 2);
+            type(*grid, "Z");
+        }
+        click(*grid, G::HiroidasiSuu1, w.way == Way::Up ? 2 : 1);
+        if (w.way == Way::Up)
+            key(*grid, VK_UP);
+        if (w.way != Way::DeleteThenSave)
+            type(*grid, "7");
+        switch (w.way) {
+        case Way::ClickOnText: click(*grid, G::Hinmei, 3); break;
+        case Way::Cut: key(*grid, 'X', ModCtrl); break;
+        case Way::Paste: key(*grid, 'V', ModCtrl); break;
+        case Way::Wheel: hb().sendWheel(*grid, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
+        case Way::Down: key(*grid, VK_DOWN); break;
+        case Way::Up: break;
+        case Way::Save: save(*grid); break;
+        case Way::Calculator:
+            hb().expectDialog([](headless::DialogDriver& dd) { dd.type(CCalcDialog::kDisplay, "2").key(VK_RETURN); },
+                              CCalcDialog::kDialogId);
+            type(*grid, "*");
+            break;
+        case Way::ItemInsert:
+            hb().expectMessageBox(IDOK);
+            key(*grid, VK_F5);
+            break;
+        case Way::Copy: key(*grid, 'C', ModCtrl); break;
+        case Way::TotalsCancelled: goukei(IDCANCEL); break;
+        case Way::DeleteThenSave:
+            save(*grid);   // nothing left for the whole pass to do
+            key(*grid, VK_DELETE);
+            save(*grid);
+            break;
+        }
+        if (w.way == Way::Up)
+            key(*grid, VK_DOWN);   // 7 typed into 品1 after Up, then left by Down
+        // The item's rows (after 項目挿入 it is item 2, in the pool).
+        auto row = [&](int gyou) {
+            return w.way == Way::ItemInsert ? d.PoolGyou(d.KoumokuSlots(2)[static_cast<std::size_t>(gyou - 1)])
+                                            : d.WorkGyouAt(gyou);
+        };
+        const std::string first = row(1);
+        EXPECT_EQ(number(first, G::HiroidasiSuu1), w.quantity ? std::to_string(w.quantity) : "");
+        EXPECT_EQ(number(first, G::Kingaku1), w.quantity ? std::to_string(100 * w.quantity) : "");
+        EXPECT_EQ(number(row(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity)) << "the 小計";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// 総合計 under 品5, then the consumption tax under it: the total, which sums every other row of
+// the item, takes the tax row added below it at once, as the saved file has it.
+TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
+    ASSERT_EQ(start("1"), 0);
+    openEighteen("h.KIV");
+    click(*grid, G::Hinmei, 5);
+    goukei(CGoukeiDialog::kSoukei);
+    const CKivDoc& d = *grid->GetDocument();
+    ASSERT_EQ(G::toInt(d.WorkGyouAt(6), G::BunNo), d.m_SetteiValues.code(EnzanCode::HyousiKei));
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "17100");
+    click(*grid, G::Hinmei, 6);
+    goukei(CGoukeiDialog::kKeihi2);
+    ASSERT_EQ(G::toInt(d.WorkGyouAt(7), G::BunNo), d.m_SetteiValues.code(EnzanCode::Syouhizei));
+    const int tax = std::stoi(number(d.WorkGyouAt(7), G::Kingaku1));
+    EXPECT_GT(tax, 0);
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(17100 + tax));
+    save(*grid);
+    EXPECT_EQ(number(savedEstimate(data / "h.KIV").at({1, 6}), G::Kingaku1), std::to_string(17100 + tax));
 }
 
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
