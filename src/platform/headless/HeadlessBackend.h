@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -208,7 +209,15 @@ public:
     void setFocus() override { m_Window.dispatchFocus(true); }
     void setShowState(ShowState s) override { m_Window.dispatchShowState(s); }
     std::unique_ptr<Dc> surfaceDc(const Region* clip) override { return std::make_unique<RecorderDc>(m_Screen, clip); }
-    void scrollSurface(int dx, int dy, const Rect& r) override { m_Screen.scroll(dx, dy, r); }
+    // The screen keeps what is drawn past the window's right edge, as a wider window would show
+    // it: rows scrolled up to that edge take it along, or a cell drawn across the edge would stay
+    // half on its old line.
+    void scrollSurface(int dx, int dy, const Rect& r) override {
+        Rect area = r;
+        if (area.right >= m_Window.clientRect().right)
+            area.right = std::numeric_limits<int>::max() / 2;
+        m_Screen.scroll(dx, dy, area);
+    }
     void statusChanged() override;
     Window& window() { return m_Window; }
     Recorder& screen() { return m_Screen; }

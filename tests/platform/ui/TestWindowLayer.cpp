@@ -516,6 +516,24 @@ TEST_F(WindowLayer, PaintsOnlyWhatIsInvalidAndScrollsPixels) {
     EXPECT_EQ(screen.textAt(0, 100, 3, fixedCw), "   ");   // the paint erased the background first
 }
 
+// The headless screen keeps what is drawn past the window's right edge (as a wider window would
+// show it); scrolling rows that reach that edge takes it along with them, so a cell drawn across
+// the edge never stays half on its old line.
+TEST_F(WindowLayer, ScrollingRowsTakesWhatLiesPastTheRightEdgeAlong) {
+    app.plain->openDocumentFile({});
+    GridTestView& v = *activeGrid();
+    hb().processPending();
+    headless::Recorder& screen = hb().screen(v);
+    const int fixedCw = headless::RecorderDc::metricsFor(Font::systemFixed()).aveCharWidth;
+    const int x = v.clientRect().width() - 2 * fixedCw;
+    const int y = 4 * v.lh;
+    v.getDc()->textOut(x, y, "abcd");
+    v.scrollWindow(0, v.lh, Rect{0, v.lh, v.clientRect().width(), 8 * v.lh});
+    v.validateRect(v.clientRect());
+    EXPECT_EQ(screen.textAt(x, y + v.lh, 4, fixedCw), "abcd");
+    EXPECT_EQ(screen.textAt(x, y, 4, fixedCw), "    ");
+}
+
 TEST_F(WindowLayer, KeepsCaretScrollBarsAndInputMethodState) {
     app.plain->openDocumentFile({});
     GridTestView& v = *activeGrid();
