@@ -5,6 +5,7 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivFile.h"
 #include "estimate/KivMessage.h"
+#include "grid/RowClipboard.h"
 #include "platform/files/Files.h"
 #include "platform/print/PrintView.h"
 #include "platform/profile/Profile.h"
@@ -41,6 +42,10 @@ protected:
         CKivDoc::s_BackupWriter = nullptr;
         kiv::files::setUserFilesDirectory({});
         CKivDoc::SetRunMode("");
+        // Each test is one run of the program: rows a command collected and never pasted end
+        // with it, so the next test's 貼り付け pastes a cell as a fresh start's would.
+        g_RowClipboard.Fill(RowClipKind::None, {});
+        g_MstRowClipboard.Fill(RowClipKind::None, {});
     }
 
     ui::headless::HeadlessBackend& hb() { return ui.backend; }
