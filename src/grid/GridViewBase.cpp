@@ -133,31 +133,36 @@ void GridViewBase::ReleaseEditing() {
     // What was typed goes into the document with its row, as Enter would store it: a number
     // typed but not entered is recalculated with its row. A cursor below the group's last row
     // holds no row.
-    if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount()) {
-        GyouRecord::fitLength(m_EditGyou);
-        const bool closing = document() && document()->isClosing();
-        if (closing || m_FieldPos.IsText == 1 || d->CurrentGyouStartsWith(m_EditGyou)) {
-            StoreGyou();
-        } else {
-            // The typing under way survives the recalculation, which measures the cell anew.
-            const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
-            StoreGyou();
-            SavePosition(1);
-            RecalcEnteredNumber();
-            RestorePosition(1);
-            LoadGyou();
-            m_TypedCount = typedCount;
-            m_PointTyped = pointTyped;
-            m_CaretOfs = caretOfs;
-            CalcFieldPosKeepingTyping();
-        }
-    }
+    StoreTypedAsEnter(document() && document()->isClosing());
     d->StoreKoumokuGyou();
     m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->ShiftMark(),
                      m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
     d->SetEditor(nullptr);
     // The window shows at once what was stored, drawn from the document.
     invalidate();
+}
+
+void GridViewBase::StoreTypedAsEnter(bool plainStore) {
+    GyouStore* d = Store();
+    // A cursor below the group's last row holds no row.
+    if (!d || d->CurGyou() < 1 || d->CurGyou() > d->GyouCount())
+        return;
+    GyouRecord::fitLength(m_EditGyou);
+    if (plainStore || m_FieldPos.IsText == 1 || d->CurrentGyouStartsWith(m_EditGyou)) {
+        StoreGyou();
+        return;
+    }
+    // The typing under way survives the recalculation, which measures the cell anew.
+    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+    StoreGyou();
+    SavePosition(1);
+    RecalcEnteredNumber();
+    RestorePosition(1);
+    LoadGyou();
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
 }
 
 void GridViewBase::onDestroy() {

@@ -169,6 +169,9 @@ public:
     // The row being edited and the group go back into the pool, the position is kept here and
     // the store has no editor until another window takes it.
     void ReleaseEditing();
+    // The cursor row goes into the store as Enter would store it: a number typed but not entered
+    // is computed with its item (`plainStore`: stored as it stands, as when closing).
+    void StoreTypedAsEnter(bool plainStore = false);
     // The other windows on this window's store draw again: what the input or command just done
     // here may have changed shows there too.
     void ShowChangesElsewhere();

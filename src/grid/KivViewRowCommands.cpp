@@ -88,6 +88,9 @@ void CKivView::SaveUndo() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // The snapshot takes a number typed but not entered as Enter would have stored it, computed:
+    // 元に戻す gives back rows that add up.
+    StoreTypedAsEnter();
     rowops::SaveBlockUndo(*this, 5, g_BlockMove, [d] { TakeBlockUndo(*d); });
 }
 

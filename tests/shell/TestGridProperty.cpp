@@ -698,9 +698,15 @@ protected:
             c = '.';
         note(std::string("'") + c + "'");
         const int line = d.ScreenGyou();
-        const std::string drawn = shown(*g, field, line);
         const int caret = g->m_CaretOfs;
         const int width = g->m_FieldPos.Width;
+        // What the user saw: the screen where the cell lies inside the window; a cell past its
+        // right edge shows nothing on a display (and the recorder keeps there whatever was drawn
+        // last, never cleared by a repaint cut at the edge), so there it is the cell as the grid
+        // holds it for drawing.
+        const FieldPos at = fieldAt(*g, field, line);
+        const bool inside = (at.X0 + at.Width) * kCharWidth <= g->clientRect().right;
+        const std::string drawn = inside ? shown(*g, field, line) : std::string(G::raw(padded(g->m_EditGyou), field));
         const int gyouBefore = d.CurGyou();
         hb().sendChar(*g, static_cast<unsigned char>(c));
         ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
