@@ -141,7 +141,8 @@ void CKivView::OnSyousai() {
     if (!d)
         return;
     hideCaret();
-    StoreGyou();
+    // The dialog shows the row as Enter would have stored it: a number typed into it is computed.
+    StoreTypedAsEnter();
     ShowSyousai();
     DrawCurGyou();
     CalcFieldPos();
