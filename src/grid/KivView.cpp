@@ -287,26 +287,29 @@ void CKivView::onUserInputDone() {
     GridViewBase::onUserInputDone();
 }
 
-void CKivView::onVScroll(int code, int pos) {
+// A scroll step (the scroll bar or the wheel) stores the row typed into as it leaves it: the item
+// follows, in every window.
+template <typename Scroll>
+auto CKivView::FollowScroll(Scroll scroll) {
     const CKivDoc* d = GetDocument();
     const std::uint64_t before = d ? d->ChangeCount() : 0;
-    GridViewBase::onVScroll(code, pos);
-    // A scroll step stores the row typed into as it leaves it.
+    const auto result = scroll();
     if (d && GetDocument() == d && d->ChangeCount() != before) {
         FollowItem();
         ShowChangesElsewhere();
     }
+    return result;
+}
+
+void CKivView::onVScroll(int code, int pos) {
+    FollowScroll([&] {
+        GridViewBase::onVScroll(code, pos);
+        return true;
+    });
 }
 
 bool CKivView::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
-    const CKivDoc* d = GetDocument();
-    const std::uint64_t before = d ? d->ChangeCount() : 0;
-    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
-    if (d && GetDocument() == d && d->ChangeCount() != before) {
-        FollowItem();
-        ShowChangesElsewhere();
-    }
-    return handled;
+    return FollowScroll([&] { return GridViewBase::onMouseWheel(flags, delta, p); });
 }
 
 void CKivView::FollowItem() {

@@ -443,6 +443,9 @@ public:
     void onChar(unsigned ch, int repeat, unsigned flags) override;
     void onVScroll(int code, int pos) override;
     bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
+    // Runs `scroll` and brings the item up to date when it stored a changed row.
+    template <typename Scroll>
+    auto FollowScroll(Scroll scroll);
     // A cell left with a change by any way but Enter (a click, an arrow, the wheel, the scroll
     // bar, a cut or paste, a command): the item is recalculated as Enter recalculates it, the
     // typing in the cell under the caret going on.
