@@ -319,6 +319,124 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
     }
 }
 
+// 品3 priced 9,999,999: 99,999,999 typed into its 拾出数量 makes an amount wider than 12 digits.
+// Left by a way that does not itself enter it, the row committed says so at once, and once: the
+// save after it has nothing more to say.
+TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::ClickOnText, "click on another row's 品名"},
+                {Way::ClickOnNumber, "click on another row's 拾出数量"},
+                {Way::Wheel, "wheel"},
+                {Way::ScrollArrow, "scroll bar"},
+                {Way::Totals, "合計入力"}};
+    std::vector<std::string> rows = eighteenRows();
+    G::putNumber(rows[2], G::Tanka1, "9999999");
+    const std::string wide = "金額が12桁を越しました。";
+    auto said = [&] {
+        const auto texts = hb().messageTexts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& t) { return t.find(wide) != std::string::npos; });
+    };
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::string name = "w" + std::to_string(++n) + ".KIV";
+        grid = dynamic_cast<CKivView*>(openGrid(writeEstimate(name, rows), kRows));
+        ASSERT_NE(grid, nullptr);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "29999997");
+        const auto before = said();
+        click(*grid, G::HiroidasiSuu1, 3);
+        type(*grid, "99999999");
+        hb().expectMessageBox(IDOK, wide);
+        switch (w.way) {
+        case Way::ClickOnText: click(*grid, G::Hinmei, 8); break;
+        case Way::ClickOnNumber: click(*grid, G::HiroidasiSuu1, 8); break;
+        case Way::Wheel: hb().sendWheel(*grid, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
+        case Way::Totals: goukei(IDOK); break;
+        }
+        EXPECT_EQ(said() - before, 1) << "when the cell is left";
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
+        save(*grid);
+        EXPECT_EQ(said() - before, 1) << "after the save";
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// A master category whose row g is priced g × 100: 77 typed into 品10's 単価 (1,000), or 品3's 300
+// pasted over it, and the cell left by each way that does not itself recalculate the row: the
+// row's 複合単価 follows its 単価 at once, as after Enter, wherever the row now stands.
+TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste };
+    const struct {
+        Way way;
+        const char* name;
+        int gyou;   // where 品10 stands after it
+        int price;  // what its 単価 holds
+    } ways[] = {{Way::ClickOnText, "click on another row's 品名", 10, 77},
+                {Way::ClickOnNumber, "click on another row's 単価", 10, 77},
+                {Way::Wheel, "wheel", 10, 77},
+                {Way::ScrollArrow, "scroll bar", 10, 77},
+                {Way::Insert, "F3", 11, 77},
+                {Way::InsertUndone, "F3, Ctrl+Z", 10, 77},
+                {Way::DeleteUndone, "F4, Ctrl+Z", 10, 77},
+                {Way::Paste, "Ctrl+V of 品3's 300", 10, 300}};
+    std::vector<std::string> rows;
+    for (int g = 1; g <= kRows; ++g)
+        rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
+                                       {G::Tanni, "個"},
+                                       {G::Tanka1, std::to_string(100 * g)}}));
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const fs::path path = writeMaster("p" + std::to_string(++n) + ".MST", rows);
+        GridViewBase* g = openGrid(path, kRows);
+        ASSERT_NE(g, nullptr);
+        const GyouStore& d = *g->Store();
+        click(*g, G::Tanka1, 10);
+        ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        if (w.way == Way::Paste) {
+            click(*g, G::Tanka1, 3);
+            key(*g, 'C', ModCtrl);
+            click(*g, G::Tanka1, 10);
+        } else {
+            type(*g, "77");
+        }
+        switch (w.way) {
+        case Way::ClickOnText: click(*g, G::Hinmei, 12); break;
+        case Way::ClickOnNumber: click(*g, G::Tanka1, 12); break;
+        case Way::Wheel: hb().sendWheel(*g, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); break;
+        case Way::Insert: key(*g, VK_F3); break;
+        case Way::InsertUndone:
+            key(*g, VK_F3);
+            key(*g, 'Z', ModCtrl);
+            break;
+        case Way::DeleteUndone:
+            key(*g, VK_F4);
+            key(*g, 'Z', ModCtrl);
+            break;
+        case Way::Paste: key(*g, 'V', ModCtrl); break;
+        }
+        const std::string row = d.WorkGyouAt(w.gyou);
+        EXPECT_EQ(hinmei(row), "品10");
+        EXPECT_EQ(number(row, G::Tanka1), std::to_string(w.price));
+        EXPECT_EQ(number(row, G::FukugouTanka1), std::to_string(w.price)) << "the 複合単価";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
 // 総合計 under 品5, then the consumption tax under it: the total, which sums every other row of
 // the item, takes the tax row added below it at once, as the saved file has it.
 TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
