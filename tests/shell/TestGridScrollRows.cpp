@@ -320,27 +320,23 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
 }
 
 // 品3 priced 9,999,999: 99,999,999 typed into its 拾出数量 makes an amount wider than 12 digits.
-// Left by a way that does not itself enter it, the row committed says so at once, and once: the
-// save after it has nothing more to say.
+// Left by a way that does not itself enter it, the row committed says so at once, and once, as
+// after Enter; the save's pass over the estimate then names it in its summary, as after Enter.
 TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals };
+    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals };
     const struct {
         Way way;
         const char* name;
-    } ways[] = {{Way::ClickOnText, "click on another row's 品名"},
+    } ways[] = {{Way::Enter, "Enter"},
+                {Way::ClickOnText, "click on another row's 品名"},
                 {Way::ClickOnNumber, "click on another row's 拾出数量"},
                 {Way::Wheel, "wheel"},
                 {Way::ScrollArrow, "scroll bar"},
                 {Way::Totals, "合計入力"}};
     std::vector<std::string> rows = eighteenRows();
     G::putNumber(rows[2], G::Tanka1, "9999999");
-    const std::string wide = "金額が12桁を越しました。";
-    auto said = [&] {
-        const auto texts = hb().messageTexts();
-        return std::count_if(texts.begin(), texts.end(),
-                             [&](const std::string& t) { return t.find(wide) != std::string::npos; });
-    };
+    const std::string wide = "金額が12桁を越しました。再入力してください。";
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -349,22 +345,25 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
         ASSERT_NE(grid, nullptr);
         const CKivDoc& d = *grid->GetDocument();
         ASSERT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "29999997");
-        const auto before = said();
+        const std::size_t before = hb().messageTexts().size();
         click(*grid, G::HiroidasiSuu1, 3);
         type(*grid, "99999999");
-        hb().expectMessageBox(IDOK, wide);
+        hb().expectMessageBox(IDOK, wide);   // as Enter says it: the item's pass names the row
         switch (w.way) {
+        case Way::Enter: type(*grid, "\r"); break;
         case Way::ClickOnText: click(*grid, G::Hinmei, 8); break;
         case Way::ClickOnNumber: click(*grid, G::HiroidasiSuu1, 8); break;
         case Way::Wheel: hb().sendWheel(*grid, -120); break;
         case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
         case Way::Totals: goukei(IDOK); break;
         }
-        EXPECT_EQ(said() - before, 1) << "when the cell is left";
-        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        const std::vector<std::string> said = hb().messageTexts();
+        ASSERT_EQ(said.size(), before + 1) << "when the cell is left";
+        EXPECT_EQ(said.back(), wide + "\n（1件。最初は項目 1 の 0003行目）");
         EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
+        hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
         save(*grid);
-        EXPECT_EQ(said() - before, 1) << "after the save";
+        EXPECT_EQ(hb().messageTexts().size(), before + 2) << "after the save";
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
     }
