@@ -168,11 +168,10 @@ void CMstView::FollowLeftCell(bool cellCommand) {
             d->SetCurGyou(p.Gyou);
             LoadGyou();
             RecalcGyou();
+            // Drawn where it stands on screen (the drawing moves the cursor there).
+            DrawGyouAt(p.Gyou, p.Gyou - d->TopGyou());
             RestorePosition(kLeftCellSlot);
             LoadGyou();
-            const int screenRow = p.Gyou - d->TopGyou();
-            if (screenRow >= 1 && screenRow <= m_VisibleGyou)
-                DrawGyouAt(p.Gyou, screenRow);
         });
         ShowChangesElsewhere();
     }

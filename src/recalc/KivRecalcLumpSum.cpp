@@ -159,7 +159,6 @@ void KivRecalc::RoundUpZatuzai() {
     if (ip && ip->view == &m_View && ip->koumoku == m_Doc.m_CurKoumoku[0] && r >= 1 &&
         r < static_cast<int>(ip->kekka.size())) {
         // The item pass keeps the total; this row's own amounts are the ones just written.
-        NoteAmountsRead(m_Doc.m_GyouCount);
         for (int t = 0; t < 2; ++t)
             total[t] = ip->total[t] - ip->before[t] + dec(WorkGyou(r), G::Kingaku1 + t);
     } else {

@@ -62,9 +62,11 @@ struct KivRecalc::ItemPass {
     std::vector<char> stored;
     // A calculator that reads rows below its own reads them before the pass reached them. The
     // row whose calculators run (0 outside them); the first row whose calculators read the
-    // amounts of rows below it (the item's total among them), and the first that read anything
-    // else of them; whether the pass then changed the amounts of a row below that reader. The
-    // item needs its silent second pass only then (KivRecalc::SettleNeeded).
+    // amounts of rows below it (a total row that sums the whole item), and the first that read
+    // anything else of them; whether the pass then changed the amounts of a row below that
+    // reader. The item needs its silent second pass only then (KivRecalc::SettleNeeded). The
+    // 雑材 rounding reads the item's running total, which every pass moves by its own raise: it
+    // is brought to rest by the whole estimate's two passes (Save, printing), not here.
     int reader = 0;
     int amountsReadBelow = std::numeric_limits<int>::max();
     int rowsReadBelow = std::numeric_limits<int>::max();
