@@ -374,7 +374,7 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
 // row's 複合単価 follows its 単価 at once, as after Enter, wherever the row now stands.
 TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste };
+    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, Cleared };
     const struct {
         Way way;
         const char* name;
@@ -387,7 +387,8 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
                 {Way::Insert, "F3", 11, 77},
                 {Way::InsertUndone, "F3, Ctrl+Z", 10, 77},
                 {Way::DeleteUndone, "F4, Ctrl+Z", 10, 77},
-                {Way::Paste, "Ctrl+V of 品3's 300", 10, 300}};
+                {Way::Paste, "Ctrl+V of 品3's 300", 10, 300},
+                {Way::Cleared, "Delete (stored at once), then a click", 10, 0}};
     std::vector<std::string> rows;
     for (int g = 1; g <= kRows; ++g)
         rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
@@ -406,6 +407,8 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
             click(*g, G::Tanka1, 3);
             key(*g, 'C', ModCtrl);
             click(*g, G::Tanka1, 10);
+        } else if (w.way == Way::Cleared) {
+            key(*g, VK_DELETE);
         } else {
             type(*g, "77");
         }
@@ -424,11 +427,13 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
             key(*g, 'Z', ModCtrl);
             break;
         case Way::Paste: key(*g, 'V', ModCtrl); break;
+        case Way::Cleared: click(*g, G::Hinmei, 12); break;
         }
         const std::string row = d.WorkGyouAt(w.gyou);
+        const std::string price = w.price ? std::to_string(w.price) : "";
         EXPECT_EQ(hinmei(row), "品10");
-        EXPECT_EQ(number(row, G::Tanka1), std::to_string(w.price));
-        EXPECT_EQ(number(row, G::FukugouTanka1), std::to_string(w.price)) << "the 複合単価";
+        EXPECT_EQ(number(row, G::Tanka1), price);
+        EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         hb().sendCommand(cmd::FileClose);
@@ -454,6 +459,17 @@ TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
     EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(17100 + tax));
     save(*grid);
     EXPECT_EQ(number(savedEstimate(data / "h.KIV").at({1, 6}), G::Kingaku1), std::to_string(17100 + tax));
+    // A quantity entered in 品8, below the total and the tax: the total is the sum of every other
+    // row again at once.
+    click(*grid, G::HiroidasiSuu1, 10);
+    ASSERT_EQ(hinmei(d.WorkGyouAt(10)), "品8");
+    type(*grid, "3\r");
+    EXPECT_EQ(number(d.WorkGyouAt(10), G::Kingaku1), "300");
+    long long others = 0;
+    for (int g = 1; g <= d.GyouCount(); ++g)
+        if (g != 6)
+            others += std::stoll("0" + number(d.WorkGyouAt(g), G::Kingaku1));
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(others));
 }
 
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
