@@ -7,6 +7,7 @@
 #include "grid/CalcDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/KivView.h"
+#include "print/InsatuDialog.h"
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
 
@@ -312,6 +313,46 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
         EXPECT_EQ(number(first, G::HiroidasiSuu1), w.quantity ? std::to_string(w.quantity) : "");
         EXPECT_EQ(number(first, G::Kingaku1), w.quantity ? std::to_string(100 * w.quantity) : "");
         EXPECT_EQ(number(row(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity)) << "the 小計";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// 7 typed into 品1's 拾出数量 and not entered, then a command whose dialog shows over the rows
+// (合計入力, 印刷ﾌﾟﾚﾋﾞｭｰ's 印刷設定), left with キャンセル: while the dialog shows, the row and
+// the 小計 under 品5 are what Enter would have made them.
+TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
+    ASSERT_EQ(start("1"), 0);
+    const struct {
+        int command;
+        int dialog;
+        const char* name;
+    } commands[] = {{ID_GOUKEI_INPUT, CGoukeiDialog::kDialogId, "合計入力"},
+                    {cmd::FilePrintPreview, CInsatuDialog::IDD, "印刷ﾌﾟﾚﾋﾞｭｰ"}};
+    int n = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        openEighteen("d" + std::to_string(++n) + ".KIV");
+        click(*grid, G::Hinmei, 5);
+        goukei(IDOK);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "1500");
+        click(*grid, G::HiroidasiSuu1, 1);
+        type(*grid, "7");
+        bool shown = false;
+        hb().expectDialog(
+            [&](headless::DialogDriver& dd) {
+                shown = true;
+                EXPECT_EQ(number(d.WorkGyouAt(1), G::Kingaku1), "700");
+                EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "2100") << "the 小計";
+                dd.click(IDCANCEL);
+            },
+            c.dialog);
+        command(*grid, c.command);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(number(d.WorkGyouAt(1), G::HiroidasiSuu1), "7");
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         hb().sendCommand(cmd::FileClose);
