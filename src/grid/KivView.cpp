@@ -7,6 +7,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "grid/BlockSelect.h"
+#include "grid/KeepTyping.h"
 #include "grid/MojiDialog.h"
 #include "grid/PrintedRow.h"
 #include "grid/RowClipboard.h"
@@ -270,7 +271,22 @@ void CKivView::onUserInput() {
     const CKivDoc* d = GetDocument();
     m_InputCell = CursorCell();
     m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
+    m_InputRow = d && d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount() ? d->WorkGyouAt(d->CurGyou()) : std::string();
     m_InputTypesText = false;
+}
+
+void CKivView::RecalcAfterLeaving() {
+    const CKivDoc* d = GetDocument();
+    const int g = m_InputCell.gyou;
+    const bool here = d && m_InputCell.koumoku == d->CurKoumoku() && g >= 1 && g <= d->GyouCount();
+    m_ReportGyou = here && !m_InputRow.empty() && d->WorkGyouAt(g) != m_InputRow ? g : 0;
+    m_RecalcAfterClick = true;
+    RecalcChangedKoumoku();
+    m_RecalcAfterClick = false;
+    m_ReportGyou = 0;
+    // Said once: a later pass in the same input names it no more.
+    if (here && GetDocument() == d)
+        m_InputRow = d->WorkGyouAt(g);
 }
 
 void CKivView::onChar(unsigned ch, int repeat, unsigned flags) {
@@ -317,30 +333,11 @@ void CKivView::FollowItem() {
     // Nothing to do when the input recalculated the item itself after its last change (Enter).
     if (!d || isDestroyed() || d->Editor() != this || d->ChangeCount() == m_RecalcedAtChange)
         return;
-    const bool caret = hasFocus();
-    if (caret)
-        hideCaret();
-    // Digits typed and not yet stored stay in the row buffer; the pass reloads it.
-    const std::string typed = m_EditGyou;
-    const bool pending = d->CurGyou() <= d->GyouCount() && !d->CurrentGyouStartsWith(typed);
-    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
-    // As after a click on a number cell: no row is committed, so no row's message is said again.
-    m_RecalcAfterClick = true;
-    RecalcChangedKoumoku();
-    m_RecalcAfterClick = false;
-    RedrawGyou();
-    if (pending) {
-        m_EditGyou = typed;
-        DrawCurGyou();
-    }
-    m_TypedCount = typedCount;
-    m_PointTyped = pointTyped;
-    m_CaretOfs = caretOfs;
-    CalcFieldPosKeepingTyping();
-    if (caret) {
-        SetCaretToField();
-        showCaret();
-    }
+    // The row the leaving committed says its messages; the others said theirs before.
+    KeepTypingAround(*this, [this] {
+        RecalcAfterLeaving();
+        RedrawGyou();
+    });
 }
 
 void CKivView::OnEditingTaken(bool) {

@@ -470,9 +470,11 @@ public:
     int m_BunNo = 0;           // category number read by ReadBunNo
     std::vector<std::string> m_DaikaKeys;   // keys of composite rows already in a unit-price table
     int m_InsertStarted = 0;   // InsertGyou has run since the view was last activated
-    // True while a click on a number cell recalculates the item: a click commits no row, so a
-    // row's amount that does not fit is not named again.
+    // True while a click on a number cell or a cell left recalculates the item: only the row
+    // that the leaving committed with a change (m_ReportGyou, 0 none) names an amount that does
+    // not fit; the others' were named when they were committed.
     bool m_RecalcAfterClick = false;
+    int m_ReportGyou = 0;
 
     // Estimate recalculation (src/recalc/KivRecalc.h does the work). The parameters it hands the
     // computed-row calculator it runs, valid during that call only:
@@ -602,9 +604,14 @@ private:
     };
     TypedCell m_TypedNumCell;  // the cell m_TypedNumCount counts for
     TypedCell CursorCell() const;
-    // The cell under the caret and the row store's change count when the user's input began.
+    // The cell under the caret and the row store's change count when the user's input began,
+    // and its row as stored then (a number typed into it is stored when the cell is left).
     TypedCell m_InputCell;
     std::uint64_t m_ChangesBeforeInput = 0;
+    std::string m_InputRow;
+    // The item recalculated after a click or a cell left: the row the input began on names its
+    // messages when the input stored it with other bytes, once.
+    void RecalcAfterLeaving();
     // The input is a character typed into a text cell (stored as it is typed).
     bool m_InputTypesText = false;
     // The row store's change count when this window last recalculated its item.

@@ -71,12 +71,10 @@ void CKivView::OnEnterNumber() {
 }
 
 void CKivView::OnNumberCellClicked() {
-    // The whole item is recalculated; a click commits no row, so a row's amount that does not
-    // fit is not named again.
+    // The whole item is recalculated; only the row the click left, committed with a change,
+    // names its amount that does not fit.
     LoadGyou();
-    m_RecalcAfterClick = true;
-    RecalcChangedKoumoku();
-    m_RecalcAfterClick = false;
+    RecalcAfterLeaving();
     RedrawGyou();
 }
 

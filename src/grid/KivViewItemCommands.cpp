@@ -303,10 +303,10 @@ void CKivView::OnGoukeiInput() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
-    // What Backspace or Delete changed in the cursor row goes into the document first: the
-    // command loads the row again, and the row on screen is the one the total is put under.
-    if (d->CurGyou() <= d->GyouCount())
-        StoreGyou();
+    // What Backspace or Delete changed in the cursor row goes into the document first, a number
+    // typed computed with its item as Enter would (before the dialog shows the rows): the command
+    // loads the row again, and the row on screen is the one the total is put under.
+    StoreTypedAsEnter();
     SavePosition(kGoukeiSlot);
     hideCaret();
     auto showAgain = [&] {

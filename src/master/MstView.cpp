@@ -122,6 +122,7 @@ void CMstView::RecalcGyou() {
         for (int f = GyouRecord::HiroidasiSuu1; f <= GyouRecord::SekisanSuu2; ++f)
             GyouRecord::blank(m_EditGyou, f);
         StoreGyou();
+        m_ComputedRow = GyouRecord::afterNumbers(m_EditGyou);
         RestorePosition(3);
     }
     // A category chosen in the detail dialog that the labour check opened: the row moves now

@@ -6,6 +6,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "grid/CalcDialog.h"
+#include "grid/KeepTyping.h"
 #include "grid/TanniDialog.h"
 #include "master/MstDoc.h"
 #include "master/MstView.h"
@@ -17,6 +18,9 @@ using namespace kiv::ui;
 namespace {
 
 constexpr int kTanniBytes = 4;
+// The position while the row of a cell left is computed (slots 1-7 are the editing's, the
+// drawing's, the pricing's and the commands').
+constexpr int kLeftCellSlot = 8;
 
 const char* const kMsgFukuHyouji = "常時複合単価表示になっています。詳細で入力してください。";
 const char* const kMsgZaiGoukei = "複数の材料が登録されています。詳細で入力してください。";
@@ -104,4 +108,75 @@ void CMstView::onRButtonDown(unsigned flags, Point p) {
         OpenFindDialog();
     }
     GridViewBase::onRButtonDown(flags, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A changed number cell left by any way
+
+void CMstView::onUserInput() {
+    GridViewBase::onUserInput();
+    // The cursor came to another cell since (a command, the tree): the watch starts there.
+    if (const MstDoc* d = GetDocument(); d && !IsCursorCell(m_InputCell)) {
+        m_InputCell = CurrentCell();
+        m_ChangesOnCell = d->ChangeCount();
+    }
+}
+
+void CMstView::onUserInputDone() {
+    FollowLeftCell();
+    GridViewBase::onUserInputDone();
+}
+
+void CMstView::onVScroll(int code, int pos) {
+    GridViewBase::onVScroll(code, pos);
+    FollowLeftCell();
+}
+
+bool CMstView::onMouseWheel(unsigned flags, int delta, Point p) {
+    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
+    FollowLeftCell();
+    return handled;
+}
+
+bool CMstView::onCommand(int id) {
+    const MstDoc* d = GetDocument();
+    const std::uint64_t before = d ? d->ChangeCount() : 0;
+    if (!GridViewBase::onCommand(id))
+        return false;
+    const bool cellCommand = id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO;
+    if (!isDestroyed() && d && GetDocument() == d)
+        FollowLeftCell(cellCommand && d->ChangeCount() != before);
+    return true;
+}
+
+void CMstView::FollowLeftCell(bool cellCommand) {
+    MstDoc* d = GetDocument();
+    if (!d || isDestroyed() || d->Editor() != this)
+        return;
+    const bool left = !IsCursorCell(m_InputCell);
+    const bool number = m_InputCell.Field >= 1 && m_InputCell.Field <= FieldTable::Size &&
+                        m_Desc.Table->IsText[static_cast<std::size_t>(m_InputCell.Field - 1)] == 0;
+    const GyouStore::Place p = d->PlaceAfterShifts(m_InputCell.Koumoku, m_InputCell.Gyou, m_InputCell.ShiftMark);
+    // Text typed into a cell is not entered as a number is; a row already computed as it
+    // stands, or gone, or in another category, has nothing to compute here.
+    if (number && (left || cellCommand) && d->ChangeCount() != m_ChangesOnCell && !p.Gone &&
+        p.Koumoku == d->CurKoumoku() && p.Gyou >= 1 && p.Gyou <= d->GyouCount() &&
+        GyouRecord::afterNumbers(d->WorkGyouAt(p.Gyou)) != m_ComputedRow) {
+        // The cell under the cursor keeps what is typed into it.
+        KeepTypingAround(*this, [&] {
+            SavePosition(kLeftCellSlot);
+            d->SetCurGyou(p.Gyou);
+            LoadGyou();
+            RecalcGyou();
+            // Drawn where it stands on screen (the drawing moves the cursor there).
+            DrawGyouAt(p.Gyou, p.Gyou - d->TopGyou());
+            RestorePosition(kLeftCellSlot);
+            LoadGyou();
+        });
+        ShowChangesElsewhere();
+    }
+    if (left || cellCommand) {
+        m_InputCell = CurrentCell();
+        m_ChangesOnCell = d->ChangeCount();
+    }
 }

@@ -126,6 +126,9 @@ void CMstView::SaveUndo() {
     MstDoc* d = GetDocument();
     if (!d)
         return;
+    // The snapshot takes a number typed but not entered as Enter would have stored it, computed:
+    // 元に戻す gives back rows that agree with themselves.
+    StoreTypedAsEnter();
     rowops::SaveBlockUndo(*this, kShiftSlot, g_MstBlockMove, [d] { TakeMstBlockUndo(*d); });
 }
 

@@ -69,6 +69,9 @@ bool CKivPrint::onPreparePrinting(PrintInfo& info) {
     CKivDoc* d = m_View.GetDocument();
     if (!d)
         return false;
+    // The dialog shows over the rows as Enter would have left them: a number typed is computed
+    // with its item first.
+    m_View.StoreTypedAsEnter();
     m_View.hideCaret();
     m_View.SavePosition8();
     m_PrintFace = kiv::profile::Profile::user().getString("Font_Section", "Font_File", "ＭＳ ゴシック");

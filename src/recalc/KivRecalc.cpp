@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "estimate/GyouRecord.h"
@@ -106,6 +107,8 @@ struct FixedPoints : KivRecalcMemo {
     // a settled row's is settled as that row is. The settled full-length rows by the hash of
     // those bytes: item and row of one of them.
     std::unordered_map<std::uint64_t, std::pair<int, int>> alike;
+    // The last item recalculated read rows below a computed row before it changed them.
+    bool settle = true;
 };
 
 const char* KivRecalc::KeisanWarning(int kind) {
@@ -136,9 +139,13 @@ void KivRecalc::Connect() {
     recalcSeams().settleKoumoku = [](CKivView& v) {
         if (!v.GetDocument())
             return;
+        KivRecalc recalc(v);
+        // Once over the item is enough unless a row was read above it before the pass changed it.
+        if (!recalc.SettleNeeded())
+            return;
         // The first pass said what there was to say about the rows.
         const KivMessageQuiet quiet;
-        KivRecalc(v).RecalcKoumoku();
+        recalc.RecalcKoumoku();
     };
     recalcSeams().checkKeisanGyou = [](CKivView& v) {
         if (v.GetDocument())
@@ -179,7 +186,23 @@ KivRecalc::KivRecalc(CKivView& view)
 std::string_view KivRecalc::WorkGyou(int k) const {
     if (k < 1 || k > CKivDoc::kWorkSlots)
         return {};
+    NoteRowRead(k);
     return m_Doc.WorkGyouAt(k);
+}
+
+void KivRecalc::NoteAmountsRead(int k) const {
+    if (ItemPass* ip = s_ItemPass; ip && ip->reader > 0 && k > ip->reader && ip->view == &m_View)
+        ip->amountsReadBelow = std::min(ip->amountsReadBelow, ip->reader);
+}
+
+void KivRecalc::NoteRowRead(int k) const {
+    if (ItemPass* ip = s_ItemPass; ip && ip->reader > 0 && k > ip->reader && ip->view == &m_View)
+        ip->rowsReadBelow = std::min(ip->rowsReadBelow, ip->reader);
+}
+
+bool KivRecalc::SettleNeeded() const {
+    const auto* memo = dynamic_cast<const FixedPoints*>(m_Doc.m_RecalcMemo.get());
+    return !memo || memo->settle;
 }
 
 int KivRecalc::CurrentGyou() const { return m_Doc.m_CurGyou[0]; }
@@ -196,6 +219,7 @@ int KivRecalc::BunNoOf(int k) const {
 }
 
 Pair KivRecalc::AmountsOf(int k) const {
+    NoteAmountsRead(k);
     if (const ItemPass* ip = Pass(); ip && k >= 1 && k < static_cast<int>(ip->amount.size()))
         return ip->amount[static_cast<std::size_t>(k)];
     const std::string_view row = WorkGyou(k);
@@ -207,9 +231,12 @@ void KivRecalc::RefreshPassRow(int k, bool needs) const {
     if (!ip || k < 1 || k >= static_cast<int>(ip->bunNo.size()))
         return;
     const auto i = static_cast<std::size_t>(k);
-    const std::string_view row = WorkGyou(k);
+    const std::string_view row = m_Doc.WorkGyouAt(k);
     ip->bunNo[i] = G::toInt(row, G::BunNo);
-    ip->amount[i] = {dec(row, G::Kingaku1), dec(row, G::Kingaku2)};
+    const std::array<Decimal, 2> amount{dec(row, G::Kingaku1), dec(row, G::Kingaku2)};
+    if (k > ip->amountsReadBelow && amount != ip->amount[i])
+        ip->amountsChangedBelow = true;
+    ip->amount[i] = amount;
     if (needs)
         ip->needs[i] = kiv::recalc::KeisanNeeds(row, m_S);
     if (i < ip->stored.size())
@@ -381,7 +408,14 @@ void KivRecalc::RecalcGyou() {
         RefreshPassRow(r);
     v.RestorePosition5();
 
-    const bool acted = RunCalculators(bunNo);
+    bool acted = false;
+    {
+        // What the calculators read of the rows below this one, the pass has not reached yet.
+        const int outer = inItem ? std::exchange(ip->reader, r) : 0;
+        acted = RunCalculators(bunNo);
+        if (inItem)
+            ip->reader = outer;
+    }
     if (inItem && acted)
         RefreshPassRow(r);
     if (inItem) {
@@ -469,13 +503,17 @@ void KivRecalc::RecalcKoumoku() {
     GyouStore::RecalcScope recalc(d);
     // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.
     const bool wider = KivMessagePass::Active();
-    const int reportGyou = wider ? -1 : v.m_RecalcAfterClick ? 0 : d.m_CurGyou[0];
+    const int reportGyou = wider ? -1 : v.m_RecalcAfterClick ? v.m_ReportGyou : d.m_CurGyou[0];
+    // An item at its fixed point changes no more.
+    if (auto* memo = dynamic_cast<FixedPoints*>(d.m_RecalcMemo.get()))
+        memo->settle = false;
     if (SkipAtFixedPoint(reportGyou))
         return;
     // The rows stored with other bytes since are no longer settled; those the pass stores are
     // noted, and when the work area was the item as stored before, the pool tells what they held.
     std::vector<SettledGyou>& settled = SettledRows();
     const std::uint64_t editsBefore = d.m_EditCount;
+    const std::uint64_t rewritesBefore = d.m_RewriteCount;
     const bool asStored = d.m_StoredEditCount == editsBefore;
     const std::uint64_t messagesBefore = KivMessageSerial();
     KivMessagePass pass;
@@ -664,6 +702,10 @@ void KivRecalc::RecalcKoumoku() {
         if (c.koumoku == d.m_CurKoumoku[0])
             changed.push_back(c.gyou);
     SettledRows();   // the rows the pass stored with other bytes are not settled
+    // The silent second pass is needed when a row was read by a calculator above it before the
+    // pass changed it there (a rewrite of the whole pool loses the list: taken as changed).
+    Memo().settle = ip.amountsChangedBelow || d.m_RewriteCount != rewritesBefore ||
+                    std::any_of(changed.begin(), changed.end(), [&](int g) { return g > ip.rowsReadBelow; });
     if (asStored && KeptEveryByte(changed)) {
         // The rows are what they were: the estimate is in the state its count named before.
         d.m_EditCount = d.m_StoredEditCount = editsBefore;

@@ -79,6 +79,12 @@ private:
     // that recalculation left beside the rows (the counters, the cover total, the row buffer) and
     // returns true; RememberFixedPoint keeps it after a recalculation.
     bool SkipAtFixedPoint(int reportGyou);
+    // Whether the item's last recalculation read rows below a computed row before it changed
+    // them, so that going over the item once more would change it (true when unknown).
+    bool SettleNeeded() const;
+    // A calculator of the row being recalculated reads row k's amounts, or its bytes.
+    void NoteAmountsRead(int k) const;
+    void NoteRowRead(int k) const;
     // `stored`: rows were stored on the way; `missing`: computed rows were found missing.
     void RememberFixedPoint(int reportGyou, bool stored, bool missing);
     void ForgetFixedPoint();

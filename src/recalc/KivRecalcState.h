@@ -2,6 +2,7 @@
 // What the sources of KivRecalc share beyond its class: the pass over one item, the row-pricing
 // services it calls and the message texts.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@ struct KivRecalc::ItemPass {
     // recorded shares then no longer stand for them).
     std::vector<SettledGyou>* settled = nullptr;
     std::vector<char> stored;
+    // A calculator that reads rows below its own reads them before the pass reached them. The
+    // row whose calculators run (0 outside them); the first row whose calculators read the
+    // amounts of rows below it (a total row that sums the whole item), and the first that read
+    // anything else of them; whether the pass then changed the amounts of a row below that
+    // reader. The item needs its silent second pass only then (KivRecalc::SettleNeeded). The
+    // 雑材 rounding reads the item's running total, which every pass moves by its own raise: it
+    // is brought to rest by the whole estimate's two passes (Save, printing), not here.
+    int reader = 0;
+    int amountsReadBelow = std::numeric_limits<int>::max();
+    int rowsReadBelow = std::numeric_limits<int>::max();
+    bool amountsChangedBelow = false;
     bool laterBuilt = false;
     std::vector<int> laterStart;       // item koumoku + 1 + i starts at laterRows[laterStart[i]]
     std::vector<int> laterRows;        // pool indices

@@ -7,6 +7,7 @@
 #include "grid/CalcDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/KivView.h"
+#include "print/InsatuDialog.h"
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
 
@@ -319,6 +320,168 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
     }
 }
 
+// 7 typed into 品1's 拾出数量 and not entered, then a command whose dialog shows over the rows
+// (合計入力, 印刷ﾌﾟﾚﾋﾞｭｰ's 印刷設定), left with キャンセル: while the dialog shows, the row and
+// the 小計 under 品5 are what Enter would have made them.
+TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
+    ASSERT_EQ(start("1"), 0);
+    const struct {
+        int command;
+        int dialog;
+        const char* name;
+    } commands[] = {{ID_GOUKEI_INPUT, CGoukeiDialog::kDialogId, "合計入力"},
+                    {cmd::FilePrintPreview, CInsatuDialog::IDD, "印刷ﾌﾟﾚﾋﾞｭｰ"}};
+    int n = 0;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        openEighteen("d" + std::to_string(++n) + ".KIV");
+        click(*grid, G::Hinmei, 5);
+        goukei(IDOK);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "1500");
+        click(*grid, G::HiroidasiSuu1, 1);
+        type(*grid, "7");
+        bool shown = false;
+        hb().expectDialog(
+            [&](headless::DialogDriver& dd) {
+                shown = true;
+                EXPECT_EQ(number(d.WorkGyouAt(1), G::Kingaku1), "700");
+                EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "2100") << "the 小計";
+                dd.click(IDCANCEL);
+            },
+            c.dialog);
+        command(*grid, c.command);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(number(d.WorkGyouAt(1), G::HiroidasiSuu1), "7");
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// 品3 priced 9,999,999: 99,999,999 typed into its 拾出数量 makes an amount wider than 12 digits.
+// Left by a way that does not itself enter it, the row committed says so at once, and once, as
+// after Enter; the save's pass over the estimate then names it in its summary, as after Enter.
+TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::Enter, "Enter"},
+                {Way::ClickOnText, "click on another row's 品名"},
+                {Way::ClickOnNumber, "click on another row's 拾出数量"},
+                {Way::Wheel, "wheel"},
+                {Way::ScrollArrow, "scroll bar"},
+                {Way::Totals, "合計入力"}};
+    std::vector<std::string> rows = eighteenRows();
+    G::putNumber(rows[2], G::Tanka1, "9999999");
+    const std::string wide = "金額が12桁を越しました。再入力してください。";
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::string name = "w" + std::to_string(++n) + ".KIV";
+        grid = dynamic_cast<CKivView*>(openGrid(writeEstimate(name, rows), kRows));
+        ASSERT_NE(grid, nullptr);
+        const CKivDoc& d = *grid->GetDocument();
+        ASSERT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "29999997");
+        const std::size_t before = hb().messageTexts().size();
+        click(*grid, G::HiroidasiSuu1, 3);
+        type(*grid, "99999999");
+        hb().expectMessageBox(IDOK, wide);   // as Enter says it: the item's pass names the row
+        switch (w.way) {
+        case Way::Enter: type(*grid, "\r"); break;
+        case Way::ClickOnText: click(*grid, G::Hinmei, 8); break;
+        case Way::ClickOnNumber: click(*grid, G::HiroidasiSuu1, 8); break;
+        case Way::Wheel: hb().sendWheel(*grid, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
+        case Way::Totals: goukei(IDOK); break;
+        }
+        const std::vector<std::string> said = hb().messageTexts();
+        ASSERT_EQ(said.size(), before + 1) << "when the cell is left";
+        EXPECT_EQ(said.back(), wide + "\n（1件。最初は項目 1 の 0003行目）");
+        EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
+        hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
+        save(*grid);
+        EXPECT_EQ(hb().messageTexts().size(), before + 2) << "after the save";
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// A master category whose row g is priced g × 100: 77 typed into 品10's 単価 (1,000), or 品3's 300
+// pasted over it, and the cell left by each way that does not itself recalculate the row: the
+// row's 複合単価 follows its 単価 at once, as after Enter, wherever the row now stands.
+TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
+    ASSERT_EQ(start("1"), 0);
+    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, Cleared };
+    const struct {
+        Way way;
+        const char* name;
+        int gyou;   // where 品10 stands after it
+        int price;  // what its 単価 holds
+    } ways[] = {{Way::ClickOnText, "click on another row's 品名", 10, 77},
+                {Way::ClickOnNumber, "click on another row's 単価", 10, 77},
+                {Way::Wheel, "wheel", 10, 77},
+                {Way::ScrollArrow, "scroll bar", 10, 77},
+                {Way::Insert, "F3", 11, 77},
+                {Way::InsertUndone, "F3, Ctrl+Z", 10, 77},
+                {Way::DeleteUndone, "F4, Ctrl+Z", 10, 77},
+                {Way::Paste, "Ctrl+V of 品3's 300", 10, 300},
+                {Way::Cleared, "Delete (stored at once), then a click", 10, 0}};
+    std::vector<std::string> rows;
+    for (int g = 1; g <= kRows; ++g)
+        rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
+                                       {G::Tanni, "個"},
+                                       {G::Tanka1, std::to_string(100 * g)}}));
+    int n = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const fs::path path = writeMaster("p" + std::to_string(++n) + ".MST", rows);
+        GridViewBase* g = openGrid(path, kRows);
+        ASSERT_NE(g, nullptr);
+        const GyouStore& d = *g->Store();
+        click(*g, G::Tanka1, 10);
+        ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        if (w.way == Way::Paste) {
+            click(*g, G::Tanka1, 3);
+            key(*g, 'C', ModCtrl);
+            click(*g, G::Tanka1, 10);
+        } else if (w.way == Way::Cleared) {
+            key(*g, VK_DELETE);
+        } else {
+            type(*g, "77");
+        }
+        switch (w.way) {
+        case Way::ClickOnText: click(*g, G::Hinmei, 12); break;
+        case Way::ClickOnNumber: click(*g, G::Tanka1, 12); break;
+        case Way::Wheel: hb().sendWheel(*g, -120); break;
+        case Way::ScrollArrow: hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); break;
+        case Way::Insert: key(*g, VK_F3); break;
+        case Way::InsertUndone:
+            key(*g, VK_F3);
+            key(*g, 'Z', ModCtrl);
+            break;
+        case Way::DeleteUndone:
+            key(*g, VK_F4);
+            key(*g, 'Z', ModCtrl);
+            break;
+        case Way::Paste: key(*g, 'V', ModCtrl); break;
+        case Way::Cleared: click(*g, G::Hinmei, 12); break;
+        }
+        const std::string row = d.WorkGyouAt(w.gyou);
+        const std::string price = w.price ? std::to_string(w.price) : "";
+        EXPECT_EQ(hinmei(row), "品10");
+        EXPECT_EQ(number(row, G::Tanka1), price);
+        EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
 // 総合計 under 品5, then the consumption tax under it: the total, which sums every other row of
 // the item, takes the tax row added below it at once, as the saved file has it.
 TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
@@ -337,6 +500,17 @@ TEST_F(GridScrollRowsTest, ATotalTakesARowAddedBelowItAtOnce) {
     EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(17100 + tax));
     save(*grid);
     EXPECT_EQ(number(savedEstimate(data / "h.KIV").at({1, 6}), G::Kingaku1), std::to_string(17100 + tax));
+    // A quantity entered in 品8, below the total and the tax: the total is the sum of every other
+    // row again at once.
+    click(*grid, G::HiroidasiSuu1, 10);
+    ASSERT_EQ(hinmei(d.WorkGyouAt(10)), "品8");
+    type(*grid, "3\r");
+    EXPECT_EQ(number(d.WorkGyouAt(10), G::Kingaku1), "300");
+    long long others = 0;
+    for (int g = 1; g <= d.GyouCount(); ++g)
+        if (g != 6)
+            others += std::stoll("0" + number(d.WorkGyouAt(g), G::Kingaku1));
+    EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), std::to_string(others));
 }
 
 // The master and the totals grid: 品18 on the last screen row, one row further (Down, the wheel,
