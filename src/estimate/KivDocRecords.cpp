@@ -2,6 +2,7 @@
 // list, settings record, header and cover layouts every new estimate reads.
 #include "estimate/KivDoc.h"
 
+#include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "estimate/ReferenceRecords.h"
 #include "platform/files/Files.h"
@@ -24,6 +25,7 @@ void CKivDoc::LoadReferenceRecords() {
     m_OpenSlot = g_OpenKivDocs.Take(this);
 
     ReferenceRecords r = loadReferenceRecords(m_Mode);
+    m_RoumuUsable = r.roumuRead && !r.roumu.empty();
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_HedderPath = std::move(r.hedderPath);
@@ -42,6 +44,25 @@ void CKivDoc::LoadReferenceRecords() {
     ParseHyousi();
     for (const auto& m : r.messages)
         KivMessage(m);
+}
+
+void CKivDoc::CheckRoumuCoversRows() {
+    if (!m_RoumuUsable)
+        return;
+    const auto lines = static_cast<int>(m_Roumu.count());
+    for (int i = 0; i < PoolGyouCount(); ++i) {
+        const std::string& row = PoolGyou(i);
+        for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
+            const int no = GyouRecord::toInt(row, field);
+            if (no > lines && no <= static_cast<int>(RoumuList::MaxRegistered)) {
+                m_RoumuUsable = false;
+                KivMessage(m_RoumuPath.string() + "には登録番号" + std::to_string(no) +
+                           "の労務単価がありません。ファイルが途中で切れている可能性があります。\n" +
+                           kKeptLabourRowsMessage);
+                return;
+            }
+        }
+    }
 }
 
 void CKivDoc::ParseSettei() { m_SetteiValues = ::ParseSettei(m_Settei); }
