@@ -237,14 +237,14 @@ public:
     // Whether the labour list may price the rows that take labour prices. A list that was not
     // read (missing, damaged, not labour lines), that is empty, or that lacks a line the
     // estimate's rows name (a file cut short) leaves those rows at the prices their file holds.
-    bool RoumuUsable() const { return m_RoumuUsable; }
+    bool RoumuUsable() const { return !m_Roumu.empty() && !m_RoumuLacksLine; }
     // The labour list the user has just registered or chosen: it prices the rows from now on
     // when it holds any line.
     void TakeRoumu(RoumuList list, const std::filesystem::path& path) {
         m_Roumu = std::move(list);
         m_RoumuPath = path;
         m_RoumuRead = true;
-        m_RoumuUsable = !m_Roumu.empty();
+        m_RoumuLacksLine = false;
     }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
@@ -355,7 +355,7 @@ public:
     HyousiFormRecord m_HyousiForm;
     HyousiLayout m_HyousiLayout;
     bool m_RoumuRead = false;
-    bool m_RoumuUsable = false;                      // see RoumuUsable()
+    bool m_RoumuLacksLine = false;                   // the rows name a line the list lacks: RoumuUsable()
     bool m_SetteiRead = false;
     bool m_HedderRead = false;
     bool m_HyousiRead = false;

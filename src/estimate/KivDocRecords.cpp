@@ -25,7 +25,6 @@ void CKivDoc::LoadReferenceRecords() {
     m_OpenSlot = g_OpenKivDocs.Take(this);
 
     ReferenceRecords r = loadReferenceRecords(m_Mode);
-    m_RoumuUsable = r.roumuRead && !r.roumu.empty();
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_HedderPath = std::move(r.hedderPath);
@@ -42,12 +41,26 @@ void CKivDoc::LoadReferenceRecords() {
     ParseSettei();
     ParseHedder();
     ParseHyousi();
+    m_RoumuLacksLine = false;
+    // A record that cannot serve the estimate leaves its figures as its file holds them: the
+    // file's message (or, for a list read empty or settings read blank, one of its own) says so,
+    // once.
+    auto keptFigures = [&r](int index, std::string said, const char* kept) {
+        if (index >= 0)
+            r.messages[static_cast<std::size_t>(index)] += std::string("\n") + kept;
+        else
+            r.messages.push_back(std::move(said) + "\n" + kept);
+    };
+    if (!RoumuUsable())
+        keptFigures(r.roumuMessage, emptyRoumuMessage(m_RoumuPath), kKeptLabourRowsMessage);
+    if (!m_SetteiPath.empty() && !SetteiUsable())
+        keptFigures(r.setteiMessage, blankSetteiMessage(m_SetteiPath), kKeptComputedRowsMessage);
     for (const auto& m : r.messages)
         KivMessage(m);
 }
 
 void CKivDoc::CheckRoumuCoversRows() {
-    if (!m_RoumuUsable)
+    if (!RoumuUsable())
         return;
     const auto lines = static_cast<int>(m_Roumu.count());
     for (int i = 0; i < PoolGyouCount(); ++i) {
@@ -55,7 +68,7 @@ void CKivDoc::CheckRoumuCoversRows() {
         for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
             const int no = GyouRecord::toInt(row, field);
             if (no > lines && no <= static_cast<int>(RoumuList::MaxRegistered)) {
-                m_RoumuUsable = false;
+                m_RoumuLacksLine = true;
                 KivMessage(m_RoumuPath.string() + "には登録番号" + std::to_string(no) +
                            "の労務単価がありません。ファイルが途中で切れている可能性があります。\n" +
                            kKeptLabourRowsMessage);

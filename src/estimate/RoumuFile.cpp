@@ -11,14 +11,12 @@ std::string roumuFileTooLongMessage() {
 
 namespace {
 
-// Whether 45 bytes are a labour record: a text line "%2s %-12s %-10s %-10s" (NO and the two unit
-// prices digits or blanks, the separators blanks, the trade printable text), ended by a NUL at
-// its 38th byte or within it; what follows the NUL is filler and may hold anything. Random bytes
-// or a file of some other kind fail at once.
+// Whether 45 bytes are a labour record: its text (up to the first NUL, of which the first 37 bytes
+// hold every field) is a line "%2s %-12s %-10s %-10s": NO and the two unit prices digits or
+// blanks, the separators blanks, the trade printable text. What follows the NUL is filler and may
+// hold anything. Random bytes or a file of some other kind fail at once.
 bool isLabourRecord(std::string_view rec) {
-    const std::size_t end = std::min(rec.find('\0'), rec.size());
-    if (end > RoumuRecord::TextSize)
-        return false;
+    const std::size_t end = std::min({rec.find('\0'), rec.size(), RoumuRecord::TextSize});
     std::string text(rec.substr(0, end));
     text.resize(RoumuRecord::TextSize, ' ');
     auto digitsOrBlanks = [&](std::size_t pos, std::size_t width) {
