@@ -5,7 +5,8 @@
 # program then copies from there) and is never replaced, nor shadowed by a copy under another
 # case, whatever it holds; a removed file comes back as it was shipped.
 #   cmake -DFROM=<dir> -DTO=<dir> -P CopyMissing.cmake   (or include() with both set)
-# With INSTALLING set, the install's wording is used and a file left alone is named too.
+# With INSTALLING set, the install's wording is used, a file left alone is named too, and each
+# file copied joins the install's manifest (CMAKE_INSTALL_MANIFEST_FILES of the including scope).
 if(NOT IS_DIRECTORY "${FROM}" OR "${TO}" STREQUAL "")
   message(FATAL_ERROR "CopyMissing: FROM must be a folder and TO a path (FROM='${FROM}' TO='${TO}')")
 endif()
@@ -30,5 +31,10 @@ foreach(kiv_copy_name IN LISTS kiv_copy_names)
       message(STATUS "Adding: ${kiv_copy_target}")
     endif()
     file(COPY_FILE "${FROM}/${kiv_copy_name}" "${kiv_copy_target}")
+    # Within an install, what it wrote is listed in its manifest, so that removing the listed
+    # files removes the install; a file kept is not the install's and is not listed.
+    if(INSTALLING)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${kiv_copy_target}")
+    endif()
   endif()
 endforeach()

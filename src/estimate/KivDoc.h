@@ -189,6 +189,9 @@ public:
     // Reads the labour list, settings record, header and cover layouts, each on its own; a file
     // that is missing gets its message and leaves its record blank.
     void LoadReferenceRecords();
+    // After an estimate file is read, before anything is computed: a labour list that lacks a
+    // line the rows name (a file cut short) is not used for them, and the file is named once.
+    void CheckRoumuCoversRows();
     void ParseSettei();   // m_Settei -> m_SetteiValues
     void ParseHedder();   // m_Hedder -> m_HedderLayout
     void ParseHyousi();   // m_HyousiForm -> m_HyousiLayout
@@ -227,6 +230,22 @@ public:
     void MarkRecalculated() { m_NeedRecalc = 0; }
     const RoumuList& GetRoumu() const { return m_Roumu; }
     const SetteiValues& GetSetteiValues() const { return m_SetteiValues; }
+    // Whether the settings name computed rows. Without such a record (missing, cut off, damaged,
+    // or blank as a new settings file is) no row can be told for a computed one: the estimate
+    // is not recalculated item by item, and every figure its file holds stays as it was read.
+    bool SetteiUsable() const { return m_SetteiValues.namesComputedRows(); }
+    // Whether the labour list may price the rows that take labour prices. A list that was not
+    // read (missing, damaged, not labour lines), that is empty, or that lacks a line the
+    // estimate's rows name (a file cut short) leaves those rows at the prices their file holds.
+    bool RoumuUsable() const { return !m_Roumu.empty() && !m_RoumuLacksLine; }
+    // The labour list the user has just registered or chosen: it prices the rows from now on
+    // when it holds any line.
+    void TakeRoumu(RoumuList list, const std::filesystem::path& path) {
+        m_Roumu = std::move(list);
+        m_RoumuPath = path;
+        m_RoumuRead = true;
+        m_RoumuLacksLine = false;
+    }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
     // The settings ask for the composite (複合) estimate style.
@@ -336,6 +355,7 @@ public:
     HyousiFormRecord m_HyousiForm;
     HyousiLayout m_HyousiLayout;
     bool m_RoumuRead = false;
+    bool m_RoumuLacksLine = false;                   // the rows name a line the list lacks: RoumuUsable()
     bool m_SetteiRead = false;
     bool m_HedderRead = false;
     bool m_HyousiRead = false;

@@ -104,6 +104,7 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
         GyouRecord::padLength(EditPoolGyou(i));
 
     const bool truncated = PoolGyouCount() > kGyouMax;
+    CheckRoumuCoversRows();
     RebuildGyouIndex();
     m_CurKoumoku[0] = 1;
     m_TopGyou[0] = 0;

@@ -2,6 +2,7 @@
 // list, settings record, header and cover layouts every new estimate reads.
 #include "estimate/KivDoc.h"
 
+#include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "estimate/ReferenceRecords.h"
 #include "platform/files/Files.h"
@@ -40,8 +41,41 @@ void CKivDoc::LoadReferenceRecords() {
     ParseSettei();
     ParseHedder();
     ParseHyousi();
+    m_RoumuLacksLine = false;
+    // A record that cannot serve the estimate leaves its figures as its file holds them: the
+    // file's message (or, for a list read empty or settings read blank, one of its own) says so,
+    // once.
+    auto keptFigures = [&r](int index, std::string said, const char* kept) {
+        if (index >= 0)
+            r.messages[static_cast<std::size_t>(index)] += std::string("\n") + kept;
+        else
+            r.messages.push_back(std::move(said) + "\n" + kept);
+    };
+    if (!RoumuUsable())
+        keptFigures(r.roumuMessage, emptyRoumuMessage(m_RoumuPath), kKeptLabourRowsMessage);
+    if (!m_SetteiPath.empty() && !SetteiUsable())
+        keptFigures(r.setteiMessage, blankSetteiMessage(m_SetteiPath), kKeptComputedRowsMessage);
     for (const auto& m : r.messages)
         KivMessage(m);
+}
+
+void CKivDoc::CheckRoumuCoversRows() {
+    if (!RoumuUsable())
+        return;
+    const auto lines = static_cast<int>(m_Roumu.count());
+    for (int i = 0; i < PoolGyouCount(); ++i) {
+        const std::string& row = PoolGyou(i);
+        for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
+            const int no = GyouRecord::toInt(row, field);
+            if (no > lines && no <= static_cast<int>(RoumuList::MaxRegistered)) {
+                m_RoumuLacksLine = true;
+                KivMessage(m_RoumuPath.string() + "には登録番号" + std::to_string(no) +
+                           "の労務単価がありません。ファイルが途中で切れている可能性があります。\n" +
+                           kKeptLabourRowsMessage);
+                return;
+            }
+        }
+    }
 }
 
 void CKivDoc::ParseSettei() { m_SetteiValues = ::ParseSettei(m_Settei); }

@@ -32,6 +32,8 @@ ReferenceRecords loadRoumuSetteiRecords(std::string_view mode) {
 
     out.roumuPath = locate(out, ReferenceFile::Roumu);
     RoumuLoad roumu = readRoumuFile(out.roumuPath);
+    if (roumu.state != FileState::Readable)
+        out.roumuMessage = static_cast<int>(out.messages.size());
     if ((out.roumuRead = note(out, ReferenceFile::Roumu, out.roumuPath, roumu.state))) {
         out.roumu = std::move(roumu.list);
         if (!roumu.warning.empty())
@@ -41,6 +43,8 @@ ReferenceRecords loadRoumuSetteiRecords(std::string_view mode) {
     if (auto which = setteiReferenceFile(mode)) {
         out.setteiPath = locate(out, *which);
         SetteiLoad settei = readSetteiFile(out.setteiPath);
+        if (settei.state != FileState::Readable)
+            out.setteiMessage = static_cast<int>(out.messages.size());
         if ((out.setteiRead = note(out, *which, out.setteiPath, settei.state)))
             out.settei = settei.record;
     }
@@ -61,4 +65,17 @@ ReferenceRecords loadReferenceRecords(std::string_view mode) {
         out.hyousiForm = hyousi.record;
 
     return out;
+}
+
+const char* const kKeptComputedRowsMessage =
+    "計・諸経費・消費税などの計算行は計算せず、内訳書に保存されている金額のまま残します。";
+const char* const kKeptLabourRowsMessage =
+    "労務単価を使う行は計算せず、内訳書に保存されている単価と金額のまま残します。";
+
+std::string blankSetteiMessage(const std::filesystem::path& path) {
+    return path.string() + "には計算行の演算分類が設定されていません。";
+}
+
+std::string emptyRoumuMessage(const std::filesystem::path& path) {
+    return path.string() + "には労務単価が登録されていません。";
 }

@@ -31,6 +31,10 @@ struct ReferenceRecords {
 
     // Messages (UTF-8) to show one after another, in reading order.
     std::vector<std::string> messages;
+    // Which of them says the labour file or the settings file was not read (-1: none), so that a
+    // reader may add what it does without the record.
+    int roumuMessage = -1;
+    int setteiMessage = -1;
 };
 
 // Each file is read on its own: one that is missing or unreadable gets its message and leaves its
@@ -39,3 +43,12 @@ ReferenceRecords loadReferenceRecords(std::string_view mode);
 // Only the labour prices and the settings record (the master reads no layouts), each on its own
 // as above.
 ReferenceRecords loadRoumuSetteiRecords(std::string_view mode);
+
+// What an estimate adds to a settings or labour message when the record cannot serve it: which
+// rows it leaves as its file holds them (CKivDoc::SetteiUsable, RoumuUsable).
+extern const char* const kKeptComputedRowsMessage;
+extern const char* const kKeptLabourRowsMessage;
+// A settings record read whole that names no computed row (a new settings file is empty); a
+// labour file without a line.
+std::string blankSetteiMessage(const std::filesystem::path& path);
+std::string emptyRoumuMessage(const std::filesystem::path& path);

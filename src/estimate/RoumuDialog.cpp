@@ -206,7 +206,7 @@ void CRoumuDialog::onOK() {
         messageBox(kiv::files::cannotCreateMessage(error), MB_OK | MB_ICONEXCLAMATION, {}, this);
         return;
     }
-    m_pDoc->m_Roumu = m_Work;
+    m_pDoc->TakeRoumu(m_Work, m_pDoc->m_RoumuPath);
     // The estimate whose list was replaced is recalculated, whichever view was created last.
     RunCheckKeisanMode(*m_pDoc);
     if (CurrentMasterRoumu())

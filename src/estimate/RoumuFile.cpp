@@ -1,11 +1,45 @@
 #include "estimate/RoumuFile.h"
 
+#include <algorithm>
+
 #include "platform/files/Files.h"
 
 std::string roumuFileTooLongMessage() {
     return "労務単価ファイルに" + std::to_string(RoumuList::MaxLines) + "件を超える登録があります。" +
            std::to_string(RoumuList::MaxLines + 1) + "件目以降は読み込みません。";
 }
+
+namespace {
+
+// Whether 45 bytes are a labour record: its text (up to the first NUL, of which the first 37 bytes
+// hold every field) is a line "%2s %-12s %-10s %-10s": NO and the two unit prices digits or
+// blanks, the separators blanks, the trade printable text. What follows the NUL is filler and may
+// hold anything. Random bytes or a file of some other kind fail at once.
+bool isLabourRecord(std::string_view rec) {
+    const std::size_t end = std::min({rec.find('\0'), rec.size(), RoumuRecord::TextSize});
+    std::string text(rec.substr(0, end));
+    text.resize(RoumuRecord::TextSize, ' ');
+    auto digitsOrBlanks = [&](std::size_t pos, std::size_t width) {
+        for (std::size_t i = pos; i < pos + width; ++i)
+            if (text[i] != ' ' && (text[i] < '0' || text[i] > '9'))
+                return false;
+        return true;
+    };
+    for (std::size_t sep : {RoumuRecord::NoWidth, RoumuRecord::SyokusyuPos + RoumuRecord::SyokusyuWidth,
+                            RoumuRecord::Tanka1Pos + RoumuRecord::TankaWidth})
+        if (text[sep] != ' ')
+            return false;
+    for (std::size_t i = RoumuRecord::SyokusyuPos; i < RoumuRecord::SyokusyuPos + RoumuRecord::SyokusyuWidth; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return digitsOrBlanks(RoumuRecord::NoPos, RoumuRecord::NoWidth) &&
+           digitsOrBlanks(RoumuRecord::Tanka1Pos, RoumuRecord::TankaWidth) &&
+           digitsOrBlanks(RoumuRecord::Tanka2Pos, RoumuRecord::TankaWidth);
+}
+
+} // namespace
 
 RoumuLoad readRoumuFile(const std::filesystem::path& path) {
     RoumuLoad r;
@@ -34,6 +68,11 @@ RoumuLoad readRoumuFile(const std::filesystem::path& path) {
     for (std::size_t pos = 0; pos < data->size(); pos += RoumuRecord::FileSize) {
         std::string buf(RoumuRecord::FileSize, ' ');
         std::string_view rec = std::string_view(*data).substr(pos, RoumuRecord::FileSize);
+        // One record that is no labour line makes the file one that holds no labour list.
+        if (!isLabourRecord(rec)) {
+            r.state = FileState::Damaged;
+            return r;
+        }
         buf.replace(0, rec.size(), rec);
         lines.push_back(RoumuRecord::fromText(buf));
     }

@@ -16,7 +16,8 @@ struct RoumuLoad {
 };
 
 // Each record's text up to the first NUL becomes a line. A file that ends inside a record (cut
-// off) is Damaged and gives no list. Reading stops after 100 records; when the file holds more,
+// off), or holds a record that is no labour line (random bytes, a file of another kind), is
+// Damaged and gives no list. Reading stops after 100 records; when the file holds more,
 // `warning` says so.
 RoumuLoad readRoumuFile(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "estimate/RoumufileDialog.h"
 
 #include "estimate/KivDoc.h"
+#include "estimate/ReferenceRecords.h"
 #include "estimate/RoumuFile.h"
 
 using namespace kiv::ui;
@@ -23,9 +24,10 @@ std::vector<std::string> CRoumufileDialog::switchTo(CKivDoc& doc, const std::fil
                                                     const ConfirmCreate& confirmCreate) {
     RoumuSwitch s = switchRoumuFile(chosen, confirmCreate);
     if (s.switched) {
-        doc.m_Roumu = std::move(s.list);
-        doc.m_RoumuPath = chosen;
-        doc.m_RoumuRead = true;
+        doc.TakeRoumu(std::move(s.list), chosen);
+        // A new file holds no line yet: it prices nothing until lines are registered.
+        if (!doc.RoumuUsable())
+            s.messages.push_back(emptyRoumuMessage(chosen) + "\n" + kKeptLabourRowsMessage);
     }
     return s.messages;
 }

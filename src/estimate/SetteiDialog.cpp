@@ -1,6 +1,7 @@
 #include "estimate/SetteiDialog.h"
 
 #include "estimate/KivDoc.h"
+#include "estimate/ReferenceRecords.h"
 #include "estimate/SetteiFile.h"
 
 using namespace kiv::ui;
@@ -32,6 +33,10 @@ std::vector<std::string> CSetteiDialog::switchTo(CKivDoc& doc, const std::filesy
         doc.ParseSettei();
         doc.m_SetteiPath = chosen;
         doc.m_SetteiRead = true;
+        // A new settings file is blank: nothing totals until its codes are set, and the user is
+        // told so now rather than finding the totals unchanged.
+        if (!doc.SetteiUsable())
+            s.messages.push_back(blankSetteiMessage(chosen) + "\n" + kKeptComputedRowsMessage);
     }
     return s.messages;
 }

@@ -1,5 +1,14 @@
 #include "estimate/SetteiFile.h"
 
+SetteiLoad readSetteiFile(const std::filesystem::path& path) {
+    SetteiLoad load = readRecordFile<SetteiRecord>(path);
+    if (load.state == FileState::Readable && !isSetteiRecordWellFormed(load.record)) {
+        load.state = FileState::Damaged;
+        load.record = SetteiRecord();
+    }
+    return load;
+}
+
 std::filesystem::path locateSetteiFile(std::string_view mode) {
     auto which = setteiReferenceFile(mode);
     if (!which)

@@ -12,8 +12,9 @@
 using SetteiLoad = RecordLoad<SetteiRecord>;
 
 // Reads at most 1024 bytes over a blank record. A missing or unreadable file gives a blank record,
-// whose codes are all unused.
-inline SetteiLoad readSetteiFile(const std::filesystem::path& path) { return readRecordFile<SetteiRecord>(path); }
+// whose codes are all unused; so does a damaged one: cut inside the record, or holding codes or
+// mode digits that no settings record holds (isSetteiRecordWellFormed).
+SetteiLoad readSetteiFile(const std::filesystem::path& path);
 
 // Rewrites the file whole with the record's 1024 bytes.
 inline bool writeSetteiFile(const std::filesystem::path& path, const SetteiRecord& record, std::string* error = nullptr) {

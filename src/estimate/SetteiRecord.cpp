@@ -101,6 +101,18 @@ bool SetteiRecord::setTekkyoRitu(std::string_view text) {
 
 std::string SetteiRecord::tekkyoRitu() const { return std::string(bytes().substr(TekkyoRituPos, TekkyoRituWidth)); }
 
+bool isSetteiRecordWellFormed(const SetteiRecord& record) {
+    std::string_view b = record.bytes();
+    auto digitOrBlank = [](char c) { return c == ' ' || (c >= '0' && c <= '9'); };
+    for (std::size_t i = 0; i < kEnzanCodeCount * kEnzanCodeWidth; ++i)
+        if (!digitOrBlank(b[i]))
+            return false;
+    for (std::size_t i : {SetteiRecord::KetaMarumePos, SetteiRecord::SekisanYousikiPos, SetteiRecord::FukugouMarumePos})
+        if (!digitOrBlank(b[i]))
+            return false;
+    return true;
+}
+
 SetteiValues ParseSettei(const SetteiRecord& record) {
     using kiv::text::parseInt;
     SetteiValues v;

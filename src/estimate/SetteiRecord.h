@@ -69,6 +69,18 @@ struct SetteiValues {
     // True when a row of this category is a computed row: its category is the code of a kind a
     // calculator fills (headings, expenses, totals, tax, lump sums, labour). The spare code and
     // the two 被計算 categories name ordinary priced rows.
+    // True when some code names a kind of computed row. Without one (a record that was not read,
+    // or a blank one such as a new settings file holds) no row of an estimate can be told for a
+    // computed row, and recalculating would only empty the computed rows the file holds.
+    bool namesComputedRows() const {
+        for (int k = 0; k < kEnzanCodeCount; ++k) {
+            const auto kind = static_cast<EnzanCode>(k);
+            if (kind != EnzanCode::Spare && kind != EnzanCode::Fuzokuhin1Hi && kind != EnzanCode::Fuzokuhin2Hi &&
+                code(kind) != 0)
+                return true;
+        }
+        return false;
+    }
     bool isComputed(int bunNo) const {
         for (int k = 0; k < kEnzanCodeCount; ++k) {
             const auto kind = static_cast<EnzanCode>(k);
@@ -124,6 +136,11 @@ public:
     // The removal factor's four bytes as stored.
     std::string tekkyoRitu() const;
 };
+
+// Whether the record holds what a settings record may hold where it is read: every code four
+// digits or blanks, and each of the three mode digits a digit or a blank. Anything else (a file
+// of some other kind, random bytes) is a damaged record, not a record of odd codes.
+bool isSetteiRecordWellFormed(const SetteiRecord& record);
 
 // The record's numbers, read as the C library's atoi reads text: leading blanks skipped, an
 // optional sign, digits up to the first other byte; none gives 0.

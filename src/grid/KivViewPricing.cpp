@@ -24,6 +24,14 @@ void copyField(std::string& to, const std::string& from, int field) {
                static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width));
 }
 
+// Whether one of the row's labour lines names a registration number.
+bool namesLabourLine(std::string_view row) {
+    for (int field : {G::Roumu1No, G::Roumu2No, G::Roumu3No})
+        if (G::toInt(row, field) >= 1)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CKivView::CalcFukugouTanka() {
@@ -42,7 +50,16 @@ void CKivView::CalcFukugouTanka() {
     RowPricingRules rules;
     rules.texts = false;   // priced on its numbers: its texts are had again when asked for
     rules.loadedRow = &m_PricedGyou;
-    RowPricing p = PriceKivGyou(m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
+    // A labour list that cannot serve (not read, empty, cut short) prices no row that takes
+    // labour prices: such a row keeps the prices its file holds, and is priced on a copy, quietly,
+    // only for what the calculators below it read. The file was named when it was read.
+    const bool keep = !d->RoumuUsable() && namesLabourLine(m_EditGyou);
+    std::string kept;
+    if (keep) {
+        kept = m_EditGyou;
+        report.messages = false;
+    }
+    RowPricing p = PriceKivGyou(keep ? kept : m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
     m_RoumuNo = p.roumuNo;
     m_FukugouKekka = p.result.kekka;
     if (p.result.needSleeve)

@@ -49,6 +49,25 @@ AdressEntry parseAdressRecord(std::string_view line) {
     return e;
 }
 
+bool isAdressFileWhole(std::string_view data) {
+    if (data.size() % kRecordSize != 0)
+        return false;
+    static constexpr std::size_t kSeparators[] = {4, 45, 86, 127, 168, 177, 190};
+    for (std::size_t at = 0; at < data.size(); at += kRecordSize) {
+        const std::string_view rec = data.substr(at, kRecordSize);
+        for (char c : rec)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (rec[i] != ' ' && (rec[i] < '0' || rec[i] > '9'))
+                return false;
+        for (std::size_t sep : kSeparators)
+            if (rec[sep] != ' ')
+                return false;
+    }
+    return true;
+}
+
 std::vector<std::string> splitAdressFile(std::string_view data) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < data.size(); at += kRecordSize) {

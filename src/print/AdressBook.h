@@ -29,6 +29,11 @@ std::string formatAdressRecord(const AdressEntry& e);
 // The fields of a list line: the number without leading blanks, the texts without trailing ones.
 AdressEntry parseAdressRecord(std::string_view line);
 
+// Whether the bytes are address records and nothing else: whole 203-byte records whose number is
+// digits or blanks, whose columns are parted by blanks, and that hold no control byte. A file cut
+// inside a record, or one of random bytes or of another kind, is not an address book.
+bool isAdressFileWhole(std::string_view data);
+
 // The file's bytes as list lines of 203 bytes each; a short last chunk is padded with blanks.
 std::vector<std::string> splitAdressFile(std::string_view data);
 // The list lines back to back, each exactly 203 bytes.

@@ -122,6 +122,13 @@ void CAdressDialog::onShowDialog() {
     m_AdressPath = file.path;
     m_Unreadable = file.unreadable;
     ClearAdressBuffer();
+    // A book cut off or of garbled bytes is named, its entries are not shown, and 保存 does not
+    // replace it, as with a file that cannot be read.
+    if (file.read && !adress::isAdressFileWhole(file.data)) {
+        messageBox(damagedFileMessage(m_AdressPath), MB_OK | MB_ICONEXCLAMATION, {}, this);
+        m_Unreadable = true;
+        file.read = false;
+    }
     if (file.read)
         for (const std::string& line : adress::splitAdressFile(file.data))
             addString(kList, line);

@@ -499,6 +499,11 @@ bool KivRecalc::RunCalculators(int bunNo) {
 void KivRecalc::RecalcKoumoku() {
     CKivView& v = m_View;
     CKivDoc& d = m_Doc;
+    // Settings that name no computed row cannot tell a computed row from the others: a pass
+    // would price the estimate's totals, expenses and tax as plain rows and empty them. The rows
+    // keep what their file holds (the settings file was named when it was read).
+    if (!d.SetteiUsable())
+        return;
     // The item's rows are what they are: what the recalculation writes is derived from them.
     GyouStore::RecalcScope recalc(d);
     // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.

@@ -32,6 +32,10 @@ void KivRecalc::CalcRoumuhi4() {
 }
 
 void KivRecalc::CalcRoumuhi(int roumuNo, const char* trade, const char* mismatch, bool restartAtKoumokunai) {
+    // Without a labour list that can serve, the labour row keeps the quantity and amount its
+    // file holds, as the rows it sums keep their prices (CKivDoc::RoumuUsable).
+    if (!m_Doc.RoumuUsable())
+        return;
     const int r = CurrentGyou();
     const int code = m_View.m_KeisanCode;
     const auto& f = m_View.m_KeisanField;   // productivity rate, その他１, その他２, はつり

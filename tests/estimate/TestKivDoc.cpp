@@ -8,6 +8,7 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivMessage.h"
 #include "platform/files/Files.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -113,8 +114,7 @@ protected:
         for (CKivDoc* d : g_OpenKivDocs.Slot)
             ASSERT_EQ(d, nullptr);
         // Every reference file present (empty) and the profile kept apart: no message at creation.
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(kiv::files::writeFileAtomically(m_ExeDir / name, ""));
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(m_ExeDir.path()));
         CKivDoc::SetRunMode("1");
         kiv::files::setUserFilesDirectory(m_ExeDir.path());
         // Closing writes a backup: not into the test's working folder.

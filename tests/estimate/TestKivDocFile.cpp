@@ -11,15 +11,18 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivFile.h"
 #include "estimate/KivMessage.h"
+#include "estimate/ReferenceRecords.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/files/Files.h"
 #include "support/FileSizeLimit.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using kiv::files::readFile;
+using kiv::test::quietRoumuBytes;
 using kiv::files::writeFileAtomically;
 
 namespace {
@@ -61,8 +64,7 @@ class KivDocFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ClearKivPrompts();
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(writeFileAtomically(m_ExeDir / name, ""));
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(m_ExeDir.path()));
         CKivDoc::SetRunMode("1");
         kiv::files::setUserFilesDirectory(m_ExeDir.path());
     }
@@ -636,11 +638,15 @@ TEST_F(KivDocFileTest, ReferenceRecordsAreReadAndParsedAtCreation) {
 TEST_F(KivDocFileTest, EachMissingReferenceFileIsReportedAndTheOthersAreRead) {
     struct Case {
         const char* file;
-        const char* message;
+        std::string message;
     };
+    // Without labour prices or settings the estimate keeps the figures its file holds, and says so
+    // with the file's message.
     const Case cases[] = {
-        {"労務単価.rab", "デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。"},
-        {"電気設定.ett", "デフォルトで電気設定.ettファイルが存在しません設定しなおしてください。"},
+        {"労務単価.rab", std::string("デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。\n") +
+                             kKeptLabourRowsMessage},
+        {"電気設定.ett", std::string("デフォルトで電気設定.ettファイルが存在しません設定しなおしてください。\n") +
+                             kKeptComputedRowsMessage},
         {"ヘッダー.hdr", "デフォルトでヘッダー.hdrファイルが存在しません設定しなおしてください。"},
         {"表紙.frm", "デフォルトで表紙.frmファイルが存在しません設定しなおしてください。"},
     };
@@ -652,7 +658,9 @@ TEST_F(KivDocFileTest, EachMissingReferenceFileIsReportedAndTheOthersAreRead) {
             // Each file whole: its record (the labour file one 45-byte line) beginning so.
             const std::map<std::string, std::size_t> size{
                 {"労務単価.rab", 45}, {"電気設定.ett", 1024}, {"ヘッダー.hdr", 256}, {"表紙.frm", 752}};
-            std::string bytes = std::string(name) == "電気設定.ett" ? "0005" : "x";
+            std::string bytes = std::string(name) == "電気設定.ett" ? "0005"
+                                : std::string(name) == "労務単価.rab" ? quietRoumuBytes().substr(0, 45)
+                                                                       : "x";
             bytes.resize(size.at(name), ' ');
             ASSERT_TRUE(writeFileAtomically(exe / name, bytes));
         }

@@ -152,14 +152,15 @@ TEST(RoumuFile, AFileEndingInsideARecordIsDamagedAndGivesNoList) {
     TempDir dir;
     auto path = dir / "r.rab";
     RoumuRecord first = line("1", "abc", "5", "6");
-    // Whole records, the second with no NUL at all: read.
-    std::string bytes = first.fileRecord() + std::string(45, 'Z');
+    // Whole records, the second with no NUL at all: read, its text the first 37 bytes.
+    const RoumuRecord second = line("2", "def", "7", "8");
+    std::string bytes = first.fileRecord() + second.text() + std::string(8, 'Z');
     ASSERT_TRUE(kiv::files::writeFileAtomically(path, bytes));
     RoumuLoad load = readRoumuFile(path);
     ASSERT_EQ(load.state, FileState::Readable);
     ASSERT_EQ(load.list.count(), 2u);
     EXPECT_EQ(load.list.byNumber(1)->text(), first.text());
-    EXPECT_EQ(load.list.byNumber(2)->text(), std::string(37, 'Z'));
+    EXPECT_EQ(load.list.byNumber(2)->text(), second.text());
     // A third record cut after a few bytes: the file is damaged, no line of it is used, and it
     // stays as it is. So too past the 100 records a list holds.
     for (std::size_t records : {2u, 120u}) {
@@ -172,6 +173,39 @@ TEST(RoumuFile, AFileEndingInsideARecordIsDamagedAndGivesNoList) {
         EXPECT_EQ(load.state, FileState::Damaged) << records;
         EXPECT_TRUE(load.list.empty()) << records;
         EXPECT_EQ(kiv::files::readFile(path), cut);
+    }
+}
+
+// Whole records that are no labour lines (a NO or a unit price that is no number, a separator
+// that is no blank, a control byte in the trade, random bytes) make a damaged file: no line of it
+// is used, and it stays as it is.
+TEST(RoumuFile, ARecordThatIsNoLabourLineMakesTheFileDamaged) {
+    TempDir dir;
+    auto path = dir / "r.rab";
+    const std::string good = line("1", "abc", "5", "6").fileRecord();
+    std::string random(45, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 151 + 7) & 0xff);
+    const struct {
+        const char* name;
+        std::string record;
+    } cases[] = {
+        {"NO", std::string(good).replace(0, 2, "ab")},
+        {"separator", std::string(good).replace(2, 1, "x")},
+        {"trade", std::string(good).replace(4, 1, "\t")},
+        {"unit price 1", std::string(good).replace(20, 1, "-")},
+        {"unit price 2", std::string(good).replace(35, 1, ".")},
+        {"random bytes", random},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.record.size(), 45u);
+        const std::string bytes = good + c.record + good;
+        ASSERT_TRUE(kiv::files::writeFileAtomically(path, bytes));
+        RoumuLoad load = readRoumuFile(path);
+        EXPECT_EQ(load.state, FileState::Damaged);
+        EXPECT_TRUE(load.list.empty());
+        EXPECT_EQ(kiv::files::readFile(path), bytes);
     }
 }
 

@@ -370,6 +370,8 @@ TEST_F(FileChooserDialogs, SetteiMissingFileIsCreatedOnlyOnYesAndFilledByTheNext
     {
         hb().expectFile(picked);
         hb().expectMessageBox(IDYES, "ファイルが存在しません。");
+        // The new file is blank: the estimate is told its computed rows stay as they are.
+        hb().expectMessageBox(IDOK, picked.string() + "には計算行の演算分類が設定されていません。");
         CSetteiDialog d;
         hb().expectDialog([](Driver& dr) { dr.click(CSetteiDialog::kBrowse).click(IDCANCEL); });
         EXPECT_EQ(d.doModal(), IDCANCEL); // the switch happened at 参照 and stands

@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/App.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 namespace kivtest {
@@ -80,8 +81,7 @@ protected:
         ClearKivPrompts();
         kiv::grid::ClearStatusPaneTexts();
         g_LastThumbPos = 0;
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / name, ""));
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
         CKivDoc::SetRunMode("1");
         kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [this](CKivDoc&) { ++backups; };

@@ -1,5 +1,7 @@
 # Installs into a scratch prefix and checks that the desktop entry and the MIME types arrive,
-# with the estimate, master and totals extensions of both modes.
+# with the estimate, master and totals extensions of both modes, and that the install's manifest
+# lists every file it wrote.
+cmake_policy(SET CMP0057 NEW)   # if(... IN_LIST ...)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -20,4 +22,22 @@ foreach(ext kiv mes mst mms ttl mtl)
     message(FATAL_ERROR "MIME types lack *.${ext}")
   endif()
 endforeach()
+
+# Every file the install wrote is in its manifest, and removing what the manifest lists (as README
+# tells) leaves no file behind: the starter files beside the program, the link, and no cache the
+# install generated on its own.
+file(STRINGS "${BUILD}/install_manifest.txt" manifest ENCODING UTF-8)
+file(GLOB_RECURSE written LIST_DIRECTORIES false "${PREFIX}/*")
+foreach(f IN LISTS written)
+  if(NOT f IN_LIST manifest)
+    message(FATAL_ERROR "the install wrote ${f}, which install_manifest.txt does not list")
+  endif()
+endforeach()
+foreach(f IN LISTS manifest)
+  file(REMOVE "${f}")
+endforeach()
+file(GLOB_RECURSE left LIST_DIRECTORIES false "${PREFIX}/*")
+if(left)
+  message(FATAL_ERROR "removing what install_manifest.txt lists leaves ${left}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

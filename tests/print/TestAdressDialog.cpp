@@ -62,13 +62,14 @@ protected:
     fs::path book, layout;
 };
 
-TEST_F(AdressDialogTest, LoadsChunksAndSavesWholeRecords) {
-    write(book, std::string(203, 'a') + std::string(203, 'b') + std::string(50, 'c'));
+TEST_F(AdressDialogTest, LoadsWholeRecordsAndSavesThem) {
+    write(book, line("   1", "A") + line("   2", "B"));
     EXPECT_EQ(run([&](Driver& dr) {
                   const auto l = lines(dr);
-                  ASSERT_EQ(l.size(), 3u);
-                  EXPECT_EQ(l[2], std::string(50, 'c') + std::string(153, ' '));
+                  ASSERT_EQ(l.size(), 2u);
+                  EXPECT_EQ(l[1], line("   2", "B"));
                   EXPECT_EQ(dr.dialog().control(CAdressDialog::kList)->horizontalExtent, 990);
+                  dr.click(CAdressDialog::kAdd);
                   dr.click(IDOK);
               }),
               IDOK);
@@ -86,6 +87,35 @@ TEST_F(AdressDialogTest, LoadsChunksAndSavesWholeRecords) {
         dr.click(IDOK);
     });
     EXPECT_EQ(read(book), std::string(203, ' '));
+}
+
+// A book cut inside a record, or of bytes that are no address records, is named as damaged when
+// the dialog opens it: none of its entries is shown and 保存 does not replace it.
+TEST_F(AdressDialogTest, ABookCutOffOrGarbledIsNamedAndNotSavedOver) {
+    std::string garbled = line("   1", "A") + line("   2", "B");
+    garbled[45] = 'x';   // the blank between 相手先 and 住所
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside its second record", line("   1", "A") + line("   2", "B").substr(0, 50)},
+        {"a column not parted by a blank", garbled},
+        {"a number that is no number", line("  x1", "A")},
+        {"a control byte", line("   1", "A\x01")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(book, c.bytes);
+        ui.backend.expectMessageBox(IDOK, book.string() + "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。");
+        ui.backend.expectMessageBox(IDOK, "保存できません");
+        run([&](Driver& dr) {
+            EXPECT_EQ(dr.dialog().getCount(CAdressDialog::kList), 0);
+            dr.click(IDOK);
+            dr.click(IDCANCEL);
+        });
+        EXPECT_EQ(ui.backend.pendingAnswers(), 0u);
+        EXPECT_EQ(read(book), c.bytes);
+    }
 }
 
 TEST_F(AdressDialogTest, AddInsertCorrectDeleteAndRenumber) {

@@ -11,6 +11,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/Backend.h"
 #include "qt/QtTestApp.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -33,8 +34,7 @@ protected:
 
     // The world without the backend, for a test that writes its files before the backend is set.
     void SetUpWorld() {
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
         kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};
         profile::Profile::user().writeString("Select_Section", "Select", "1");

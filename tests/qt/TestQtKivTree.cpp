@@ -14,6 +14,7 @@
 #include "qt/QtTestApp.h"
 #include "shell/KivApp.h"
 #include "shell/SplitFrame.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -46,8 +47,7 @@ void renderEstimateWithTree(int fontSize, const std::string& png) {
     test::qtApp();
     test::ScopedProfileHome home;
     test::TempDir exeDir, data;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    ASSERT_TRUE(test::writeQuietReferenceFiles(exeDir.path()));
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");

@@ -12,6 +12,7 @@
 #include "qt/QtEstimateApp.h"
 #include "qt/QtTestApp.h"
 #include "resources/MainFrameResources.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 #include "support/UiTestViews.h"
 
@@ -50,8 +51,7 @@ TEST(QtKivView, RendersAnEstimateWindow) {
     kiv::test::qtApp();
     kiv::test::ScopedProfileHome profile;
     kiv::test::TempDir exeDir;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
     CKivDoc::SetRunMode("1");
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
@@ -119,8 +119,7 @@ TEST(QtKivView, InputMethodTextAndKeysReachTheGridAsCp932Bytes) {
     kiv::test::qtApp();
     kiv::test::ScopedProfileHome profile;
     kiv::test::TempDir exeDir;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
     CKivDoc::SetRunMode("1");
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};

@@ -13,6 +13,7 @@
 #include "qt/QtTestApp.h"
 #include "shell/KivApp.h"
 #include "shell/MSplitFrame.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -32,8 +33,7 @@ TEST(QtMstWindow, MasterOpensInItsSplitWindowAndPaints) {
     test::ScopedProfileHome home;
     test::TempDir exeDir, data;
     qt::QtBackend backend;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    ASSERT_TRUE(test::writeQuietReferenceFiles(exeDir.path()));
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");

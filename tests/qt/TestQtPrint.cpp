@@ -17,6 +17,7 @@
 #include "recalc/KivRecalc.h"
 #include "qt/QtEstimateApp.h"
 #include "qt/QtTestApp.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -108,8 +109,7 @@ class QtPrint : public testing::Test {
 protected:
     void SetUp() override {
         kiv::test::qtApp();
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
         CKivDoc::SetRunMode("1");
         kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [](CKivDoc&) {};

@@ -11,6 +11,7 @@
 #include "qt/QtTestApp.h"
 #include "shell/KivApp.h"
 #include "shell/TSplitFrame.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 #include "totals/TotalFile.h"
 #include "totals/TotalPrint.h"
@@ -55,8 +56,7 @@ TEST(QtTotalPrint, TotalsToPdfFirstPageRendered) {
     test::ScopedProfileHome home;
     test::TempDir exeDir, data;
     qt::QtBackend backend;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    ASSERT_TRUE(test::writeQuietReferenceFiles(exeDir.path()));
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");

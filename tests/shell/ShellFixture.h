@@ -12,6 +12,7 @@
 #include "platform/ui/Frame.h"
 #include "shell/KivApp.h"
 #include "support/HeadlessUi.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,7 @@ protected:
 
     void SetUp() override {
         ClearKivPrompts();
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt", "ヘッダー.hdr", "表紙.frm"})
-            ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+        ASSERT_TRUE(writeQuietReferenceFiles(exeDir.path()));
         kiv::files::setUserFilesDirectory(exeDir.path());
         CKivDoc::s_BackupWriter = [this](CKivDoc& d) { backups.push_back(d.GetPathName()); };
     }

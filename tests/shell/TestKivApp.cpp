@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "estimate/MstFile.h"
+#include "estimate/ReferenceRecords.h"
 #include "estimate/SetteiFile.h"
 #include "master/MstFixture.h"
 #include "master/MstDoc.h"
@@ -267,7 +268,8 @@ TEST_F(KivAppTest, ASettingsFileCutShortIsReportedAndOffersNoStyleConversion) {
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     EXPECT_EQ(hb().messageTexts(), std::vector<std::string>{(exeDir / "電気設定.ett").string() +
-                                                           "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。"});
+                                                           "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。\n" +
+                                                           kKeptComputedRowsMessage});
     auto* doc = dynamic_cast<CKivDoc*>(documents()[0]);
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(doc->m_SetteiRead);

@@ -11,6 +11,7 @@
 #include "estimate/MasterPath.h"
 #include "estimate/MstFileReader.h"
 #include "estimate/ReferenceFile.h"
+#include "estimate/ReferenceRecords.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiFile.h"
 #include "grid/GoukeiDialog.h"
@@ -236,9 +237,15 @@ TEST_F(StarterSetTest, ARemovedFileIsStillReportedWhenAnEstimateIsCreated) {
         EXPECT_EQ(documents().size(), 1u);
         const std::vector<std::string> texts = hb().messageTexts();
         const std::vector<std::string> shown(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
+        // Without labour prices or settings the estimate keeps its figures, and says so at once.
+        const std::string removed = c.removed;
+        const std::string kept = removed == "労務単価.rab" ? std::string("\n") + kKeptLabourRowsMessage
+                                 : removed.ends_with("設定.ett") || removed.ends_with("設定.mtt")
+                                     ? std::string("\n") + kKeptComputedRowsMessage
+                                     : std::string();
         if (c.reported)
             EXPECT_EQ(shown, std::vector<std::string>{std::string("デフォルトで") + c.removed +
-                                                      "ファイルが存在しません設定しなおしてください。"});
+                                                      "ファイルが存在しません設定しなおしてください。" + kept});
         else
             EXPECT_TRUE(shown.empty());
         app.reset();
