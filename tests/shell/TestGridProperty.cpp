@@ -676,8 +676,8 @@ protected:
         const std::vector<std::string>& summary = pages[1];
         // The rows of the summary page a window stands on: a unit price typed there is the user's.
         std::set<int> typedAt;
-        if (actedPage == 1)
-            typedAt.insert(actedGyou);
+        if (actedPage == 1)   // (a row command there may have moved that row by one)
+            typedAt.insert({actedGyou - 1, actedGyou, actedGyou + 1});
         for (const auto& [w, p] : places)
             if (p.group == 1)
                 typedAt.insert(p.gyou);
