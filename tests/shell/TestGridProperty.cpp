@@ -579,6 +579,8 @@ protected:
     // The action paired a page with a summary row and took the pairing back: a row no page
     // matches now may have taken the page's sum in between, and keeps that.
     bool pairingUndone = false;
+    // The page each summary row (by identityOf) paired with at the last check.
+    std::map<std::string, int> lastPairs;
     // A row told apart from every other by all it holds but its key, unit prices and amounts.
     static std::string identityOf(const std::string& row) {
         std::string id = padded(row);
@@ -704,8 +706,13 @@ protected:
                                   << t2.toString() << " as unit prices, not the 小計 of page " << page << " "
                                   << price[0].toString() << " / " << price[1].toString();
             } else if (const std::string* was = previous(row); was && !typedAt.count(i + 1) && !pairingUndone) {
+                // (A row paired until the action's last command, a row command storing the
+                // typing first, took its page's sum then.)
                 const Decimal w1 = G::toDecimal(*was, G::Tanka1), w2 = G::toDecimal(*was, G::Tanka2);
-                if (tellSum("unpaired summary row", t1 == w1 && t2 == w2))
+                const auto lastPage = lastPairs.find(identityOf(row));
+                const bool tookItsPage = lastPage != lastPairs.end() && sums.count(lastPage->second) &&
+                                         t1 == sums[lastPage->second][0] && t2 == sums[lastPage->second][1];
+                if (tellSum("unpaired summary row", (t1 == w1 && t2 == w2) || tookItsPage))
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "], which no page matches, holds "
                                   << t1.toString() << " / " << t2.toString() << " as unit prices, not the "
                                   << w1.toString() << " / " << w2.toString() << " it held";
@@ -720,6 +727,10 @@ protected:
         if (kei >= 0)
             checkAmounts("計", 1, kei, summary[static_cast<std::size_t>(kei)], due[0], due[1],
                          "計 counts every paired page once and every other summary row");
+        lastPairs.clear();
+        for (std::size_t i = 0; i < summary.size(); ++i)
+            if (pageOf[i] != 0)
+                lastPairs[identityOf(summary[i])] = pageOf[i];
         lastPages = std::move(pages);
         pairingUndone = false;
     }
@@ -1503,6 +1514,7 @@ protected:
         told.clear();
         wrongBefore.clear();
         lastPages.clear();
+        lastPairs.clear();
         tolerated = 0;
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);

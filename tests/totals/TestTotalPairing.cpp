@@ -212,5 +212,22 @@ TEST_F(TotalPairingTest, AClickIntoTheRowAfterThePagesLastAddsNoRow) {
     }
 }
 
+// A number typed into a row and left by a click into the row after the last: the row, its 小計
+// and the summary page follow at once, as after any other way of leaving the cell.
+TEST_F(TotalPairingTest, ANumberLeftByAClickIntoTheRowAfterTheLastRecalculatesThePage) {
+    GridViewBase* g = open(threePages());
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 2);
+    click(*g, G::SekisanSuu1, 2);
+    type(*g, "2");
+    click(*g, G::Hinmei, 4);
+    EXPECT_EQ(g->Store()->CurGyou(), 4);
+    EXPECT_EQ(g->Store()->GyouCount(), 3);
+    EXPECT_EQ(readable(stored(*g, 2, G::Kingaku1)), "146000");
+    EXPECT_EQ(readable(stored(*g, 3, G::Kingaku1)), "146000");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "146000", "13000", "1172", "160172"}));
+}
+
 } // namespace
 } // namespace kiv::test
