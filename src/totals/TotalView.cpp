@@ -147,9 +147,14 @@ void CTotalView::onUpdate(kiv::ui::View* sender, long hint) {
 
 void CTotalView::FollowPage() {
     CTotalDoc* d = GetDocument();
-    if (!d || isDestroyed() || d->CurGyou() < 1 || d->CurGyou() > d->GyouCount())
+    if (!d || isDestroyed() || d->CurGyou() < 1)
         return;
-    RecalcKoumoku();
+    if (d->CurGyou() <= d->GyouCount())
+        RecalcKoumoku();
+    else
+        // The cell left was on a row of the page, the cursor is now on the row after the last,
+        // which is no row yet: the page follows all the same.
+        d->RecalcCurrentKoumoku();
     RedrawPage();
 }
 
