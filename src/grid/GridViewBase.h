@@ -63,6 +63,9 @@ struct GridDesc {
     // Leaving the empty row after the last stores and recalculates it as any row (the estimate);
     // when false that row belongs to no row yet and is left alone.
     bool CommitsRowAfterLast = false;
+    // A click on the empty row after the last appends it as a blank row; when false the cursor
+    // goes there and the row is made only when something is typed into it or a command adds it.
+    bool ClickAppendsRowAfterLast = true;
     // Backspace and Delete store the row at once; when false (the estimate) the row is stored
     // when the cursor leaves it.
     bool StoresAfterDelete = true;

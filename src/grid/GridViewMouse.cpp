@@ -62,7 +62,7 @@ void GridViewBase::onLButtonDown(unsigned flags, kiv::ui::Point p) {
         d->SetCurGyou(gyou);
         d->SetScreenGyou(hitRow);
         m_CurField[0] = hitField;
-        if (gyou > d->GyouCount()) {
+        if (gyou > d->GyouCount() && m_Desc.ClickAppendsRowAfterLast) {
             // A click on the row after the category's last appends an empty row, cursor on the
             // row's first field.
             if (AddGyou()) {

@@ -118,6 +118,9 @@ bool InsertGyou(CTotalDoc& d) {
         return false;
     if (cur <= count)
         d.MoveWorkGyou(count + 1, cur);
+    else
+        // Another window on the row after the last stays after the last, below the new row.
+        d.NoteGyouInserted(cur);
     d.SetGyouCount(count + 1);
     d.EditWorkGyou(cur) = newRow(d, cur);
     renumber(d, cur + 1, d.GyouCount());

@@ -416,32 +416,55 @@ bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::strin
 
 } // namespace
 
+namespace {
+
+// What pairs a summary row with a page's heading, both taken whole from one master title by the
+// conversion: the master key where the row carries one, else its 品名. A key and a name never
+// match each other, so a page made by hand and named as a converted page does not take that
+// page's summary row. A row with neither pairs with nothing.
+struct PairMark {
+    bool byKey = false;
+    std::string_view text;
+    bool operator<(const PairMark& o) const { return byKey != o.byKey ? byKey < o.byKey : text < o.text; }
+};
+
+std::optional<PairMark> pairMarkOf(const std::string& row) {
+    if (row.size() < static_cast<std::size_t>(GyouRecord::Length))
+        return std::nullopt;
+    if (const std::string_view key = masterKeyOf(row); !isBlank(key))
+        return PairMark{true, key};
+    if (const std::string_view name = nameOf(row); !name.empty())
+        return PairMark{false, name};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return {};
     const std::vector<std::string*>& rows = summary->second;
+    // One to one: the n-th summary row of a mark pairs with the n-th page of that mark in page
+    // order, so no page takes two rows and no row two pages; a page inserted, deleted or renamed
+    // moves no other mark's pairs.
+    std::map<PairMark, std::vector<int>> pagesOf;
+    for (const auto& [k, page] : pages)
+        if (k != 1 && !page.empty())
+            if (const std::optional<PairMark> mark = pairMarkOf(*page.front()))
+                pagesOf[*mark].push_back(k);
+    std::map<PairMark, std::size_t> seen;
     std::vector<int> pageOf(rows.size(), 0);
-    // Pages in page order, each taking the first summary row not yet taken that matches it: by
-    // the master key when the heading has one, else by the 品名.
-    for (const auto& [k, page] : pages) {
-        if (k == 1 || page.empty() || page.front()->size() < static_cast<std::size_t>(GyouRecord::Length))
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& row = *rows[i];
+        if (row.size() < static_cast<std::size_t>(GyouRecord::Length) || IsTotalKeiGyou(row))
             continue;
-        const std::string& heading = *page.front();
-        const bool byKey = !isBlank(masterKeyOf(heading));
-        const std::string_view mark = byKey ? masterKeyOf(heading) : nameOf(heading);
-        // A heading without key or name (a page made by hand) names no summary row.
-        if (mark.empty())
+        const std::optional<PairMark> mark = pairMarkOf(row);
+        if (!mark)
             continue;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string& row = *rows[i];
-            if (pageOf[i] != 0 || row.size() < static_cast<std::size_t>(GyouRecord::Length) || IsTotalKeiGyou(row))
-                continue;
-            if ((byKey ? masterKeyOf(row) : nameOf(row)) == mark) {
-                pageOf[i] = k;
-                break;
-            }
-        }
+        const std::size_t n = seen[*mark]++;
+        if (const auto it = pagesOf.find(*mark); it != pagesOf.end() && n < it->second.size())
+            pageOf[i] = it->second[n];
     }
     return pageOf;
 }

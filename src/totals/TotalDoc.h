@@ -102,10 +102,12 @@ public:
                            const std::vector<std::optional<PageSums>>* paired);
     // Which page each row of the summary page (pages[1]) belongs to, 0 for none. A page's
     // heading (its first row) and its summary row are taken whole from one master title by the
-    // conversion: they pair by the master key in fields 35-36 where the heading has one, else by
-    // the 品名; where several pages match, in page order. Found again in every pass, so files
-    // made by any program follow, through page inserts, deletes and moves; nothing outside the
-    // fields is read or written for it.
+    // conversion. They pair one to one: a row with the master key in fields 35-36 with a heading
+    // of that key wherever the page stands, a row without a key with a heading without one of
+    // its 品名; the n-th row of a key or name with the n-th page of it in page order. A page no
+    // row names is in no summary row; a row no page matches keeps what it holds. Found again in
+    // every pass, so files made by any program follow, through page inserts, deletes and moves;
+    // nothing outside the fields is read or written for it.
     static std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
     // The row of the summary page paired with page `koumoku` (0: none); the current page is
     // stored first.

@@ -30,6 +30,9 @@ kiv::grid::GridDesc totalsGrid() {
     g.RuleLastField = CTotalView::m_LastField;
     g.GyouLen = CTotalView::m_GyouLen;
     g.MaxGyou = CTotalDoc::kKoumokuGyouMax;
+    // A click on the row after a page's last only puts the cursor there: a row nobody typed into
+    // would be saved blank and printed as an empty line.
+    g.ClickAppendsRowAfterLast = false;
     g.HScrollRange = 6;   // pairs 0-5: quantity, unit, unit price, amount, remark
     g.PageStep = 5;
     g.Colors.ClientPen = rgb(200, 200, 200);
@@ -144,9 +147,14 @@ void CTotalView::onUpdate(kiv::ui::View* sender, long hint) {
 
 void CTotalView::FollowPage() {
     CTotalDoc* d = GetDocument();
-    if (!d || isDestroyed() || d->CurGyou() < 1 || d->CurGyou() > d->GyouCount())
+    if (!d || isDestroyed() || d->CurGyou() < 1)
         return;
-    RecalcKoumoku();
+    if (d->CurGyou() <= d->GyouCount())
+        RecalcKoumoku();
+    else
+        // The cell left was on a row of the page, the cursor is now on the row after the last,
+        // which is no row yet: the page follows all the same.
+        d->RecalcCurrentKoumoku();
     RedrawPage();
 }
 

@@ -2,7 +2,9 @@
 // typing (letters, numbers of up to four digits and decimals), the wheel, the scroll bar, clicks
 // on any line, a number left by each way of leaving a cell (Enter, a click on a text cell, paste,
 // cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
-// 元に戻す, 合計入力, 項目挿入 and 項目削除, 詳細表示 (OK and キャンセル), the calculator (by its
+// 元に戻す, 合計入力, 項目挿入 and 項目削除, in the totals 項目移動 and 集計分類移動 (to a page or a
+// new one) and a page's heading retyped (pages named from a small set with repeats, with and
+// without a master key), 詳細表示 (OK and キャンセル), the calculator (by its
 // keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
 // cursor was left, page switches from the tree, minimise and restore, and further windows on the
 // same document taking turns (three on the estimate, two on the totals, one closed now and then
@@ -22,10 +24,14 @@
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
 //   rows gives (the recalculation with its record of settled rows off, as its own random check
 //   runs it); in the totals, every item is quantity x unit price, each page's total row (its
-//   last row named 小計 or 計; a page without one has none) the sum of its items, each summary
-//   row paired with its page (by the master key of the page's heading row, else by its 品名, in
-//   page order) the page's sum as unit price times its quantity, the summary page's 計 the sum of
-//   its rows, and nothing written outside the fields (bytes 310-314 blank);
+//   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
+//   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
+//   rule (a row with a master key with the heading of that key, one without with a heading
+//   without key of its 品名, the n-th of a name with the n-th page of that name): each paired row
+//   takes its page's sum as unit price times its quantity, a row no page matches keeps its unit
+//   prices, 計 counts every paired page once and every other row of the summary page, and
+//   nothing is written outside the fields (bytes 310-314 blank); 項目削除 of a page deletes the
+//   summary row paired with it and no other;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
@@ -58,6 +64,7 @@
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
+#include "totals/SyuMoveDialog.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -161,28 +168,44 @@ protected:
                                                    {G::Kingaku1, std::to_string(10 * k)}}));
         return rows;
     }
-    // A totals document as the conversion makes it: the summary page, then one page per source
-    // category, each with its heading row taken from the master title (its master key in fields
-    // 35-36 and its 品名; the page without a category named 分類ＮＯなし), its items and 小計; the
-    // summary page a row per page carrying the same key and 品名, quantity 1, and its 計. One page
-    // has lost its 小計, as after 行削除 on it. Bytes 310-314 blank, as the original writes them.
+    // The page names of the totals: a small set, so that pages share names; a keyed heading of a
+    // name carries the master key of its master title (fields 35-36, category and line).
+    static constexpr const char* kPageNames[] = {"労務費1", "労務費2", "配管"};
+    static constexpr int kPageKeys[] = {101, 102, 103};
+    // A totals document as the conversion makes it, and as pages made by hand and files made
+    // elsewhere leave it: the summary page, then 3 to 5 pages whose headings take their 品名 from
+    // a small set with repeats, some with the name's master key (one page of a name at most),
+    // the others without; each page's items (every other one of the source category 単価変換
+    // converts) and 小計, now and then a 小計 amid the items with an amount of its own (a
+    // section's); the last page has lost its 小計, as after 行削除 on it. The summary page: a row
+    // per page carrying its heading's key and 品名, quantity 1, now and then one left out; now
+    // and then a row no page names, a second row of a name, the keyed rows after the others, a
+    // 小計 amid the rows; and 計. Each row paired as the oracle pairs it holds its page's sum.
+    // Bytes 310-314 blank, as the original writes them.
     std::vector<std::string> totalsRows() {
-        std::vector<std::string> pages, summary;
-        std::vector<Decimal> sums1, sums2;
-        const int lastPage = groups;
-        for (int page = 2; page <= lastPage; ++page) {
-            const bool noCategory = page == lastPage - 1;
-            const std::string title = noCategory ? "分類ＮＯなし" : "分類" + std::to_string(page);
-            std::vector<std::pair<int, std::string>> key = {{G::Hinmei, title}};
-            if (!noCategory) {
-                key.emplace_back(G::BunNo, std::to_string(100 + page));
-                key.emplace_back(G::BunGyouNo, "1");
+        groups = 4 + pick(3);
+        std::vector<std::string> pages;
+        std::vector<std::pair<int, std::string>> headings;
+        std::map<int, std::array<Decimal, 2>> sums;
+        std::set<int> keyed;
+        for (int page = 2; page <= groups; ++page) {
+            const int n = pick(3);
+            std::vector<std::pair<int, std::string>> title = {{G::Hinmei, kPageNames[n]}};
+            if (!keyed.count(n) && pick(2) == 0) {
+                keyed.insert(n);
+                title.emplace_back(G::BunNo, std::to_string(kPageKeys[n]));
+                title.emplace_back(G::BunGyouNo, "1");
             }
-            pages.push_back(keyedRow(page, 1, key));
+            pages.push_back(keyedRow(page, 1, title));
+            headings.emplace_back(page, pages.back());
             Decimal s1, s2;
             int gyou = 1;
-            for (int k = 1; k <= 2 + 2 * page; ++k) {
-                const int price1 = 10 * k + 5, price2 = 9 * k + 5;
+            const int items = 2 + pick(4);
+            // The items before a 小計 amid them (not on the page without its own 小計, where it
+            // would be the last).
+            const int middle = page != groups && pick(2) ? 1 + pick(items - 1) : 0;
+            for (int k = 1; k <= items; ++k) {
+                const int price1 = 10 * k + 5 * page, price2 = 9 * k + 5;
                 pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "r" + std::to_string(page) + "-" + std::to_string(k)},
                                                         {G::BunNo, k % 2 ? kHenkanBun : "26"},
                                                         {G::SekisanSuu1, std::to_string(k)},
@@ -193,28 +216,97 @@ protected:
                                                         {G::Kingaku2, std::to_string(k * price2)}}));
                 s1 += Decimal::fromScaled(k * price1, 0);
                 s2 += Decimal::fromScaled(k * price2, 0);
+                if (k == middle)
+                    pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "　小計"}, {G::Kikaku, "M" + std::to_string(page)},
+                                                            {G::Kingaku1, s1.toString()}, {G::Kingaku2, s2.toString()}}));
             }
-            if (page != lastPage)
+            if (page != groups)
                 pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "　小計"}, {G::Kingaku1, s1.toString()},
                                                         {G::Kingaku2, s2.toString()}}));
-            key.insert(key.end(), {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, s1.toString()},
-                                   {G::Tanka2, s2.toString()}, {G::Kingaku1, s1.toString()}, {G::Kingaku2, s2.toString()}});
-            summary.push_back(keyedRow(1, 0, key));
-            sums1.push_back(s1);
-            sums2.push_back(s2);
+            sums[page] = {s1, s2};
         }
+        // The summary rows: the heading's 品名 and key, a 規格 of its own, quantity 1.
+        std::vector<std::string> summary;
+        auto summaryRow = [&](const std::string& name, const std::string& key, const std::string& kikaku) {
+            std::vector<std::pair<int, std::string>> f = {{G::Hinmei, name}, {G::Kikaku, kikaku}, {G::SekisanSuu1, "1"},
+                                                          {G::SekisanSuu2, "1"}, {G::Tanka1, "300"}, {G::Tanka2, "270"},
+                                                          {G::Kingaku1, "300"}, {G::Kingaku2, "270"}};
+            if (!key.empty()) {
+                f.emplace_back(G::BunNo, key);
+                f.emplace_back(G::BunGyouNo, "1");
+            }
+            summary.push_back(keyedRow(1, 0, f));
+        };
+        for (const auto& [page, head] : headings) {
+            if (pick(6) == 0)
+                continue;
+            const int bun = G::toInt(head, G::BunNo);
+            const std::string key = bun > 0 ? std::to_string(bun) : "";
+            summaryRow(text::toUtf8(trimmed(G::raw(head, G::Hinmei))), key, "S" + std::to_string(page));
+        }
+        if (pick(2) == 0)
+            summaryRow("雑費", "", "S0");
+        if (pick(3) == 0)
+            summaryRow(kPageNames[pick(3)], "", "S9");
+        if (pick(3) == 0)
+            std::stable_partition(summary.begin(), summary.end(), [](const std::string& r) { return keyOf(r).empty(); });
+        if (pick(3) == 0)
+            summary.insert(summary.begin() + pick(static_cast<int>(summary.size()) + 1),
+                           keyedRow(1, 0, {{G::Hinmei, "　小計"}, {G::Kikaku, "M1"}, {G::Kingaku1, "1000"}, {G::Kingaku2, "900"}}));
+        const std::vector<int> pageOf = oraclePairs(headings, summary);
         std::vector<std::string> rows{keyedRow(1, 1, {{G::Hinmei, "分類集計"}})};
         Decimal t1, t2;
         for (std::size_t i = 0; i < summary.size(); ++i) {
-            G::writeKey(summary[i], 1, static_cast<int>(i) + 2);
-            rows.push_back(summary[i]);
-            t1 += sums1[i];
-            t2 += sums2[i];
+            std::string& row = summary[i];
+            G::writeKey(row, 1, static_cast<int>(i) + 2);
+            if (pageOf[i] != 0) {
+                const std::array<Decimal, 2>& sum = sums[pageOf[i]];
+                for (int f : {G::Tanka1, G::Kingaku1})
+                    G::putNumber(row, f, sum[0].toString());
+                for (int f : {G::Tanka2, G::Kingaku2})
+                    G::putNumber(row, f, sum[1].toString());
+            }
+            rows.push_back(row);
+            if (!namedTotal(row)) {
+                t1 += G::toDecimal(row, G::Kingaku1);
+                t2 += G::toDecimal(row, G::Kingaku2);
+            }
         }
         rows.push_back(keyedRow(1, static_cast<int>(summary.size()) + 2,
                                 {{G::Hinmei, "　計"}, {G::Kingaku1, t1.toString()}, {G::Kingaku2, t2.toString()}}));
         rows.insert(rows.end(), pages.begin(), pages.end());
         return rows;
+    }
+    // What pairs a row of the summary page with a page's heading: the master key in fields 35-36
+    // where the row has one, else its 品名 ("" for neither).
+    static std::string pairingMark(const std::string& row) {
+        const std::string key = keyOf(row);
+        if (!key.empty())
+            return "key:" + key;
+        const std::string name = trimmed(G::raw(row, G::Hinmei));
+        return name.empty() ? std::string() : "name:" + name;
+    }
+    // The oracle's pairing, one to one: a summary row with a key pairs with a heading of that key,
+    // one without with a heading without key of its 品名, the n-th row of a mark with the n-th
+    // page of that mark in page order. The page each row of `summary` pairs with (0: none);
+    // `headings` are (page, heading row) in page order.
+    static std::vector<int> oraclePairs(const std::vector<std::pair<int, std::string>>& headings,
+                                        const std::vector<std::string>& summary) {
+        std::map<std::string, std::vector<int>> pagesOf;
+        for (const auto& [page, head] : headings)
+            if (const std::string mark = pairingMark(head); !mark.empty())
+                pagesOf[mark].push_back(page);
+        std::map<std::string, std::size_t> seen;
+        std::vector<int> pageOf(summary.size(), 0);
+        for (std::size_t i = 0; i < summary.size(); ++i) {
+            const std::string mark = pairingMark(summary[i]);
+            if (mark.empty() || namedTotal(summary[i]))
+                continue;
+            const std::size_t n = seen[mark]++;
+            if (const auto it = pagesOf.find(mark); it != pagesOf.end() && n < it->second.size())
+                pageOf[i] = it->second[n];
+        }
+        return pageOf;
     }
 
     GridViewBase* newWindow() {
@@ -231,7 +323,7 @@ protected:
 
     void openDocument(Kind k, int seed) {
         kind = k;
-        groups = k == Kind::Totals ? 5 : 3;
+        groups = 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
         const std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
         path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
@@ -481,9 +573,43 @@ protected:
         return trimmed(std::string(G::raw(row, G::BunNo)) + std::string(G::raw(row, G::BunGyouNo)));
     }
 
+    // The rows of every page as the last check found them: what a 小計 amid a page and a summary
+    // row that no page matches keep.
+    std::map<int, std::vector<std::string>> lastPages;
+    // The action paired a page with a summary row and took the pairing back: a row no page
+    // matches now may have taken the page's sum in between, and keeps that.
+    bool pairingUndone = false;
+    // The page each summary row (by identityOf) paired with at the last check.
+    std::map<std::string, int> lastPairs;
+    // A row told apart from every other by all it holds but its key, unit prices and amounts.
+    static std::string identityOf(const std::string& row) {
+        std::string id = padded(row);
+        for (int f : {G::Tanka1, G::Tanka2, G::Kingaku1, G::Kingaku2})
+            G::blank(id, f);
+        return id.substr(8);
+    }
+    // The (page, heading row) of every page in page order, a heading typed into but not stored
+    // as the editing window holds it.
+    std::vector<std::pair<int, std::string>> headingsNow() {
+        GyouStore& d = store();
+        std::vector<std::pair<int, std::string>> headings;
+        for (int page = 2; page <= groups; ++page) {
+            const std::vector<std::string> rows = rowsOf(page);
+            if (rows.empty())
+                continue;
+            const bool typed = page == d.CurKoumoku() && d.CurGyou() == 1 && d.Editor() == g;
+            headings.emplace_back(page, typed ? padded(g->m_EditGyou) : rows.front());
+        }
+        return headings;
+    }
+
     // Every page's total, every summary row and 計 are the sums they stand for; nothing is
-    // written outside the fields.
-    void checkTotals() {
+    // written outside the fields. The summary rows pair with the pages by the oracle's own rule:
+    // a paired row takes its page's sum as unit price, a row no page matches keeps its unit
+    // prices, and 計 counts every paired page once and every other row; a 小計 amid a page keeps
+    // its amounts. (`actedPage`, `actedGyou`: where the acting window stood, whose cell a user may
+    // have typed into.)
+    void checkTotals(int actedPage, int actedGyou) {
         std::map<int, std::vector<std::string>> pages;
         for (int page = 1; page <= groups; ++page)
             pages[page] = rowsOf(page);
@@ -501,7 +627,26 @@ protected:
                               << text::toUtf8(trimmed(G::raw(row, G::Hinmei))) << "] holds " << h1.toString() << " / "
                               << h2.toString() << ", not " << a1.toString() << " / " << a2.toString();
         };
-        std::vector<std::pair<std::string, std::array<Decimal, 2>>> headings;   // by page order
+        // The row of the last check that a row is, when both are the only ones of what they hold.
+        std::map<std::string, std::vector<const std::string*>> before, now;
+        for (const auto& [page, rows] : lastPages)
+            for (const std::string& row : rows)
+                before[identityOf(row)].push_back(&row);
+        for (const auto& [page, rows] : pages)
+            for (const std::string& row : rows)
+                now[identityOf(row)].push_back(&row);
+        auto previous = [&](const std::string& row) -> const std::string* {
+            const std::string id = identityOf(row);
+            const auto b = before.find(id);
+            return b != before.end() && b->second.size() == 1 && now[id].size() == 1 ? b->second.front() : nullptr;
+        };
+        auto checkKept = [&](int page, int i, const std::string& row) {
+            if (const std::string* was = previous(row); was && namedTotal(*was))
+                checkAmounts("total amid the page", page, i, row, G::toDecimal(*was, G::Kingaku1),
+                             G::toDecimal(*was, G::Kingaku2), "a 小計 amid a page keeps its amounts");
+        };
+        std::vector<std::pair<int, std::string>> headings;   // in page order
+        std::map<int, std::array<Decimal, 2>> sums;
         for (auto& [page, rows] : pages) {
             for (std::size_t i = 0; i < rows.size(); ++i)
                 if (tell("outside", rows[i].substr(kOutsideFirst, kOutsideLength) == std::string(kOutsideLength, ' ')))
@@ -513,8 +658,11 @@ protected:
             std::array<Decimal, 2> sum{};
             for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
                 const std::string& row = rows[static_cast<std::size_t>(i)];
-                if (namedTotal(row))
+                if (namedTotal(row)) {
+                    if (i != kei)
+                        checkKept(page, i, row);
                     continue;
+                }
                 const Decimal a1 = whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
                 const Decimal a2 = whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
                 checkAmounts("item", page, i, row, a1, a2, "an item is quantity x unit price");
@@ -524,44 +672,67 @@ protected:
             if (kei >= 0)
                 checkAmounts("total", page, kei, rows[static_cast<std::size_t>(kei)], sum[0], sum[1],
                              "the page's total row is the sum of its items");
-            const std::string& head = rows.front();
-            headings.emplace_back(keyOf(head).empty() ? "name:" + trimmed(G::raw(head, G::Hinmei)) : "key:" + keyOf(head), sum);
+            headings.emplace_back(page, rows.front());
+            sums[page] = sum;
         }
-        // The summary page: each row pairs with the first page not yet paired whose heading it
-        // matches, by the key where the heading has one, else by the name.
         const std::vector<std::string>& summary = pages[1];
-        if (summary.empty())
-            return;
-        std::vector<bool> taken(headings.size(), false);
+        // The rows of the summary page a window stands on: a unit price typed there is the user's.
+        std::set<int> typedAt;
+        if (actedPage == 1)   // (a row command there may have moved that row by one)
+            typedAt.insert({actedGyou - 1, actedGyou, actedGyou + 1});
+        for (const auto& [w, p] : places)
+            if (p.group == 1)
+                typedAt.insert(p.gyou);
+        if (store().CurKoumoku() == 1)
+            typedAt.insert(store().CurGyou());
+        const std::vector<int> pageOf = oraclePairs(headings, summary);
         const int kei = lastTotal(summary);
-        std::array<Decimal, 2> total{};
+        std::array<Decimal, 2> due{};   // 計: every paired page once, every other row as it holds
         for (int i = 0; i < static_cast<int>(summary.size()); ++i) {
             const std::string& row = summary[static_cast<std::size_t>(i)];
-            if (namedTotal(row))
+            if (namedTotal(row)) {
+                if (i != kei)
+                    checkKept(1, i, row);
                 continue;
-            const std::string key = keyOf(row), name = trimmed(G::raw(row, G::Hinmei));
-            for (std::size_t p = 0; p < headings.size(); ++p) {
-                const std::string& h = headings[p].first;
-                const bool match = h.rfind("key:", 0) == 0 ? !key.empty() && h == "key:" + key
-                                                           : !name.empty() && h == "name:" + name;
-                if (taken[p] || !match)
-                    continue;
-                taken[p] = true;
-                const std::array<Decimal, 2>& sum = headings[p].second;
-                const Decimal t1 = G::toDecimal(row, G::Tanka1), t2 = G::toDecimal(row, G::Tanka2);
-                if (tellSum("summary price of page " + std::to_string(p + 2), t1 == sum[0] && t2 == sum[1]))
-                    ADD_FAILURE() << "summary row " << i + 1 << " [" << text::toUtf8(name) << "] takes "
-                                  << t1.toString() << " / " << t2.toString() << " as unit prices, not its page's 小計 "
-                                  << sum[0].toString() << " / " << sum[1].toString();
-                checkAmounts("summary row", static_cast<int>(p) + 2, i, row, whole(G::toDecimal(row, G::SekisanSuu1) * sum[0]),
-                             whole(G::toDecimal(row, G::SekisanSuu2) * sum[1]), "a summary row is quantity x its page's sum");
-                break;
             }
-            total[0] += G::toDecimal(row, G::Kingaku1);
-            total[1] += G::toDecimal(row, G::Kingaku2);
+            const std::string name = text::toUtf8(trimmed(G::raw(row, G::Hinmei)));
+            const Decimal t1 = G::toDecimal(row, G::Tanka1), t2 = G::toDecimal(row, G::Tanka2);
+            const int page = pageOf[static_cast<std::size_t>(i)];
+            std::array<Decimal, 2> price = {t1, t2};
+            if (page != 0) {
+                price = sums[page];
+                if (tellSum("summary price of page " + std::to_string(page), t1 == price[0] && t2 == price[1]))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] takes " << t1.toString() << " / "
+                                  << t2.toString() << " as unit prices, not the 小計 of page " << page << " "
+                                  << price[0].toString() << " / " << price[1].toString();
+            } else if (const std::string* was = previous(row); was && !typedAt.count(i + 1) && !pairingUndone) {
+                // (A row paired until the action's last command, a row command storing the
+                // typing first, took its page's sum then.)
+                const Decimal w1 = G::toDecimal(*was, G::Tanka1), w2 = G::toDecimal(*was, G::Tanka2);
+                const auto lastPage = lastPairs.find(identityOf(row));
+                const bool tookItsPage = lastPage != lastPairs.end() && sums.count(lastPage->second) &&
+                                         t1 == sums[lastPage->second][0] && t2 == sums[lastPage->second][1];
+                if (tellSum("unpaired summary row", (t1 == w1 && t2 == w2) || tookItsPage))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "], which no page matches, holds "
+                                  << t1.toString() << " / " << t2.toString() << " as unit prices, not the "
+                                  << w1.toString() << " / " << w2.toString() << " it held";
+            }
+            const Decimal a1 = whole(G::toDecimal(row, G::SekisanSuu1) * price[0]);
+            const Decimal a2 = whole(G::toDecimal(row, G::SekisanSuu2) * price[1]);
+            checkAmounts(page ? "summary row" : "unpaired summary row", page ? page : 1, i, row, a1, a2,
+                         page ? "a summary row is quantity x its page's sum" : "a summary row no page matches is quantity x unit price");
+            due[0] += a1;
+            due[1] += a2;
         }
         if (kei >= 0)
-            checkAmounts("計", 1, kei, summary[static_cast<std::size_t>(kei)], total[0], total[1], "計 sums the summary rows");
+            checkAmounts("計", 1, kei, summary[static_cast<std::size_t>(kei)], due[0], due[1],
+                         "計 counts every paired page once and every other summary row");
+        lastPairs.clear();
+        for (std::size_t i = 0; i < summary.size(); ++i)
+            if (pageOf[i] != 0)
+                lastPairs[identityOf(summary[i])] = pageOf[i];
+        lastPages = std::move(pages);
+        pairingUndone = false;
     }
 
     // The estimate's item shown against a full recalculation of its rows: the recalculation with
@@ -901,7 +1072,8 @@ protected:
             const Decimal now = at.second <= static_cast<int>(rows.size())
                                     ? G::toDecimal(rows[static_cast<std::size_t>(at.second - 1)], G::Tanka1)
                                     : Decimal();
-            if (tell("単価変換 of page " + std::to_string(at.first), now == price * Decimal::fromScaled(2, 0)))
+            // (The totals' unit prices are whole: rounded at one decimal, the decimal dropped.)
+            if (tell("単価変換 of page " + std::to_string(at.first), now == whole(price * Decimal::fromScaled(2, 0))))
                 ADD_FAILURE() << "単価変換 left row " << at.second << " of page " << at.first << " at "
                               << now.toString() << ", not twice " << price.toString()
                               << (at.first == cursorPage && at.second == cursor ? " (the cursor row)" : "");
@@ -1044,6 +1216,120 @@ protected:
         return Change::None;
     }
 
+    // The page commands of the totals: 項目挿入 (now and then with the new page's heading typed
+    // at once and an item under it) and 項目削除, which deletes the summary row the oracle pairs
+    // with the page and no other; 項目移動 (F1) and 集計分類移動 (the right button on a text cell)
+    // to a page or to a new last page; a page's heading retyped with a name of the set.
+    Change pageCommand() {
+        switch (pick(6)) {
+        case 0: case 1: {
+            GyouStore& d = store();
+            const int page = d.CurKoumoku(), before = groups;
+            std::vector<std::string> summary = rowsOf(1);
+            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : oraclePairs(headingsNow(), summary);
+            const Change change = itemCommand();
+            if (groups < before) {
+                // The summary page lost the row paired with the page, or nothing.
+                if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end())
+                    summary.erase(summary.begin() + (it - pageOf.begin()));
+                const std::vector<std::string> after = rowsOf(1);
+                bool same = after.size() == summary.size();
+                for (std::size_t i = 0; same && i < after.size(); ++i)
+                    same = identityOf(after[i]) == identityOf(summary[i]);
+                if (tell("項目削除 of the summary row", same))
+                    ADD_FAILURE() << "項目削除 of page " << page << " left " << after.size() << " summary rows, not the "
+                                  << summary.size() << " of before without the row paired with it";
+            }
+            if (groups > before && pick(2) == 0)
+                return retypeHeading(true);
+            return change;
+        }
+        case 2: return movePage(false);
+        case 3: return movePage(true);
+        default: return retypeHeading(false);
+        }
+    }
+    // 項目移動 (F1) or 集計分類移動 (the right button on the cursor row's 品名): the dialog's
+    // page typed, or double-clicked in its list, or the next free page typed (a new last page),
+    // or キャンセル.
+    Change movePage(bool rightButton) {
+        GyouStore& d = store();
+        const int target = 1 + pick(groups + 1);
+        const bool fromList = target <= groups && pick(2) == 0;
+        const bool cancel = pick(8) == 0;
+        if (rightButton) {
+            if (!IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+                return Change::None;
+            click(*g, G::Hinmei, d.ScreenGyou());
+            if (g->m_CurField[0] != G::Hinmei)
+                return Change::Any;
+        }
+        note(std::string(rightButton ? "集計分類移動(" : "項目移動(") + (cancel ? "cancel" : std::to_string(target)) +
+             (fromList ? " from the list)" : ")"));
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [target, fromList, cancel](headless::DialogDriver& dd) {
+                if (cancel)
+                    dd.click(IDCANCEL);
+                else if (fromList)
+                    dd.doubleClick(CSyuMoveDialog::kList, target - 1);
+                else
+                    dd.type(CSyuMoveDialog::kBun, std::to_string(target)).click(IDOK);
+            },
+            CSyuMoveDialog::kDialogId);
+        if (rightButton) {
+            const FieldPos p = fieldAt(*g, G::Hinmei, d.ScreenGyou());
+            const Point at{p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2};
+            hb().focus(*g);
+            hb().sendMouse(*g, MouseEvent::RButtonDown, at);
+            hb().sendMouse(*g, MouseEvent::RButtonUp, at);
+        } else {
+            keyPress(VK_F1);
+        }
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "no 集計分類移動 dialog";
+            return Change::Any;
+        }
+        if (!cancel && target == groups + 1)
+            ++groups;
+        return Change::Any;
+    }
+    // The heading of the page shown retyped: its 品名 cut and a name of the set typed, left with
+    // Enter; now and then undone (元に戻す on the cell); on a new page, with an item typed into
+    // the row after it.
+    Change retypeHeading(bool withItem) {
+        GyouStore& d = store();
+        if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+            return Change::None;
+        const std::string name = kPageNames[pick(3)];
+        const bool undo = !withItem && pick(4) == 0;
+        note("heading(" + name + (undo ? ", undone)" : ")"));
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        if (d.TopGyou() != 0)
+            return Change::Any;
+        click(*g, G::Hinmei, 1);
+        command(*g, ID_EDIT_CUT);
+        hb().sendText(*g, name);
+        hb().sendChar(*g, '\r');
+        if (undo) {
+            click(*g, G::Hinmei, 1);
+            command(*g, ID_EDIT_UNDO);
+            pairingUndone = true;
+        }
+        if (withItem && d.GyouCount() == 1 && g->m_VisibleGyou >= 2) {
+            note("item");
+            for (const auto& [field, number] : {std::pair{G::SekisanSuu1, std::string("2")},
+                                                std::pair{G::Tanka1, std::to_string(100 + pick(900))}}) {
+                if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs))
+                    break;
+                click(*g, field, 2);
+                type(*g, number);
+                hb().sendChar(*g, '\r');
+            }
+        }
+        return Change::Any;
+    }
+
     Change goukei() {
         static constexpr int buttons[] = {IDOK, CGoukeiDialog::kSoukei, CGoukeiDialog::kKeihi1, CGoukeiDialog::kKeihi2,
                                           IDCANCEL};
@@ -1158,13 +1444,15 @@ protected:
         case 20: note("F3"); keyPress(VK_F3); return Change::Insert;
         case 21: note("F4"); keyPress(VK_F4); return Change::Delete;
         case 22:
+            if (kind == Kind::Totals)
+                return pageCommand();
             if (kind != Kind::Estimate)
                 return Change::None;
             return goukei();
         case 23: showGroup(); return Change::Any;
         case 25: return enterNumber();
         case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
-        case 32: return itemCommand();
+        case 32: return kind == Kind::Totals ? pageCommand() : itemCommand();
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
         case 30: return rowCopy();
@@ -1225,6 +1513,8 @@ protected:
         // landing ends the run.
         told.clear();
         wrongBefore.clear();
+        lastPages.clear();
+        lastPairs.clear();
         tolerated = 0;
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);
@@ -1316,7 +1606,7 @@ protected:
             sinceLeft[g].clear();
             wrongNow.clear();
             if (kind == Kind::Totals)
-                checkTotals();
+                checkTotals(group, cursor);
             else if (kind == Kind::Estimate)
                 checkRecalc();
             wrongBefore = wrongNow;
