@@ -8,6 +8,10 @@
 #include "grid/KivView.h"
 #include "resources/CommandIds.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 using namespace kiv;
 using namespace kiv::ui;
 using kiv::test::GridSessionTest;
@@ -106,6 +110,77 @@ TEST_F(EditingHandOverTest, AWindowComingBackDuringTheLabourBoxLeavesEachItemIts
     EXPECT_EQ(field(saved, 3, 2, G::Kingaku1), "33600");
     EXPECT_EQ(field(saved, 1, 1, G::Hinmei), text::sj("細目"));
     EXPECT_EQ(field(saved, 1, 3, G::Hinmei), text::sj("小項目"));
+}
+
+// The same re-entrance elsewhere: the lower window, on item 3 with 7 typed and not entered, saves
+// (Ctrl+S) or closes (Ctrl+F4), or the upper window is chosen from the window list; the labour
+// box that storing the 7 shows gives the keyboard to the upper window, on item 1, while it is
+// up. The upper window takes the editing only once the step is done: the save writes item 3
+// with its 7 and item 1 as it was, each key once.
+TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveCloseOrSwitch) {
+    ASSERT_EQ(start("2"), 0);
+    struct Case {
+        const char* what;
+        std::function<void(GridViewBase& lower)> step;
+    } cases[] = {
+        {"Ctrl+S", [&](GridViewBase& lower) { save(lower); }},
+        {"Ctrl+F4", [&](GridViewBase& lower) { key(lower, VK_F4, ModCtrl); }},
+        {"the window list", [&](GridViewBase& lower) {
+             hb().focus(lower);
+             hb().sendCommand(cmd::WindowChildFirst);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = writeEstimate(std::string("case") + std::to_string(&c - cases) + ".MES", estimateRows());
+        GridViewBase* upperGrid = nullptr;
+        bool inBox = false;
+        hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
+            if (text.find(kLabourMissing) == std::string::npos && text.find("編集中の行に労務単価1") == std::string::npos)
+                return std::nullopt;
+            hb().processPending();
+            if (inBox && upperGrid)
+                hb().focus(*std::exchange(upperGrid, nullptr));
+            return IDOK;
+        };
+        app->OpenFile(path);
+        hb().processPending();
+        ChildFrame* upper = main().activeChild();
+        hb().sendCommand(cmd::WindowNew);
+        hb().processPending();
+        ChildFrame* lower = main().activeChild();
+        hb().sendCommand(cmd::WindowTileHorz);
+        hb().processPending();
+        GridViewBase* lowerGrid = gridOf(lower);
+        ASSERT_TRUE(gridOf(upper) && lowerGrid);
+        showGroupInTree(*lower, 3);
+        hb().processPending();
+        click(*lowerGrid, G::HiroidasiSuu1, 1);
+        hb().processPending();
+        type(*lowerGrid, "7");
+        upperGrid = gridOf(upper);
+        inBox = true;
+        c.step(*lowerGrid);
+        hb().processPending();
+        inBox = false;
+        EXPECT_EQ(upperGrid, nullptr) << "no box showed";
+        ChildFrame* last = main().activeChild();
+        ASSERT_NE(last, nullptr);
+        save(*gridOf(last));
+        hb().processPending();
+        const auto saved = savedEstimate(path);
+        EXPECT_EQ(saved.size(), 9u);
+        EXPECT_EQ(field(saved, 3, 1, G::HiroidasiSuu1), "7");
+        EXPECT_EQ(field(saved, 3, 2, G::Kingaku1), "33600");
+        EXPECT_EQ(field(saved, 1, 1, G::Hinmei), text::sj("細目"));
+        hb().standingMessageAnswer = nullptr;
+        for (std::size_t i = 0; i < 2 && !main().mdiChildren().empty(); ++i) {
+            for (Document* d : documents())
+                d->setModifiedFlag(false);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+    }
 }
 
 } // namespace

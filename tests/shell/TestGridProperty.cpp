@@ -1205,6 +1205,22 @@ protected:
         }
     }
 
+    // Every window closed. The run's changes are dropped before each close; a number still typed
+    // in a window is stored when the last window closes, which rightly asks to save it (answered
+    // Cancel, and the window closed again without it).
+    void closeWithoutSaving() {
+        hb().onUnexpectedPrompt = [](const std::string& what) {
+            if (what.find("への変更を保存しますか") == std::string::npos)
+                ADD_FAILURE() << what;
+        };
+        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
+            for (Document* doc : documents())
+                doc->setModifiedFlag(false);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+    }
+
     static int failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
     void run(Kind k, int seed, int steps) {
@@ -1350,19 +1366,7 @@ protected:
                 << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
                 << steps << " actions";
         dropScratch();
-        // The run's changes are dropped before each close; a number still typed in a window is
-        // stored when the last window closes, which rightly asks to save it (answered Cancel,
-        // and the window closed again without it).
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("への変更を保存しますか") == std::string::npos)
-                ADD_FAILURE() << what;
-        };
-        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
-            for (Document* doc : documents())
-                doc->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        closeWithoutSaving();
     }
 };
 
@@ -1655,16 +1659,7 @@ protected:
         if (step > steps && steps >= kCiSteps)
             EXPECT_GT(restoresInBox, 0) << windows << " windows, seed " << seed << ": no window came back inside a box";
         hb().standingMessageAnswer = nullptr;
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("への変更を保存しますか") == std::string::npos)
-                ADD_FAILURE() << what;
-        };
-        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
-            for (Document* doc : documents())
-                doc->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        closeWithoutSaving();
     }
 };
 
