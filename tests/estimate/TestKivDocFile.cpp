@@ -573,7 +573,7 @@ TEST_F(KivDocFileTest, AFailedBackupIsReportedOnceAndDoesNotStopClosing) {
 }
 
 TEST_F(KivDocFileTest, OldElectricalConversionCommand) {
-    std::string denkiLike = makeRow(1, 1, "A");
+    std::string denkiLike = makeRow(1, 2, "A");
     denkiLike.replace(248, 4, "JOIN");
     auto doc = open(kivBytes({makeRow(1, 1, "A"), denkiLike.substr(0, 1400)}));
     doc->m_CurGyou[0] = 2;
