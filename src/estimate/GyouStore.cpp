@@ -115,10 +115,31 @@ bool GyouStore::LoadKoumokuGyou() {
     return AddGyou();
 }
 
-void GyouStore::StoreKoumokuGyou() {
+bool GyouStore::StoreKoumokuGyou() {
     const int group = m_CurKoumoku[0];
     if (group < 1)
-        return;
+        return true;
+    {
+        int k = 0;
+        for (const int j : KoumokuSlots(group)) {
+            (void)j;
+            if (k >= kWorkSlots)
+                break;
+            const int entry = IndexEntryOf(m_KoumokuGyou[static_cast<std::size_t>(k++)]);
+            if (entry != 0 && entry != group) {
+                // Another group's rows in the work area: storing them would overwrite this
+                // group's rows and put that group's keys in the pool twice. The pool keeps what
+                // it holds; the work area is this group's rows again.
+                const int cur = m_CurGyou[0], top = m_TopGyou[0];
+                LoadKoumokuGyou();
+                m_CurGyou[0] = std::clamp(cur, 1, m_GyouCount + 1);
+                m_TopGyou[0] = std::clamp(top, 0, m_CurGyou[0] - 1);
+                m_ScreenGyou[0] = m_CurGyou[0] - m_TopGyou[0];
+                OnStoreRefused(group, k, entry);
+                return false;
+            }
+        }
+    }
     int k = 0;
     std::vector<int> freed;
     for (const int j : KoumokuSlots(group)) {
@@ -135,6 +156,7 @@ void GyouStore::StoreKoumokuGyou() {
         m_GyouKoumokuNo[static_cast<std::size_t>(j)] = 0;
         MoveSlotInGroupSlots(j, group, 0);
     }
+    return true;
 }
 
 int GyouStore::FindFreeSlot() const {

@@ -64,6 +64,32 @@ public:
     // no window matches.
     const GyouStoreEditor* Editor() const { return m_Editor; }
     void SetEditor(const GyouStoreEditor* editor) { m_Editor = editor; }
+    // A hand-over of the editing under way, from a window's TakeEditing (or a release alone)
+    // until it has ended: the editor stores its row and group, which may recalculate the row and
+    // show a message whose event loop runs queued work. A second hand-over started meanwhile
+    // would load another group into the work area that the first one then stores under its own
+    // group, so none starts while one is under way.
+    class HandOverScope {
+    public:
+        // `to`: the window that edits when it ends (null: a window gives the editing up alone).
+        HandOverScope(GyouStore& store, const GyouStoreEditor* to)
+            : m_Store(store), m_To(std::exchange(store.m_HandOverTo, to)) {
+            ++m_Store.m_HandOvers;
+        }
+        ~HandOverScope() {
+            --m_Store.m_HandOvers;
+            m_Store.m_HandOverTo = m_To;
+        }
+        HandOverScope(const HandOverScope&) = delete;
+        HandOverScope& operator=(const HandOverScope&) = delete;
+
+    private:
+        GyouStore& m_Store;
+        const GyouStoreEditor* m_To;
+    };
+    bool HandOverUnderWay() const { return m_HandOvers > 0; }
+    // The window the hand-over under way gives the editing to (null: none, or a release alone).
+    const GyouStoreEditor* HandOverTo() const { return m_HandOverTo; }
     // Whether `store` is a store not yet destroyed (a window may outlive its document).
     static bool IsLive(const GyouStore* store);
 
@@ -76,7 +102,11 @@ public:
     bool LoadKoumokuGyou();
     // Write the work area back over the current group's pool rows, in order. A row stored without
     // a group number frees its slot. Work rows beyond the group's slots are not stored.
-    void StoreKoumokuGyou();
+    // A work row whose key names another group is never written into this group's slots: the
+    // work area is not this group's rows. Nothing is stored then, the work area is loaded again
+    // from the pool (cursor, top and screen row kept where the rows allow), OnStoreRefused is
+    // told, and the answer is false.
+    bool StoreKoumokuGyou();
     // Reserve a pool slot for one more row of the current group and blank it. Refused, with the
     // limit message, when the group already has koumokuGyouMax rows or the pool has no free slot.
     // A free slot among the counted rows is reused; only a slot at the end grows the slot count.
@@ -363,6 +393,13 @@ public:
 protected:
     // A work row was replaced through SetCurrentGyou.
     virtual void OnGyouChanged() {}
+    // StoreKoumokuGyou refused the work area of `group`: work row `gyou` carried the key of
+    // group `foreign`. The work area holds the group's rows from the pool again.
+    virtual void OnStoreRefused(int group, int gyou, int foreign) {
+        (void)group;
+        (void)gyou;
+        (void)foreign;
+    }
     // First slot a new row can take, or -1 when the pool is full.
     int FindFreeSlot() const;
     // Key of every row of groups >= from rewritten to (group + delta, place in the group).
@@ -377,6 +414,8 @@ protected:
 private:
     GyouStoreLimits m_Limits;
     const GyouStoreEditor* m_Editor = nullptr;
+    int m_HandOvers = 0;
+    const GyouStoreEditor* m_HandOverTo = nullptr;
     static std::vector<const GyouStore*>& liveStores();
     std::uint64_t m_ChangeCount = 0;
     int m_RecalcDepth = 0;

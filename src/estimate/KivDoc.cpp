@@ -148,9 +148,21 @@ bool CKivDoc::LoadKoumokuGyou() {
     return loaded;
 }
 
-void CKivDoc::StoreKoumokuGyou() {
-    GyouStore::StoreKoumokuGyou();
+bool CKivDoc::StoreKoumokuGyou() {
+    const bool stored = GyouStore::StoreKoumokuGyou();
     m_StoredEditCount = m_EditCount;
+    return stored;
+}
+
+void CKivDoc::OnStoreRefused(int item, int gyou, int foreign) {
+    // The rows typed since the item was last stored are lost; the recalculation's record of the
+    // item's rows no longer matches them.
+    NoteRowsRewritten();
+    const auto no = [](int n) { return kiv::text::cformat("%04d", n); };
+    KivMessage("項目 " + no(item) + " の行を保存できませんでした（編集中の " + no(gyou) + "行目が項目 " + no(foreign) +
+               " の行でした）。項目 " + no(item) + " は最後に保存された行に戻しました。");
+    if (m_pView)
+        m_pView->ReloadGyou();
 }
 
 void CKivDoc::ClearGyou() {

@@ -13,6 +13,7 @@
 // The path and the modified flag are the layer document's own.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -200,7 +201,7 @@ public:
     // The work area from the pool and back. A reload that drops rows changed since the last
     // store counts as a change of the rows (m_EditCount).
     bool LoadKoumokuGyou();
-    void StoreKoumokuGyou();
+    bool StoreKoumokuGyou();
     // A pool emptied, or rewritten and indexed again, counts as rewritten as a whole.
     void ClearGyou();
     void RebuildGyouIndex();
@@ -397,9 +398,18 @@ protected:
             m_ChangedGyou.push_back({m_CurKoumoku[0], m_CurGyou[0]});
         SetModifiedFlag();
     }
+    // The work area held another item's row: said, and the view's row taken again from the
+    // work area, which holds the item's stored rows.
+    void OnStoreRefused(int item, int gyou, int foreign) override;
 
 private:
     void LeaveOpenDocs();
+    // The rows as the file takes them (SerializeKivFile); `padded` keeps the copies of work rows
+    // shorter than a row that the views point into.
+    std::vector<std::string_view> SerializedRows(std::deque<std::string>& padded) const;
+    // The rows of each item whose keys are not 1..n in pool order (a damaged file) numbered
+    // 1..n in that order.
+    void RenumberDamagedItems();
     KivDocView* m_pView = nullptr;
     std::uint64_t m_DocId = 0;
     std::string m_PathName;

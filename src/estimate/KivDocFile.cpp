@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "estimate/GyouRecord.h"
@@ -38,6 +40,25 @@ std::string openFailedMessage(const std::string& path, const std::string& reason
 // The item number a row is kept under; a row without one (0, blank, negative) is a free row.
 int itemOf(std::string_view row) { return kiv::text::parseInt(row.substr(0, 4)); }
 
+std::string faultsText(const std::vector<KivKeyFault>& faults) {
+    std::string out;
+    for (const KivKeyFault& f : faults)
+        out += (out.empty() ? "" : "、") + KivKeyFaultText(f);
+    return out;
+}
+
+std::string damagedKeysMessage(const std::string& path, const std::vector<KivKeyFault>& faults) {
+    return "「" + path + "」は壊れています（" + faultsText(faults) +
+           "）。行はすべて読み込み、その項目の行番号を 1 から付け直しました。"
+           "その項目の行を確かめてから保存してください。";
+}
+
+// Nothing is written when the rows' keys are wrong: the file keeps what it held.
+std::string keyFaultSaveMessage(const std::string& path, const std::vector<KivKeyFault>& faults) {
+    return "「" + path + "」に保存しませんでした（" + faultsText(faults) +
+           "）。行の番号が正しくないため、ファイルは前のままです。";
+}
+
 
 } // namespace
 
@@ -66,12 +87,18 @@ bool CKivDoc::OnOpenDocument(const std::string& path) {
     const bool partlyRead = content.partlyRead();
     if (partlyRead)
         KivMessage(KivPartlyReadMessage(path));
+    // A file whose item holds a row number twice (or out of order) was damaged after it was
+    // written: the file and the items are named before anything else is said of the rows.
+    const std::vector<KivKeyFault> faults = FindKivKeyFaults(std::vector<std::string_view>(content.rows.begin(), content.rows.end()));
+    if (!faults.empty())
+        KivMessage(damagedKeysMessage(path, faults));
     m_KeisanConverted = false;
     const bool truncated = LoadKivContent(content);
     m_TruncatedSource = truncated || partlyRead ? path : std::string();
     m_Loaded = true;
-    // The recalculation after loading changes nothing worth saving; a style conversion does.
-    SetModifiedFlag(m_KeisanConverted);
+    // The recalculation after loading changes nothing worth saving; a style conversion does, and
+    // so do row numbers given anew to a damaged item.
+    SetModifiedFlag(m_KeisanConverted || !faults.empty());
     return true;
 }
 
@@ -102,6 +129,7 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
     // are padded with blanks (nothing moves, nothing is cut).
     for (int i = 0; i < PoolGyouCount(); ++i)
         GyouRecord::padLength(EditPoolGyou(i));
+    RenumberDamagedItems();
 
     const bool truncated = PoolGyouCount() > kGyouMax;
     CheckRoumuCoversRows();
@@ -116,6 +144,22 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
     }
     UpdateAllViews();
     return truncated;
+}
+
+void CKivDoc::RenumberDamagedItems() {
+    // An item is its rows in pool order, as the grid loads them: a damaged item's rows are all
+    // kept, in that order, numbered 1..n, so that every row can be seen and a save writes each
+    // key once.
+    std::vector<std::string_view> rows(PoolRows().begin(), PoolRows().end());
+    std::set<int> damaged;
+    for (const KivKeyFault& f : FindKivKeyFaults(rows))
+        damaged.insert(f.item);
+    if (damaged.empty())
+        return;
+    std::map<int, int> counted;
+    for (int i = 0; i < PoolGyouCount(); ++i)
+        if (const int item = itemOf(PoolGyou(i)); damaged.count(item))
+            GyouRecord::writeKey(EditPoolGyou(i), item, ++counted[item]);
 }
 
 void CKivDoc::ConvertSetubiGyou() {
@@ -155,11 +199,10 @@ KivDenkiHenkan CKivDoc::OldDenkiHenkan() {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-std::string CKivDoc::SerializeKivFile() const {
+std::vector<std::string_view> CKivDoc::SerializedRows(std::deque<std::string>& padded) const {
     // The current item's rows are taken from the work area, as storing it would put them, so a
     // backup taken between two edits holds the latest rows without touching the pool.
     const int item = m_CurKoumoku[0];
-    std::deque<std::string> padded;   // stable copies of work rows shorter than a row
     std::vector<std::string_view> rows;
     rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
     int k = 0;
@@ -167,7 +210,7 @@ std::string CKivDoc::SerializeKivFile() const {
         if (item >= 1 && KoumokuOfSlot(j) == item && k < kWorkSlots) {
             const std::string& work = WorkGyouAt(++k);
             if (work.size() < static_cast<std::size_t>(GyouRecord::Length)) {
-                padded.push_back(work);
+                padded.push_back(work);   // stable copies of work rows shorter than a row
                 GyouRecord::padLength(padded.back());
                 rows.push_back(padded.back());
             } else {
@@ -177,6 +220,12 @@ std::string CKivDoc::SerializeKivFile() const {
             rows.push_back(PoolGyou(j));
         }
     }
+    return rows;
+}
+
+std::string CKivDoc::SerializeKivFile() const {
+    std::deque<std::string> padded;
+    const std::vector<std::string_view> rows = SerializedRows(padded);
     return WriteKivFile(m_HyousiData, std::span<const std::string_view>(rows));
 }
 
@@ -193,9 +242,20 @@ bool CKivDoc::OnSaveDocument(const std::string& path) {
     // the file carries the amounts they make.
     if (m_pView)
         m_pView->PrepareSave();
-    StoreKoumokuGyou();
+    // A work area the store refused (another item's rows in it) has been said and put back to
+    // the item's stored rows: the user looks at them before anything is written.
+    if (!StoreKoumokuGyou())
+        return false;
+    std::deque<std::string> padded;
+    const std::vector<std::string_view> rows = SerializedRows(padded);
+    // Checked as it will be read back: an item whose rows are not 1..n, or a key twice, would
+    // give one item another's rows. The old file is kept and the fault named.
+    if (const std::vector<KivKeyFault> faults = FindKivKeyFaults(rows); !faults.empty()) {
+        KivMessage(keyFaultSaveMessage(path, faults));
+        return false;
+    }
     std::string error;
-    if (!kiv::files::writeFileAtomically(path, SerializeKivFile(), &error)) {
+    if (!kiv::files::writeFileAtomically(path, WriteKivFile(m_HyousiData, std::span<const std::string_view>(rows)), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
         return false;
     }

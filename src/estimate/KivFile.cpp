@@ -1,5 +1,10 @@
 #include "estimate/KivFile.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
 #include "platform/archive/Archive.h"
 #include "platform/text/Number.h"
 
@@ -66,6 +71,34 @@ std::string WriteKivFile(const std::array<std::string, kKivHyousiCount>& hyousi,
     for (const auto& r : rows)
         out.writeString(r);
     return out.take();
+}
+
+std::vector<KivKeyFault> FindKivKeyFaults(std::span<const std::string_view> rows) {
+    std::map<int, int> counted;                  // rows of each item so far
+    std::set<std::pair<int, int>> keys;
+    std::map<int, KivKeyFault> faults;
+    for (const std::string_view row : rows) {
+        const int item = kiv::text::parseInt(row.substr(0, std::min<std::size_t>(4, row.size())));
+        if (item <= 0)
+            continue;
+        const int gyou = row.size() > 4 ? kiv::text::parseInt(row.substr(4, std::min<std::size_t>(4, row.size() - 4))) : 0;
+        const int expected = ++counted[item];
+        const bool twice = !keys.insert({item, gyou}).second;
+        if ((twice || gyou != expected) && !faults.count(item))
+            faults[item] = {item, gyou, twice};
+    }
+    std::vector<KivKeyFault> out;
+    for (const auto& [item, fault] : faults)
+        out.push_back(fault);
+    return out;
+}
+
+std::string KivKeyFaultText(const KivKeyFault& fault) {
+    const std::string item = kiv::text::cformat("%04d", fault.item);
+    const std::string gyou = kiv::text::cformat("%04d", fault.gyou);
+    if (fault.twice)
+        return "項目 " + item + " の " + gyou + "行目が2度あります";
+    return "項目 " + item + " の行番号が " + gyou + "行目で順番どおりではありません";
 }
 
 std::string FitKivRow(std::string_view row) {

@@ -55,6 +55,20 @@ std::string WriteKivFile(const std::array<std::string, kKivHyousiCount>& hyousi,
 std::string WriteKivFile(const std::array<std::string, kKivHyousiCount>& hyousi,
                          std::span<const std::string_view> rows);
 
+// Where the rows' keys go wrong, one item at a time: the rows of an item, in the order they are
+// stored, carry row numbers 1, 2, ... n, so that no key is there twice. Rows without an item
+// (free rows) are passed over.
+struct KivKeyFault {
+    int item = 0;
+    int gyou = 0;        // the first row number of the item that is out of place
+    bool twice = false;  // that number is already taken by an earlier row of the item
+    bool operator==(const KivKeyFault&) const = default;
+};
+// One fault per item at fault, by item number; empty when every item's rows are 1..n.
+std::vector<KivKeyFault> FindKivKeyFaults(std::span<const std::string_view> rows);
+// "項目 0001 の 0002行目が2度あります" or "項目 0001 の行番号が 0003行目で順番どおりではありません".
+std::string KivKeyFaultText(const KivKeyFault& fault);
+
 // A row of the previous system's layout, padded or cut to the current length.
 std::string ConvertSetubiRow(std::string_view row);
 // A row of the old electrical layout: 8 blanks open the 接合 and ﾊﾂﾘ fields at 252, the old

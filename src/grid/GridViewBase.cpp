@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "estimate/GyouRecord.h"
 #include "estimate/GyouStore.h"
 #include "estimate/TreePane.h"
 #include "grid/GridCell.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Keys.h"
@@ -59,6 +61,19 @@ void GridViewBase::TakeEditing() {
     GyouStore* d = Store();
     if (!d || d->Editor() == this)
         return;
+    // The editor giving the editing up stores its typed number as Enter would, and the
+    // recalculation may show a message: its event loop runs queued focus changes and timers,
+    // which ask for takeovers in the middle of this one (or of the command or save that showed
+    // a box). Started there, a second hand-over would load another group into the work area
+    // that the first then stores under its own group. It waits instead, or is dropped when the
+    // hand-over under way gives this window the editing anyway.
+    const kiv::ui::App* app = kiv::ui::App::instance();
+    if (d->HandOverUnderWay() || (app && app->inModalLoop())) {
+        if (!d->HandOverUnderWay() || d->HandOverTo() != this)
+            TakeEditingWhenIdle();
+        return;
+    }
+    GyouStore::HandOverScope handOver(*d, this);
     const GyouStoreEditor* previous = d->Editor();
     if (previous)
         for (GridViewBase* other : liveGrids())
@@ -119,6 +134,27 @@ void GridViewBase::TakeEditing() {
     OnEditingTaken(reload);
 }
 
+void GridViewBase::TakeEditingWhenIdle() {
+    kiv::ui::App* app = kiv::ui::App::instance();
+    if (!app || std::exchange(m_TakeEditingDue, true))
+        return;
+    app->postWhenIdle([this] {
+        // The window may have gone meanwhile: only a live one is touched.
+        const std::vector<GridViewBase*>& live = liveGrids();
+        if (std::find(live.begin(), live.end(), this) == live.end())
+            return;
+        m_TakeEditingDue = false;
+        if (!isDestroyed() && HasKeyboardInFrame())
+            TakeEditing();
+    });
+}
+
+bool GridViewBase::HasKeyboardInFrame() {
+    const kiv::ui::Window* focus = kiv::ui::Window::focusWindow();
+    const kiv::ui::ChildFrame* frame = parentFrame();
+    return focus && frame && (focus == frame || focus->isDescendantOf(frame));
+}
+
 void GridViewBase::FollowTitlesOnTakeOver() {
     if (kiv::ui::ChildFrame* frame = parentFrame())
         for (kiv::ui::View* v : frame->views())
@@ -128,8 +164,16 @@ void GridViewBase::FollowTitlesOnTakeOver() {
 
 void GridViewBase::ReleaseEditing() {
     GyouStore* d = Store();
-    if (!d || d->Editor() != this)
+    if (!d || d->Editor() != this || m_Releasing)
         return;
+    // The release is a hand-over of its own (a window closing), or the first half of the one
+    // under way, whose taker it keeps.
+    GyouStore::HandOverScope handOver(*d, d->HandOverUnderWay() ? d->HandOverTo() : nullptr);
+    const struct Releasing {
+        bool& flag;
+        explicit Releasing(bool& f) : flag(f) { flag = true; }
+        ~Releasing() { flag = false; }
+    } releasing(m_Releasing);
     // What was typed goes into the document with its row, as Enter would store it: a number
     // typed but not entered is recalculated with its row. A cursor below the group's last row
     // holds no row.

@@ -417,6 +417,13 @@ private:
     // them meanwhile.
     void FollowOwnPosition();
     GyouStore* m_EditingStore = nullptr;   // the store this window last took the editing of
+    // A takeover asked for while another hand-over of the store or a modal box was under way
+    // waits for the program to be idle; then the window takes the editing if the keyboard is
+    // still in its frame (any later input in it takes the editing anyway).
+    void TakeEditingWhenIdle();
+    bool HasKeyboardInFrame();
+    bool m_TakeEditingDue = false;
+    bool m_Releasing = false;              // ReleaseEditing under way
     // The rows of the window's own group, read from the pool, as a window that does not edit
     // shows them.
     void DrawOwnGroup(kiv::ui::Dc& dc);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <functional>
 #include <random>
 #include <span>
@@ -238,3 +240,54 @@ TEST(GyouStoreCurrentRow, StartsWithComparesTheRowAsLoaded) {
 }
 
 }  // namespace
+
+// A work area that holds another group's rows (keys included) is never stored over the current
+// group's slots: nothing of the pool changes, the work area is the group's rows again with the
+// cursor where it was, and the store says which row named which group. A work row without a key
+// still frees its slot, and the group's own rows store as before.
+TEST(GyouStoreGuard, AWorkAreaHoldingAnotherGroupsRowsIsRefusedAndReloaded) {
+    struct RecordingStore : GyouStore {
+        RecordingStore() : GyouStore(smallLimits()) {}
+        std::vector<std::array<int, 3>> refused;
+        void OnStoreRefused(int group, int gyou, int foreign) override { refused.push_back({group, gyou, foreign}); }
+    };
+    ClearKivPrompts();
+    RecordingStore s;
+    for (const auto& [g, k] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {3, 1}, {3, 2}})
+        ASSERT_TRUE(s.AppendPoolGyou(keyedRow(g, k, "g" + std::to_string(g) + "-" + std::to_string(k))));
+    s.RebuildGyouIndex();
+    const std::vector<std::string> pool(s.PoolRows().begin(), s.PoolRows().end());
+
+    struct Case {
+        const char* what;
+        int row;   // the work row of group 3 planted with group 1's row 1
+    } cases[] = {{"first row", 1}, {"last row", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.refused.clear();
+        s.SetCurKoumoku(3);
+        s.LoadKoumokuGyou();
+        s.SetCurGyou(2);
+        s.SetTopGyou(1);
+        s.SetScreenGyou(1);
+        s.EditWorkGyou(c.row) = pool[0];
+        EXPECT_FALSE(s.StoreKoumokuGyou());
+        EXPECT_EQ(std::vector<std::string>(s.PoolRows().begin(), s.PoolRows().end()), pool);
+        expectWorkRowsArePoolRows(s, "refused");
+        EXPECT_EQ(s.refused, (std::vector<std::array<int, 3>>{{3, c.row, 1}}));
+        EXPECT_EQ(s.CurKoumoku(), 3);
+        EXPECT_EQ(s.CurGyou(), 2);
+        EXPECT_EQ(s.TopGyou(), 1);
+        EXPECT_EQ(s.ScreenGyou(), 1);
+    }
+
+    // The group's own rows (one changed), and a row without a key, store as before.
+    s.refused.clear();
+    s.EditWorkGyou(1) = keyedRow(3, 1, "changed");
+    EXPECT_TRUE(s.StoreKoumokuGyou());
+    EXPECT_EQ(s.PoolGyou(3), keyedRow(3, 1, "changed"));
+    s.EditWorkGyou(2) = GyouRecord::blankRow();
+    EXPECT_TRUE(s.StoreKoumokuGyou());
+    EXPECT_EQ(s.KoumokuOfSlot(4), 0);
+    EXPECT_TRUE(s.refused.empty());
+}

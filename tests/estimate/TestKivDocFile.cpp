@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -574,7 +575,7 @@ TEST_F(KivDocFileTest, AFailedBackupIsReportedOnceAndDoesNotStopClosing) {
 }
 
 TEST_F(KivDocFileTest, OldElectricalConversionCommand) {
-    std::string denkiLike = makeRow(1, 1, "A");
+    std::string denkiLike = makeRow(1, 2, "A");
     denkiLike.replace(248, 4, "JOIN");
     auto doc = open(kivBytes({makeRow(1, 1, "A"), denkiLike.substr(0, 1400)}));
     doc->m_CurGyou[0] = 2;
@@ -678,4 +679,78 @@ TEST_F(KivDocFileTest, EachMissingReferenceFileIsReportedAndTheOthersAreRead) {
         EXPECT_FALSE(doc.m_SetteiValues.matches(EnzanCode::Tyuukoumoku, 0));
         EXPECT_EQ(doc.m_HedderLayout.headerLeft.text.substr(0, 1), missing == "ヘッダー.hdr" ? " " : "x");
     }
+}
+
+// Item 1's rows planted where item 3's belong, the fault the two windows made: in the work area
+// of item 3 (the store refuses it), or in item 3's pool slots (the save's check refuses it), or
+// an item whose row numbers run out of order. Nothing is written: the file keeps what it held,
+// the estimate stays modified, and the message names the item.
+TEST_F(KivDocFileTest, RowsOfAnotherItemOrOutOfOrderAreNeverSaved) {
+    const std::vector<std::string> rows = {makeRow(1, 1, "A1"), makeRow(1, 2, "A2"), makeRow(2, 1, "B1"),
+                                           makeRow(3, 1, "C1"), makeRow(3, 2, "C2")};
+    struct Case {
+        const char* what;
+        std::function<void(CKivDoc&)> plant;
+        std::string says;   // a part of the message
+        std::vector<std::string> pool;   // the pool afterwards
+    } cases[] = {
+        {"item 1's rows in item 3's work area",
+         [&](CKivDoc& d) {
+             d.SetCurKoumoku(3);
+             d.LoadKoumokuGyou();
+             d.EditWorkGyou(1) = rows[0];
+             d.EditWorkGyou(2) = rows[1];
+         },
+         "項目 0003 の行を保存できませんでした（編集中の 0001行目が項目 0001 の行でした）", rows},
+        {"item 1's row in item 3's pool slot",
+         [&](CKivDoc& d) { d.SetPoolGyou(4, rows[1]); },
+         "項目 0001 の 0002行目が2度あります",
+         {rows[0], rows[1], rows[2], rows[3], rows[1]}},
+        {"item 2's row numbered 5",
+         [&](CKivDoc& d) { d.SetPoolGyou(2, makeRow(2, 5, "B1")); },
+         "項目 0002 の行番号が 0005行目で順番どおりではありません",
+         {rows[0], rows[1], makeRow(2, 5, "B1"), rows[3], rows[4]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearKivPrompts();
+        const std::string bytes = kivBytes(rows);
+        auto doc = open(bytes);
+        ASSERT_TRUE(KivRecordedMessages().empty());
+        c.plant(*doc);
+        doc->SetModifiedFlag();
+        EXPECT_FALSE(doc->OnFileSave());
+        EXPECT_EQ(readFile(doc->GetPathName()), bytes);
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_EQ(KivRecordedMessages().size(), 1u);
+        EXPECT_NE(KivRecordedMessages()[0].find(c.says), std::string::npos) << KivRecordedMessages()[0];
+        EXPECT_EQ(poolRows(*doc), c.pool);
+    }
+}
+
+// A file that already holds a key twice (an item's rows copied over another's) is named as
+// damaged when it opens: the file and the item. Every row is read; the damaged item's rows are
+// numbered 1..n in the order they are stored, so each can be seen in the grid and the next save
+// writes every row, each key once.
+TEST_F(KivDocFileTest, AFileHoldingAKeyTwiceOpensNamedAsDamagedAndSavesEveryRowOnce) {
+    const std::vector<std::string> rows = {makeRow(1, 1, "A1"), makeRow(1, 2, "A2"), makeRow(1, 3, "A3"),
+                                           makeRow(2, 1, "B1"), makeRow(1, 1, "A1"), makeRow(1, 2, "A2"),
+                                           makeRow(1, 4, "A4"), makeRow(1, 3, "A3")};
+    auto doc = open(kivBytes(rows), "damaged.KIV");
+    ASSERT_EQ(KivRecordedMessages().size(), 1u);
+    const std::string& said = KivRecordedMessages()[0];
+    EXPECT_NE(said.find(doc->GetPathName()), std::string::npos) << said;
+    EXPECT_NE(said.find("壊れています"), std::string::npos) << said;
+    EXPECT_NE(said.find("項目 0001 の 0001行目が2度あります"), std::string::npos) << said;
+    EXPECT_TRUE(doc->IsModified());
+    const std::vector<std::string> renumbered = {makeRow(1, 1, "A1"), makeRow(1, 2, "A2"), makeRow(1, 3, "A3"),
+                                                 makeRow(2, 1, "B1"), makeRow(1, 4, "A1"), makeRow(1, 5, "A2"),
+                                                 makeRow(1, 6, "A4"), makeRow(1, 7, "A3")};
+    EXPECT_EQ(poolRows(*doc), renumbered);
+    EXPECT_EQ(doc->GyouCount(), 7);
+
+    ClearKivPrompts();
+    ASSERT_TRUE(doc->OnFileSave());
+    EXPECT_TRUE(KivRecordedMessages().empty());
+    EXPECT_EQ(ReadKivFile(*readFile(doc->GetPathName())).rows, renumbered);
 }

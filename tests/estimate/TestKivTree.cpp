@@ -251,6 +251,7 @@ TEST_F(KivTreeTest, EnterBeforeAnySelectionShowsItem1) {
     ASSERT_NE(w.tree, nullptr);
     w.doc->m_CurKoumoku[0] = 3;
     w.doc->LoadKoumokuGyou();
+    w.grid->LoadGyou();   // the grid's row is item 3's, as a command that shows it leaves it
     hb().sendKeyDown(*w.tree, ui::VK_RETURN);
     EXPECT_EQ(w.tree->m_SelKoumoku, 1);
     expectAtTopOfItem(w, 1);
@@ -394,6 +395,7 @@ TEST_F(KivTreeTest, TitlesFollowTheRecalculationOfTheCurrentItemAndTheOnesBefore
     recalcSeams().checkKeisanGyou = [&](CKivView&) { ++checks; };
     w.doc->m_CurKoumoku[0] = 2;
     w.doc->LoadKoumokuGyou();
+    w.grid->LoadGyou();   // the grid's row is item 2's, as a command that shows it leaves it
     w.doc->m_NeedRecalc = 1;
     hb().sendCommand(ID_KOUMOKU_TOROKU);
 

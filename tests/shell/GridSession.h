@@ -14,6 +14,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivFile.h"
 #include "estimate/MstFile.h"
+#include "estimate/TreePane.h"
 #include "grid/FieldTable.h"
 #include "grid/GridViewBase.h"
 #include "platform/files/Files.h"
@@ -135,6 +136,24 @@ protected:
             const std::string want = gyou <= d.GyouCount() ? readable(stored(g, gyou, field)) : "";
             EXPECT_EQ(readable(shown(g, field, s)), want) << "screen row " << s << ", row " << gyou;
         }
+    }
+
+    // A double click on group `group` (item, category or page, from 1) in the tree of the window
+    // `frame`, which becomes the active window first as the click would make it.
+    void showGroupInTree(ui::ChildFrame& frame, int group) {
+        frame.activateFrame();
+        TreePane* tree = nullptr;
+        for (ui::View* v : frame.views())
+            if (auto* t = dynamic_cast<TreePane*>(v))
+                tree = t;
+        ASSERT_NE(tree, nullptr);
+        ui::TreeItem c = tree->childItem(tree->rootItem());
+        for (int i = 1; i < group && c; ++i)
+            c = tree->nextSiblingItem(c);
+        ASSERT_TRUE(c) << "no group " << group << " in the tree";
+        const auto r = tree->itemTextRect(c);
+        ASSERT_TRUE(r.has_value());
+        hb().sendDoubleClick(*tree, {r->left + 4, r->top + 2});
     }
 
     // --- Files

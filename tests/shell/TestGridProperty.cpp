@@ -47,7 +47,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -1491,6 +1493,22 @@ protected:
         }
     }
 
+    // Every window closed. The run's changes are dropped before each close; a number still typed
+    // in a window is stored when the last window closes, which rightly asks to save it (answered
+    // Cancel, and the window closed again without it).
+    void closeWithoutSaving() {
+        hb().onUnexpectedPrompt = [](const std::string& what) {
+            if (what.find("への変更を保存しますか") == std::string::npos)
+                ADD_FAILURE() << what;
+        };
+        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
+            for (Document* doc : documents())
+                doc->setModifiedFlag(false);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+    }
+
     static int failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
     void run(Kind k, int seed, int steps) {
@@ -1638,21 +1656,311 @@ protected:
                 << kindName(k) << ", seed " << seed << ": no save followed by typing on the row after the last in "
                 << steps << " actions";
         dropScratch();
-        // The run's changes are dropped before each close; a number still typed in a window is
-        // stored when the last window closes, which rightly asks to save it (answered Cancel,
-        // and the window closed again without it).
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("への変更を保存しますか") == std::string::npos)
-                ADD_FAILURE() << what;
-        };
-        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
-            for (Document* doc : documents())
-                doc->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        closeWithoutSaving();
     }
 };
+
+// Hand-overs of the editing while a message box is up: two or three windows on one estimate
+// whose rows raise a message when recalculated (a labour row without its labour price; a row
+// whose amount passes 12 digits when a quantity of four digits is typed into it). A number is
+// typed and not entered in one window while another, minimised, comes back (Ctrl+F6, the window
+// list, its title bar); besides, a window is minimised, the acting window changes, shows another
+// item, saves, enters the number or steps up or down. Every message box runs the queued work
+// before it is answered OK and gives the keyboard back to the window that came back, as the real
+// box's event loop does. After every action every item's rows carry its own number, 1..n, and
+// its own 品名, and no key is twice in the store; after a save the file holds the store's rows.
+class HandOverPropertyTest : public GridPropertyTest {
+protected:
+    std::map<int, int> rowCounts;     // each item's rows (no action adds or deletes one)
+    View* keyboardBack = nullptr;     // the pane a window coming back gives the keyboard to
+    int boxes = 0;                    // message boxes met
+    int restoresInBox = 0;            // windows that came back while a box was up
+
+    // The rows of the property run and the two that raise a message: item 1's last row a
+    // labour line without its labour price, item 3's last row a price of nine digits.
+    std::vector<std::string> messageRows() {
+        std::vector<std::string> rows = plainRows();
+        const auto last = [&](int group) {
+            return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return G::koumokuOf(r) == group; }));
+        };
+        rows.push_back(keyedRow(1, last(1) + 1, {{G::Hinmei, "r1-labour"}, {G::HiroidasiSuu1, "1"}, {G::SekisanSuu1, "1"}, {G::Bukake1, "1"}}));
+        rows.push_back(keyedRow(3, last(3) + 1, {{G::Hinmei, "r3-big"}, {G::HiroidasiSuu1, "1"}, {G::SekisanSuu1, "1"},
+                                                 {G::Tanka1, "999999999"}, {G::Kingaku1, "999999999"}}));
+        return rows;
+    }
+
+    void openWithWindows(int windows, int seed) {
+        kind = Kind::Estimate;
+        groups = 3;
+        path = writeEstimate("handover" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", messageRows());
+        grids.clear();
+        places.clear();
+        g = openGrid(path, kVisible);
+        ASSERT_NE(g, nullptr);
+        grids.push_back(g);
+        while (static_cast<int>(grids.size()) < windows) {
+            GridViewBase* w = newWindow();
+            ASSERT_NE(w, nullptr);
+            grids.push_back(w);
+            g = w;
+        }
+        hb().sendCommand(cmd::WindowTileHorz);
+        hb().processPending();
+        rowCounts.clear();
+        for (int group = 1; group <= groups; ++group)
+            rowCounts[group] = static_cast<int>(rowsOf(group).size());
+    }
+
+    // The window the active frame shows acts next.
+    void followActive() {
+        ChildFrame* f = main().activeChild();
+        for (GridViewBase* w : grids)
+            if (frameOf(w) == f)
+                g = w;
+    }
+    std::vector<ChildFrame*> minimisedFrames() {
+        std::vector<ChildFrame*> out;
+        for (GridViewBase* w : grids)
+            if (ChildFrame* f = frameOf(w); f && f->showState() == ShowState::Minimized)
+                out.push_back(f);
+        return out;
+    }
+
+    // --- The actions
+    void minimiseOne() {
+        GridViewBase* w = grids[static_cast<std::size_t>(pick(static_cast<int>(grids.size())))];
+        ChildFrame* f = frameOf(w);
+        if (!f || f->showState() == ShowState::Minimized)
+            return;
+        note("minimise" + std::to_string(std::find(grids.begin(), grids.end(), w) - grids.begin() + 1));
+        f->setShowState(ShowState::Minimized);
+        hb().processPending();
+        followActive();
+    }
+    // A number of one to four digits typed into 拾出数量 of a row on screen, not entered; now
+    // and then on the last row, where the message rows are.
+    void typeNumber() {
+        GyouStore& d = store();
+        if (pick(3) == 0)
+            while (d.CurGyou() < d.GyouCount()) {
+                const int before = d.CurGyou();
+                keyPress(VK_DOWN);
+                if (d.CurGyou() == before || &store() != &d)
+                    break;
+            }
+        const int lines = std::min(g->m_VisibleGyou, d.GyouCount() - d.TopGyou());
+        if (lines < 1)
+            return;
+        const int line = pick(2) ? 1 + pick(lines) : d.CurGyou() <= d.GyouCount() ? d.ScreenGyou() : 1;
+        if (!IsFieldShown(*g->Desc().Table, G::HiroidasiSuu1, g->m_HScrollPairs))
+            return;
+        const std::string number = std::to_string(1 + pick(pick(2) ? 9999 : 9));
+        note("type(" + std::to_string(line) + "," + number + ")");
+        click(*g, G::HiroidasiSuu1, line);
+        for (char c : number)
+            hb().sendChar(*g, static_cast<unsigned char>(c));
+    }
+    // A minimised window comes back: by Ctrl+F6 (the next window, which may be another), by the
+    // window list or by its title bar. The pane it gives the keyboard to takes it inside any box
+    // the acting window shows meanwhile.
+    void restoreOne() {
+        const std::vector<ChildFrame*> minimised = minimisedFrames();
+        if (minimised.empty())
+            return;
+        ChildFrame* target = minimised[static_cast<std::size_t>(pick(static_cast<int>(minimised.size())))];
+        const std::vector<ChildFrame*> shown = main().mdiChildren();
+        const int how = pick(3);
+        if (how == 0) {
+            const auto at = std::find(shown.begin(), shown.end(), main().activeChild());
+            target = at == shown.end() ? shown.front() : shown[static_cast<std::size_t>((at - shown.begin() + 1) % static_cast<long>(shown.size()))];
+        }
+        // Only a window that was minimised gives the keyboard to its pane once it is back.
+        keyboardBack = nullptr;
+        if (target->showState() == ShowState::Minimized) {
+            keyboardBack = pick(3) ? target->activeView() : nullptr;
+            if (!keyboardBack)
+                for (GridViewBase* w : grids)
+                    if (frameOf(w) == target)
+                        keyboardBack = w;
+        }
+        const auto index = std::find(shown.begin(), shown.end(), target) - shown.begin();
+        switch (how) {
+        case 0:
+            note("Ctrl+F6");
+            key(*g, VK_F6, ModCtrl);
+            break;
+        case 1:
+            note("list(" + std::to_string(index + 1) + ")");
+            hb().focus(*g);
+            hb().sendCommand(cmd::WindowChildFirst + static_cast<int>(index));
+            break;
+        default:
+            note("title(" + std::to_string(index + 1) + ")");
+            target->activateFrame(true);
+            break;
+        }
+        hb().processPending();
+        keyboardBack = nullptr;
+        followActive();
+    }
+    // Another window that is not minimised becomes the acting one, by its title bar.
+    void switchWindow() {
+        std::vector<GridViewBase*> others;
+        for (GridViewBase* w : grids)
+            if (w != g && frameOf(w) && frameOf(w)->showState() != ShowState::Minimized)
+                others.push_back(w);
+        if (others.empty())
+            return;
+        g = others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))];
+        note("window" + std::to_string(std::find(grids.begin(), grids.end(), g) - grids.begin() + 1));
+        frameOf(g)->activateFrame();
+        hb().focus(*g);
+        followActive();
+    }
+    void handOverAction() {
+        switch (pick(12)) {
+        case 0: case 1: minimiseOne(); break;
+        case 2: case 3: case 4: typeNumber(); break;
+        case 5: case 6: case 7: restoreOne(); break;
+        case 8: switchWindow(); break;
+        case 9: showGroup(); hb().processPending(); followActive(); break;
+        case 10: saveNow(); hb().processPending(); break;
+        default:
+            switch (pick(3)) {
+            case 0: note("Enter"); hb().focus(*g); hb().sendChar(*g, '\r'); break;
+            case 1: note("Up"); keyPress(VK_UP); break;
+            default: note("Down"); keyPress(VK_DOWN); break;
+            }
+        }
+    }
+
+    // --- The checks
+    // Every item's rows, as the store holds them (the editing window's work rows for its item),
+    // carry the item's number and 1..n, and the 品名 the item's rows were given (or none, a row
+    // Enter added); no row goes; no key is there twice, and every pool slot of another item holds
+    // a row keyed to the slot's item.
+    void checkItemRows() {
+        GyouStore& d = store();
+        std::set<std::pair<int, int>> keys;
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> rows = rowsOf(group);
+            // Enter past the last field of the last row adds a blank row; none goes.
+            ASSERT_GE(static_cast<int>(rows.size()), rowCounts[group]) << "rows of item " << group;
+            rowCounts[group] = static_cast<int>(rows.size());
+            const std::string own = "r" + std::to_string(group) + "-";
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                const std::string& row = rows[k];
+                const int item = G::koumokuOf(row), gyou = G::toInt(row, G::GyouNo);
+                ASSERT_EQ(item, group) << "row " << k + 1 << " of item " << group << " is keyed " << item << "/" << gyou;
+                ASSERT_EQ(gyou, static_cast<int>(k) + 1) << "row " << k + 1 << " of item " << group;
+                ASSERT_TRUE(keys.insert({item, gyou}).second) << "key " << item << "/" << gyou << " twice";
+                const std::string name = trimmed(G::raw(row, G::Hinmei));
+                ASSERT_TRUE(name.empty() || name.rfind(own, 0) == 0)
+                    << "row " << k + 1 << " of item " << group << " holds ["
+                    << text::toUtf8(trimmed(G::raw(row, G::Hinmei))) << "]";
+            }
+        }
+        for (int j = 0; j < d.PoolGyouCount(); ++j)
+            if (const int slotItem = d.KoumokuOfSlot(j); slotItem > 0 && slotItem != d.CurKoumoku())
+                ASSERT_EQ(G::koumokuOf(d.PoolGyou(j)), slotItem) << "pool slot " << j << " of item " << slotItem;
+    }
+    // The saved file holds the store's rows, each key once.
+    void checkSavedRows() {
+        const auto keyed = savedEstimate(path);
+        std::map<int, std::vector<std::string>> saved;
+        for (const auto& [key, row] : keyed)
+            saved[key.first].push_back(trimmed(G::raw(row, G::Hinmei)));
+        for (int group = 1; group <= groups; ++group) {
+            std::vector<std::string> held;
+            for (const std::string& row : rowsOf(group))
+                held.push_back(trimmed(G::raw(row, G::Hinmei)));
+            ASSERT_EQ(saved[group], held) << "the 品名 of item " << group << " as saved";
+        }
+    }
+
+    void giveKeyboardBack() {
+        if (View* back = std::exchange(keyboardBack, nullptr)) {
+            ++restoresInBox;
+            hb().focus(*back);
+        }
+    }
+
+    void runHandOvers(int windows, int seed, int steps) {
+        rng.seed(static_cast<unsigned>(seed));
+        trace.clear();
+        step = 0;
+        boxes = 0;
+        restoresInBox = 0;
+        hb().onUnexpectedPrompt = [](const std::string& what) { ADD_FAILURE() << what; };
+        hb().standingMessageAnswer = [this](const std::string& text) -> std::optional<int> {
+            static const char* const kExpected[] = {"労務単価1が入力されていない", "編集中の行に労務単価1が入力されていません",
+                                                    "金額が12桁を越しました", "数値ではないので"};
+            if (std::none_of(std::begin(kExpected), std::end(kExpected),
+                             [&](const char* t) { return text.find(t) != std::string::npos; }))
+                return std::nullopt;
+            ++boxes;
+            // The box's event loop: the queued work runs, and a window that came back takes the
+            // keyboard, before the user answers.
+            hb().processPending();
+            giveKeyboardBack();
+            // A row committed alone goes on to its 詳細, which the user leaves by OK or キャンセル.
+            if (text.find("編集中の行に労務単価1が入力されていません") != std::string::npos) {
+                const int button = pick(2) ? IDOK : IDCANCEL;
+                hb().expectDialog(
+                    [this, button](headless::DialogDriver& d) {
+                        giveKeyboardBack();
+                        d.click(button);
+                    },
+                    res::IDD_KIVDIALOG);
+            }
+            return IDOK;
+        };
+        openWithWindows(windows, seed);
+        if (HasFatalFailure())
+            return;
+        for (step = 1; step <= steps; ++step) {
+            SCOPED_TRACE(testing::Message() << windows << " windows, seed " << seed << ", step " << step
+                                            << " (again: KIV_GRID_FUZZ_SEED=" << seed << " KIV_GRID_FUZZ_STEPS=" << step
+                                            << "); the actions:" << trace);
+            struct EndOfStep {
+                std::unique_ptr<testing::ScopedTrace>& trace;
+                ~EndOfStep() { trace.reset(); }
+            } endOfStep{actionTrace};
+            acted.clear();
+            const bool saving = pick(25) == 0;
+            if (saving) {
+                saveNow();
+                hb().processPending();
+            } else {
+                handOverAction();
+            }
+            if (HasFailure())
+                break;
+            checkItemRows();
+            if (HasFailure())
+                break;
+            if (saving)
+                checkSavedRows();
+            if (HasFailure())
+                break;
+        }
+        RecordProperty("message boxes", boxes);
+        RecordProperty("windows back inside a box", restoresInBox);
+        if (step > steps && steps >= kCiSteps)
+            EXPECT_GT(restoresInBox, 0) << windows << " windows, seed " << seed << ": no window came back inside a box";
+        hb().standingMessageAnswer = nullptr;
+        closeWithoutSaving();
+    }
+};
+
+TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstimateItsRowsWithTwoWindows) {
+    ASSERT_EQ(start("1"), 0);
+    runHandOvers(2, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstimateItsRowsWithThreeWindows) {
+    ASSERT_EQ(start("1"), 0);
+    runHandOvers(3, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
 
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {

@@ -89,6 +89,9 @@ TEST_F(WindowSwitchTest, CtrlF6AndCtrlTabCycleTheWindowsAndReachNoView) {
     estimate->m_CurKoumoku[0] = 2;
     estimate->LoadKoumokuGyou();
     estimate->m_CurGyou[0] = 2;
+    // The grid's row is that row, as a command that moves there leaves it.
+    ASSERT_NE(estimate->GetView(), nullptr);
+    estimate->GetView()->ReloadGyou();
     master->m_CurGyou[0] = 2;
     struct Position {
         int koumoku, gyou, rows;

@@ -206,7 +206,11 @@ void HeadlessBackend::focus(Window& w) {
 }
 
 void HeadlessBackend::expectMessageBox(int answer, std::string textContains) {
-    m_MessageAnswers.push_back({answer, std::move(textContains)});
+    m_MessageAnswers.push_back({answer, std::move(textContains), {}});
+}
+
+void HeadlessBackend::expectMessageBox(int answer, std::string textContains, std::function<void()> whileShown) {
+    m_MessageAnswers.push_back({answer, std::move(textContains), std::move(whileShown)});
 }
 
 void HeadlessBackend::expectFile(std::optional<std::filesystem::path> answer) { m_FileAnswers.push_back(std::move(answer)); }
@@ -219,6 +223,9 @@ void HeadlessBackend::unexpected(const std::string& what) {
 int HeadlessBackend::messageBox(const MessageBoxRequest& req) {
     m_Prompts.push_back({"message", req.text, req.caption, req.style});
     if (m_MessageAnswers.empty()) {
+        if (standingMessageAnswer)
+            if (const std::optional<int> answer = standingMessageAnswer(req.text))
+                return *answer;
         unexpected("unexpected message box: " + req.text);
         return IDCANCEL;
     }
@@ -226,6 +233,8 @@ int HeadlessBackend::messageBox(const MessageBoxRequest& req) {
     m_MessageAnswers.pop_front();
     if (!a.contains.empty() && req.text.find(a.contains) == std::string::npos)
         unexpected("message box \"" + req.text + "\" does not say \"" + a.contains + "\"");
+    if (a.whileShown)
+        a.whileShown();
     return a.answer;
 }
 

@@ -129,6 +129,10 @@ public:
 
     // Prompt answers, taken in order.
     void expectMessageBox(int answer, std::string textContains = {});
+    // The same, with what happens while the box is up before the user answers it: a real box
+    // runs an event loop, in which queued tasks, timers and focus changes reach the windows in
+    // the middle of the step that showed it.
+    void expectMessageBox(int answer, std::string textContains, std::function<void()> whileShown);
     void expectFile(std::optional<std::filesystem::path> answer);
     void expectFont(std::optional<Font> answer);
     // The next modal dialog (of the template id, when not 0) is run by the script, which must
@@ -148,6 +152,10 @@ public:
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> messageTexts() const;
     std::function<void(const std::string&)> onUnexpectedPrompt;
+    // While set, answers the message boxes that no queued answer covers (a random run meets
+    // them in any number): its answer, or nullopt for a box nobody expected. It may act before
+    // answering, as a real box's event loop lets queued work run first.
+    std::function<std::optional<int>(const std::string& text)> standingMessageAnswer;
 
     // Used by the peers.
     void peerCreated(HeadlessPeer* p) { m_Peers.push_back(p); }
@@ -172,6 +180,7 @@ private:
     struct MessageAnswer {
         int answer;
         std::string contains;
+        std::function<void()> whileShown;
     };
     std::deque<MessageAnswer> m_MessageAnswers;
     std::deque<std::optional<std::filesystem::path>> m_FileAnswers;

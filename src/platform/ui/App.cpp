@@ -292,6 +292,7 @@ void App::endBusy() {
         return;
     if (std::exchange(m_CollectDue, false))
         backend().post([] { collectGarbage(); });
+    postIdleTasks();
     if (!m_DeferredTimers.empty()) {
         backend().post([this] {
             if (m_Busy > 0)
@@ -302,6 +303,26 @@ void App::endBusy() {
                 d.window->dispatchTimer(d.id);
         });
     }
+}
+
+void App::postWhenIdle(std::function<void()> task) {
+    m_WhenIdle.push_back(std::move(task));
+    if (m_Busy == 0 && hasBackend())
+        postIdleTasks();
+}
+
+void App::postIdleTasks() {
+    if (m_WhenIdle.empty())
+        return;
+    backend().post([this] {
+        // Busy again by the time the task runs (a command came first): it waits for that one.
+        if (instance() != this || m_Busy > 0)
+            return;
+        auto due = std::move(m_WhenIdle);
+        m_WhenIdle.clear();
+        for (const auto& task : due)
+            task();
+    });
 }
 
 void App::deferTimer(Window* w, int id) {

@@ -7,6 +7,7 @@
 #include "platform/ui/DocTemplate.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -107,6 +108,22 @@ public:
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
     };
+    // A modal dialog or message box is up. Its event loop runs posted tasks and timers in the
+    // middle of the step that showed it: a step that must not run inside another asks here.
+    bool inModalLoop() const { return m_Modal > 0; }
+    // For the life of a modal dialog or message box: busy, and in a modal loop.
+    struct ModalScope {
+        ModalScope() { if (App* a = instance()) ++a->m_Modal; }
+        ~ModalScope() { if (App* a = instance()) --a->m_Modal; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        BusyScope m_Busy;
+    };
+    // Runs `task` once the program is idle: posted at once when nothing is busy, else when the
+    // command, modal dialog or message box under way has ended.
+    void postWhenIdle(std::function<void()> task);
 
     // The wait cursor, nested: shown while begin outnumbers end. doWaitCursor(1) begins,
     // doWaitCursor(-1) ends, doWaitCursor(0) shows it again if it is due.
@@ -139,6 +156,7 @@ private:
     std::unique_ptr<MainFrame> m_MainFrame;
     RecentFileList m_Recent;
     int m_Busy = 0;
+    int m_Modal = 0;
     int m_Wait = 0;
     int m_FailedCommand = 0;
     std::vector<int> m_FrameKeyUps;
@@ -150,6 +168,8 @@ private:
         int id;
     };
     std::vector<Deferred> m_DeferredTimers;
+    std::vector<std::function<void()>> m_WhenIdle;
+    void postIdleTasks();
 };
 
 // Deletes destroyed windows and closed documents; backends call it between events. While the

@@ -25,7 +25,7 @@ int messageBox(std::string_view text, unsigned style, std::string_view caption, 
     req.caption = caption.empty() ? std::string(kAppName) : std::string(caption);
     req.style = style;
     req.owner = owner;
-    App::BusyScope busy;
+    App::ModalScope modal;
     return backend().messageBox(req);
 }
 

@@ -82,7 +82,7 @@ std::string caseInsensitivePattern(std::string_view pattern) {
 }
 
 std::optional<std::filesystem::path> fileDialog(const FileDialogRequest& req) {
-    App::BusyScope busy;
+    App::ModalScope modal;
     for (;;) {
         auto chosen = backend().fileDialog(req);
         if (!chosen || chosen->empty())
@@ -106,7 +106,7 @@ std::optional<std::filesystem::path> fileDialog(const FileDialogRequest& req) {
 }
 
 std::optional<Font> fontDialog(const Font& initial, Window* owner) {
-    App::BusyScope busy;
+    App::ModalScope modal;
     return backend().fontDialog(initial, owner);
 }
 

@@ -334,7 +334,7 @@ std::vector<Dialog*>& runningModals() {
 } // namespace
 
 int Dialog::doModal() {
-    App::BusyScope busy;
+    App::ModalScope modal;
     m_Modal = true;
     if (!createWindow(m_Owner)) {
         m_Modal = false;
