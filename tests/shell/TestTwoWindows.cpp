@@ -132,6 +132,7 @@ public:
     void moveRow(const EstimateWindow& w, int item, int from, int toItem, int to) {
         showItem(w, item);
         click(w, GyouRecord::Hinmei, from);
+        const std::size_t pending = hb().pendingAnswers();
         hb().expectMessageBox(IDOK);
         command(w, ID_GYOU_COPY);
         hb().expectDialog(
@@ -141,10 +142,13 @@ public:
             },
             CCopyDialog::kDialogId);
         hb().expectMessageBox(IDOK);
-        for (int i = 0; i < 2; ++i) {
+        // The range's first and last row clicked (Enter takes a range), until the dialog came.
+        for (int i = 0; i < 2 && hb().pendingAnswers() != pending; ++i) {
             click(w, GyouRecord::Hinmei, from);
-            hb().sendChar(*w.grid, '\r');
+            if (hb().pendingAnswers() != pending)
+                hb().sendChar(*w.grid, '\r');
         }
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "行複写 took no range";
         showItem(w, toItem);
         click(w, GyouRecord::Hinmei, to);
         command(w, ID_EDIT_PASTE);
