@@ -286,10 +286,14 @@ protected:
         return {-1, -1};
     }
     // A left click on the point of the widget, the pointer coming to it first, through its
-    // window as the user's pointer goes.
+    // window as the user's pointer goes. It comes from another point: a pointer that already
+    // rests there (left so by an earlier test, whose window lay where this one lies) moves
+    // nowhere, and a title bar that saw no pointer arrive takes the click on no button.
     static void click(QWidget* w, QPoint p) {
         QWidget* top = w->window();
         const QPoint at = w->mapTo(top, p);
+        QTest::mouseMove(top->windowHandle(), at + QPoint(at.x() > 0 ? -1 : 1, 0));
+        test::settle();
         QTest::mouseMove(top->windowHandle(), at);
         test::settle();
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
