@@ -1,6 +1,9 @@
 #include "estimate/GyouStore.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
@@ -226,14 +229,60 @@ void GyouStore::CopyGyouToUndo() {
     SealUndo();
 }
 
+namespace {
+
+// The (group, row) a row's key names; group 0 for a free row.
+std::pair<int, int> KeyOf(const std::string& row) {
+    if (row.size() < 8)
+        return {0, 0};
+    return {std::max(0, kiv::text::parseInt(std::string_view(row).substr(0, 4))),
+            kiv::text::parseInt(std::string_view(row).substr(4, 4))};
+}
+
+} // namespace
+
 void GyouStore::RestoreGyouFromUndo() {
     Changed();
-    m_Gyou = m_UndoGyou;
+    // Where each row stands before the copy comes back (the loaded group as the work area holds
+    // it): a row the copy does not hold (one the undone command made) names the row that stands
+    // in its place afterwards, or the row after the last of its group.
+    std::vector<std::tuple<RowId, int, int>> before;
+    // (The counts are the copy's already: the work rows are taken by their keys.)
+    for (int k = 1; k <= m_WorkIdsUsed && m_LoadedKoumoku > 0; ++k)
+        if (KeyOf(m_KoumokuGyou[static_cast<std::size_t>(k - 1)]).first == m_LoadedKoumoku)
+            before.emplace_back(m_WorkId[static_cast<std::size_t>(k - 1)], m_LoadedKoumoku, k);
+    for (std::size_t j = 0; j < m_Gyou.size(); ++j) {
+        const auto [group, gyou] = KeyOf(m_Gyou[j]);
+        if (group > 0 && group != m_LoadedKoumoku)
+            before.emplace_back(m_GyouId[j], group, gyou);
+    }
     // The rows come back with their identities: a window on a row the undone command deleted
     // stands on it again, one on a row it moved follows it back. The work area holds the rows
     // as they were until its group is loaded again.
+    m_Gyou = m_UndoGyou;
     m_GyouId = m_UndoGyouId;
     m_LoadedKoumoku = 0;
+    std::map<std::pair<int, int>, RowId> after;
+    std::set<RowId> held;
+    std::map<int, std::pair<int, RowId>> lastOf;   // group: its last row and that row
+    for (std::size_t j = 0; j < static_cast<std::size_t>(m_PoolGyouCount); ++j) {
+        const auto key = KeyOf(m_Gyou[j]);
+        if (key.first <= 0)
+            continue;
+        after[key] = m_GyouId[j];
+        held.insert(m_GyouId[j]);
+        auto& last = lastOf[key.first];
+        if (key.second >= last.first)
+            last = {key.second, m_GyouId[j]};
+    }
+    for (const auto& [id, group, gyou] : before) {
+        if (held.count(id))
+            continue;
+        if (const auto at = after.find({group, gyou}); at != after.end())
+            m_Gone[id] = {at->second, 0};
+        else if (const auto last = lastOf.find(group); last != lastOf.end())
+            m_Gone[id] = {last->second.second, 1};
+    }
 }
 
 void GyouStore::ClearKoumokuGyou() {

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include <set>
+#include <tuple>
 
 #include "estimate/KivTree.h"
 #include "grid/CopyDialog.h"
@@ -857,6 +858,12 @@ std::vector<std::string> lightsAndWire() {
             pricedRow(2, 1, "配管", "50", "300")};
 }
 
+// Item 1 of three rows: 照明器具, 電線, 配管.
+std::vector<std::string> threeRows() {
+    return {pricedRow(1, 1, "照明器具", "10", "5000"), pricedRow(1, 2, "電線", "100", "30"),
+            pricedRow(1, 3, "配管", "50", "300")};
+}
+
 // The 品名 and one field of every row of item `item` as the saved file holds them, in row order.
 std::vector<std::pair<std::string, std::string>> savedItem(const fs::path& path, int item, int field) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -984,26 +991,42 @@ TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
     }
 }
 
-// A number typed but not entered in one window's row, another window inserting a row above it:
-// what is typed next goes on with that number in that row.
-TEST_F(TwoWindowsTest, TypingInARowGoesOnAfterTheOtherWindowInsertsAboveIt) {
+// A number typed but not entered in one window's row, the other window running a row command:
+// what is typed next goes on with that number in that row when a row was inserted above it, and
+// is a number of its own in the row that took its place when the row was deleted (3, never 123).
+TEST_F(TwoWindowsTest, TypingGoesOnInItsRowAfterTheOtherWindowsRowCommandOnlyWhileTheRowIsThere) {
     ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("t.KIV", lightsAndWire());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    click(two, GyouRecord::HiroidasiSuu1, 2);
-    hb().sendChar(*two.grid, '1');
-    hb().sendChar(*two.grid, '2');
-    click(one, GyouRecord::Hinmei, 1);
-    key(one, VK_F3);
-    two.frame->activateFrame();
-    hb().focus(*two.grid);
-    type(two, "3");
-    save(two);
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::HiroidasiSuu1), "10");
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Kingaku1), "50000");
-    EXPECT_EQ(savedField(path, 1, 3, GyouRecord::HiroidasiSuu1), "123");
-    closeUnsaved();
+    using Field = std::tuple<int, int, std::string>;   // row, field, as saved
+    const std::string pipe = sj("配管");
+    struct Case {
+        const char* name;
+        int commandRow;
+        int vk;
+        std::vector<Field> expected;
+    } cases[] = {
+        {"行挿入 above it", 1, VK_F3,
+         {{2, GyouRecord::HiroidasiSuu1, "10"}, {2, GyouRecord::Kingaku1, "50000"}, {3, GyouRecord::HiroidasiSuu1, "123"}}},
+        {"行削除 of its row", 2, VK_F4, {{2, GyouRecord::Hinmei, pipe}, {2, GyouRecord::HiroidasiSuu1, "3"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("t" + std::to_string(++n) + ".KIV", threeRows());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::HiroidasiSuu1, 2);
+        hb().sendChar(*two.grid, '1');
+        hb().sendChar(*two.grid, '2');
+        click(one, GyouRecord::Hinmei, c.commandRow);
+        key(one, c.vk);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, "3");
+        save(two);
+        for (const auto& [gyou, field, value] : c.expected)
+            EXPECT_EQ(savedField(path, 1, gyou, field), value) << "row " << gyou << ", field " << field;
+        closeUnsaved();
+    }
 }
 
 // Typing left in a cell when the other window takes the row and enters that same cell: the next
@@ -1104,32 +1127,6 @@ TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) 
     closeUnsaved();
 }
 
-// Item 1 of three rows: 照明器具, 電線, 配管.
-std::vector<std::string> threeRows() {
-    return {pricedRow(1, 1, "照明器具", "10", "5000"), pricedRow(1, 2, "電線", "100", "30"),
-            pricedRow(1, 3, "配管", "50", "300")};
-}
-
-// A number typed but not entered in a row that the other window deletes: what is typed next goes
-// into the row that took its place as a number of its own, never on with the deleted row's.
-TEST_F(TwoWindowsTest, TypingNeverGoesOnInTheRowThatTookADeletedRowsPlace) {
-    ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("g.KIV", threeRows());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    click(two, GyouRecord::HiroidasiSuu1, 2);
-    hb().sendChar(*two.grid, '1');
-    hb().sendChar(*two.grid, '2');
-    click(one, GyouRecord::Hinmei, 2);
-    key(one, VK_F4);
-    two.frame->activateFrame();
-    hb().focus(*two.grid);
-    type(two, "3");
-    save(two);
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("配管"));
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::HiroidasiSuu1), "3");
-    closeUnsaved();
-}
 
 // A cell cut in one window whose row the other window then deletes: 元に戻す on the row that took
 // its place writes nothing there.
