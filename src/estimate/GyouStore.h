@@ -393,7 +393,8 @@ private:
     std::uint64_t m_UndoSealedAt = 0;
     std::vector<int> m_GyouKoumokuNo;                // group of pool slot i (0 free)
     // The rows' identities: of each pool slot, of each work row, of the undo copy's slots; a
-    // deleted row's successor (the row that took its place, and how many rows after it).
+    // deleted row's successor: the row that took its place, or with an offset the place after
+    // the last row of that row's group.
     std::vector<RowId> m_GyouId, m_WorkId, m_UndoGyouId;
     RowId m_NextRowId = 1;
     struct Successor {

@@ -285,7 +285,8 @@ public:
     };
     CellRef m_FieldUndoCell;
     // The cursor's row held by its identity in the store while a command rewrites the rows, and
-    // the cursor put back on it (or on the row that took its place), in the same field.
+    // the cursor put back on it (or on the row that took its place), in the same field (Offset
+    // 1: on the row after the last of that row's group).
     struct HeldRow {
         std::uint64_t Row = 0;
         int Offset = 0, Koumoku = 0, Gyou = 0, Top = 0, Field = 0;
@@ -414,8 +415,8 @@ private:
     struct OwnPosition {
         int Koumoku = 0, Gyou = 0, Top = 0, Screen = 0;
         bool Valid = false;
-        // The row shown at the cursor, by its identity in the store, and how many rows after it
-        // the cursor stands (the row after the last: 1 after the last row).
+        // The row shown at the cursor, by its identity in the store; RowOffset 1: the cursor
+        // stands on the row after the last of that row's group, however many rows come there.
         std::uint64_t RowIdentity = 0;
         int RowOffset = 0;
         // The typing under way in the cursor's cell when the editing was given up, and the row
