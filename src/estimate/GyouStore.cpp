@@ -1,6 +1,9 @@
 #include "estimate/GyouStore.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
@@ -13,6 +16,13 @@ GyouStore::GyouStore(const GyouStoreLimits& limits)
       m_Gyou(static_cast<std::size_t>(limits.poolSlots)),
       m_KoumokuGyou(kWorkSlots),
       m_UndoGyou(static_cast<std::size_t>(limits.poolSlots)) {
+    m_GyouId.resize(static_cast<std::size_t>(limits.poolSlots));
+    m_WorkId.resize(kWorkSlots);
+    m_UndoGyouId.resize(static_cast<std::size_t>(limits.poolSlots));
+    for (RowId& id : m_GyouId)
+        id = NewRowId();
+    for (RowId& id : m_WorkId)
+        id = NewRowId();
     liveStores().push_back(this);
 }
 
@@ -100,18 +110,26 @@ bool GyouStore::LoadKoumokuGyou() {
     const int group = m_CurKoumoku[0];
     m_GyouCount = 0;
     m_CurGyou[0] = 1;
+    m_LoadedKoumoku = group;
     ClearKoumokuGyou();
     for (const int j : KoumokuSlots(group)) {
         if (m_GyouCount >= kWorkSlots)
             break;
+        m_WorkId[static_cast<std::size_t>(m_GyouCount)] = m_GyouId[static_cast<std::size_t>(j)];
         m_KoumokuGyou[static_cast<std::size_t>(m_GyouCount++)] = m_Gyou[static_cast<std::size_t>(j)];
     }
+    // The places after the group's rows name no row of another group: a row counted there later
+    // (added at the end) is a new one.
+    for (int k = m_GyouCount; k < m_WorkIdsUsed; ++k)
+        m_WorkId[static_cast<std::size_t>(k)] = NewRowId();
+    m_WorkIdsUsed = m_GyouCount;
     NoteWorkGyouUsed(m_GyouCount);
     if (m_GyouCount > 0)
         return true;
     m_GyouCount = 1;
     m_CurGyou[0] = 1;
     NewKoumokuGyou();
+    m_WorkId[0] = NewRowId();
     return AddGyou();
 }
 
@@ -146,10 +164,13 @@ bool GyouStore::StoreKoumokuGyou() {
         if (k >= kWorkSlots)
             break;
         std::string& slot = m_Gyou[static_cast<std::size_t>(j)];
+        m_GyouId[static_cast<std::size_t>(j)] = m_WorkId[static_cast<std::size_t>(k)];
         slot = m_KoumokuGyou[static_cast<std::size_t>(k++)];
         GyouRecord::padLength(slot);
-        if (IndexEntryOf(slot) == 0)
+        if (IndexEntryOf(slot) == 0) {
             freed.push_back(j);
+            m_GyouId[static_cast<std::size_t>(j)] = NewRowId();
+        }
     }
     // The group's slot list is walked above; the freed slots leave it only now.
     for (const int j : freed) {
@@ -182,6 +203,7 @@ bool GyouStore::AddGyou() {
     // A slot at the end was in no group's list; a reused one was a free slot.
     const int from = slot < m_PoolGyouCount ? 0 : -1;
     m_GyouKoumokuNo[static_cast<std::size_t>(slot)] = group;
+    m_GyouId[static_cast<std::size_t>(slot)] = NewRowId();
     m_Gyou[static_cast<std::size_t>(slot)].assign(GyouRecord::Length, ' ');
     if (slot == m_PoolGyouCount)
         ++m_PoolGyouCount;
@@ -224,18 +246,64 @@ bool GyouStore::SetCurrentGyou(const std::string& row) {
 
 void GyouStore::CopyGyouToUndo() {
     m_UndoGyou = m_Gyou;
+    m_UndoGyouId = m_GyouId;
     ++m_UndoCopies;
-    m_UndoShiftMark = m_Shifts.size();
     SealUndo();
 }
 
+namespace {
+
+// The (group, row) a row's key names; group 0 for a free row.
+std::pair<int, int> KeyOf(const std::string& row) {
+    if (row.size() < 8)
+        return {0, 0};
+    return {std::max(0, kiv::text::parseInt(std::string_view(row).substr(0, 4))),
+            kiv::text::parseInt(std::string_view(row).substr(4, 4))};
+}
+
+} // namespace
+
 void GyouStore::RestoreGyouFromUndo() {
     Changed();
+    // Where each row stands before the copy comes back (the loaded group as the work area holds
+    // it): a row the copy does not hold (one the undone command made) names the row that stands
+    // in its place afterwards, or the row after the last of its group.
+    std::vector<std::tuple<RowId, int, int>> before;
+    // (The counts are the copy's already: the work rows are taken by their keys.)
+    for (int k = 1; k <= m_WorkIdsUsed && m_LoadedKoumoku > 0; ++k)
+        if (KeyOf(m_KoumokuGyou[static_cast<std::size_t>(k - 1)]).first == m_LoadedKoumoku)
+            before.emplace_back(m_WorkId[static_cast<std::size_t>(k - 1)], m_LoadedKoumoku, k);
+    for (std::size_t j = 0; j < m_Gyou.size(); ++j) {
+        const auto [group, gyou] = KeyOf(m_Gyou[j]);
+        if (group > 0 && group != m_LoadedKoumoku)
+            before.emplace_back(m_GyouId[j], group, gyou);
+    }
+    // The rows come back with their identities: a window on a row the undone command deleted
+    // stands on it again, one on a row it moved follows it back. The work area holds the rows
+    // as they were until its group is loaded again.
     m_Gyou = m_UndoGyou;
-    // The rows and groups inserted or deleted since the copy are back where they were.
-    for (std::size_t i = m_Shifts.size(); i > std::min(m_UndoShiftMark, m_Shifts.size()); --i) {
-        const Shift s = m_Shifts[i - 1];
-        m_Shifts.push_back(s.Delta > 0 ? Shift{s.Koumoku, s.From + 1, -1} : Shift{s.Koumoku, s.From - 1, +1});
+    m_GyouId = m_UndoGyouId;
+    m_LoadedKoumoku = 0;
+    std::map<std::pair<int, int>, RowId> after;
+    std::set<RowId> held;
+    std::map<int, std::pair<int, RowId>> lastOf;   // group: its last row and that row
+    for (std::size_t j = 0; j < static_cast<std::size_t>(m_PoolGyouCount); ++j) {
+        const auto key = KeyOf(m_Gyou[j]);
+        if (key.first <= 0)
+            continue;
+        after[key] = m_GyouId[j];
+        held.insert(m_GyouId[j]);
+        auto& last = lastOf[key.first];
+        if (key.second >= last.first)
+            last = {key.second, m_GyouId[j]};
+    }
+    for (const auto& [id, group, gyou] : before) {
+        if (held.count(id))
+            continue;
+        if (const auto at = after.find({group, gyou}); at != after.end())
+            m_Gone[id] = {at->second, 0};
+        else if (const auto last = lastOf.find(group); last != lastOf.end())
+            m_Gone[id] = {last->second.second, 1};
     }
 }
 
@@ -260,6 +328,10 @@ void GyouStore::ClearGyou() {
     Changed();
     for (auto& row : m_Gyou)
         row.clear();
+    // Rows of another document or another start: no window's row is among them.
+    for (RowId& id : m_GyouId)
+        id = NewRowId();
+    m_Gone.clear();
 }
 
 void GyouStore::ClearUndoGyou() {
@@ -275,23 +347,79 @@ bool GyouStore::HasRoomForKoumoku() {
     return true;
 }
 
-GyouStore::Place GyouStore::PlaceAfterShifts(int group, int gyou, std::size_t mark) const {
-    Place p{group, gyou, false};
-    for (std::size_t i = std::min(mark, m_Shifts.size()); i < m_Shifts.size(); ++i) {
-        const Shift& s = m_Shifts[i];
-        int& at = s.Koumoku == 0 ? p.Koumoku : p.Gyou;
-        if (s.Koumoku != 0 && s.Koumoku != p.Koumoku)
-            continue;
-        if (s.Delta < 0 && at == s.From - 1)
-            p.Gone = true;
-        if (at >= s.From)
-            at += s.Delta;
+GyouStore::Place GyouStore::PlaceOfRow(RowId id) const {
+    // A successor with an offset stands for the row after the last of its row's group: rows
+    // added at the group's end since come before that place.
+    bool afterLast = false;
+    const auto at = [&](int group, int gyou, int count, bool gone) -> Place {
+        return {group, afterLast ? count + 1 : gyou, true, gone};
+    };
+    // A chain of successors ends at a row in the store; the bound only guards against a cycle.
+    for (int hop = 0; hop < 1000 && id != 0; ++hop) {
+        const bool gone = hop > 0;
+        for (int k = 1; k <= m_GyouCount && k <= kWorkSlots && m_LoadedKoumoku > 0; ++k)
+            if (m_WorkId[static_cast<std::size_t>(k - 1)] == id)
+                return at(m_LoadedKoumoku, k, m_GyouCount, gone);
+        for (int j = 0; j < m_PoolGyouCount; ++j) {
+            const int group = m_GyouKoumokuNo[static_cast<std::size_t>(j)];
+            if (group < 1 || group == m_LoadedKoumoku || m_GyouId[static_cast<std::size_t>(j)] != id)
+                continue;
+            const std::span<const int> slots = KoumokuSlots(group);
+            const auto it = std::find(slots.begin(), slots.end(), j);
+            if (it != slots.end())
+                return at(group, static_cast<int>(it - slots.begin()) + 1, static_cast<int>(slots.size()), gone);
+        }
+        const auto next = m_Gone.find(id);
+        if (next == m_Gone.end())
+            break;
+        afterLast = afterLast || next->second.Offset > 0;
+        id = next->second.Row;
     }
-    return p;
+    return {};
+}
+
+void GyouStore::AdoptRowId(int gyou, RowId id) {
+    if (gyou < 1 || gyou > m_GyouCount || id == 0)
+        return;
+    if (const Place p = PlaceOfRow(id); p.Found && !p.Gone)
+        return;
+    m_WorkId[static_cast<std::size_t>(gyou - 1)] = id;
+    m_Gone.erase(id);
+}
+
+void GyouStore::NoteGyouInserted(int at) {
+    if (at < 1 || at > kWorkSlots)
+        return;
+    // Only the places that may name a row move; the one past them holds a new identity.
+    const int end = std::min(kWorkSlots, std::max(m_WorkIdsUsed, at) + 1);
+    RotateWork(m_WorkId, end, at);
+    m_WorkId[static_cast<std::size_t>(at - 1)] = NewRowId();
+    m_WorkIdsUsed = end;
+}
+
+void GyouStore::NoteGyouDeleted(int at) {
+    if (at < 1 || at > kWorkSlots)
+        return;
+    const RowId gone = m_WorkId[static_cast<std::size_t>(at - 1)];
+    const int end = std::min(kWorkSlots, std::max(m_WorkIdsUsed, at));
+    RotateWork(m_WorkId, at, end);
+    m_WorkId[static_cast<std::size_t>(end - 1)] = NewRowId();
+    // The row that took its place: the next one, or for the last row the row after the last
+    // (named by the row before it; the count is still the group's before the deletion).
+    if (at < m_GyouCount)
+        m_Gone[gone] = {m_WorkId[static_cast<std::size_t>(at - 1)], 0};
+    else if (at >= 2)
+        m_Gone[gone] = {m_WorkId[static_cast<std::size_t>(at - 2)], 1};
+}
+
+void GyouStore::NoteGyouMoved(int from, int to) {
+    if (from < 1 || to < 1 || from > kWorkSlots || to > kWorkSlots)
+        return;
+    RotateWork(m_WorkId, from, to);
+    m_WorkIdsUsed = std::max({m_WorkIdsUsed, from, to});
 }
 
 void GyouStore::RekeyKoumokuFrom(int from, int delta) {
-    m_Shifts.push_back({0, from, delta});
     // Rows of a group in pool order are its rows 1, 2, ...: each gets its place as row number.
     std::vector<int> place(static_cast<std::size_t>(m_Limits.koumokuMax) + 1, 0);
     for (int j = 0; j < m_PoolGyouCount; ++j) {
@@ -319,16 +447,25 @@ bool GyouStore::InsertKoumoku() {
 void GyouStore::DeleteKoumoku() {
     Changed();
     const int c = std::clamp(m_CurKoumoku[0], 1, m_Limits.koumokuMax);
+    std::vector<RowId> gone;
+    if (m_LoadedKoumoku == c)
+        gone.assign(m_WorkId.begin(), m_WorkId.begin() + std::clamp(m_GyouCount, 0, kWorkSlots));
     for (int j = 0; j < m_PoolGyouCount; ++j)
         if (m_GyouKoumokuNo[static_cast<std::size_t>(j)] == c) {
             m_Gyou[static_cast<std::size_t>(j)].assign(GyouRecord::Length, ' ');
             m_GyouKoumokuNo[static_cast<std::size_t>(j)] = 0;
+            gone.push_back(m_GyouId[static_cast<std::size_t>(j)]);
+            m_GyouId[static_cast<std::size_t>(j)] = NewRowId();
         }
     m_GroupSlotsStale = true;
     RekeyKoumokuFrom(c + 1, -1);
     RebuildGyouIndex();
     m_CurKoumoku[0] = std::min(c, m_KoumokuCount);
     LoadKoumokuGyou();
+    // A window on the deleted group stands where the deleting one does: row 1 of the group
+    // that took the number.
+    for (const RowId id : gone)
+        m_Gone[id] = {m_WorkId[0], 0};
 }
 
 bool GyouStore::FormatGyouKey() {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -219,28 +220,36 @@ public:
     void DeleteKoumoku();
     // True when one more group with one row fits; otherwise shows the limit message.
     bool HasRoomForKoumoku();
-    // The renumberings so far, in the order they happened: a group inserted or deleted moves the
-    // groups after it, a row inserted or deleted moves the rows after it in its group. A window
-    // that does not edit follows them to stay on the row it shows; a cut cell follows them to
-    // give its text back to its own row only.
-    std::size_t ShiftMark() const { return m_Shifts.size(); }
-    // Where row `gyou` of group `group` stands after the renumberings since `mark` (a value
-    // ShiftMark gave). `gone`: the row or its group was deleted meanwhile; the place is then the
-    // one that took its place.
+    // Each row has an identity of its own, kept in memory beside the row (never in a file): it
+    // goes with the row through the row and group commands, the paste of moved rows and the
+    // undo, so that a window that does not edit holds the row it shows and asks where it stands
+    // now; a cut cell gives its text back to its own row only. A row deleted names the row that
+    // took its place.
+    using RowId = std::uint64_t;
     struct Place {
         int Koumoku = 0, Gyou = 0;
-        bool Gone = false;
+        bool Found = false;   // the row, or one that took its place, is in the store
+        bool Gone = false;    // the row itself was deleted: the place is the one that took it
     };
-    Place PlaceAfterShifts(int group, int gyou, std::size_t mark) const;
-    // Rows of the current group moved by a row command: a blank row at `at`, the rows from `at` on
-    // one further; row `at` removed, the rows after it one back; row `from` taken to place `to`.
-    // (MoveWorkGyou notes its move; a grid notes the row it adds at the group's end.)
-    void NoteGyouInserted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at, +1}); }
-    void NoteGyouDeleted(int at) { m_Shifts.push_back({m_CurKoumoku[0], at + 1, -1}); }
-    void NoteGyouMoved(int from, int to) {
-        NoteGyouDeleted(from);
-        NoteGyouInserted(to);
+    // The identity of the row at `gyou` of the loaded group (the row after the last: 0).
+    RowId WorkRowId(int gyou) const {
+        return gyou >= 1 && gyou <= m_GyouCount ? m_WorkId[static_cast<std::size_t>(gyou - 1)] : 0;
     }
+    RowId PoolRowId(int slot) const { return m_GyouId[static_cast<std::size_t>(slot)]; }
+    void SetPoolRowId(int slot, RowId id) { m_GyouId[static_cast<std::size_t>(slot)] = id; }
+    RowId NewRowId() { return m_NextRowId++; }
+    // Where row `id` stands now (a deleted row: the row that took its place).
+    Place PlaceOfRow(RowId id) const;
+    // The row at `gyou` of the loaded group is row `id` again (a moved row pasted): only when
+    // that row is nowhere else in the store.
+    void AdoptRowId(int gyou, RowId id);
+    // Rows of the loaded group moved by a row command: a blank row at `at`, the rows from `at` on
+    // one further; row `at` removed, the rows after it one back; row `from` taken to place `to`.
+    // (MoveWorkGyou notes its move; a grid notes the row it adds at the group's end.) The row
+    // texts are moved by the caller; these move the rows' identities with them.
+    void NoteGyouInserted(int at);
+    void NoteGyouDeleted(int at);
+    void NoteGyouMoved(int from, int to);
 
     // The key of (m_CurKoumoku[0], m_CurGyou[0]) into bytes 0-7 of m_GyouBuildBuf.
     bool FormatGyouKey();
@@ -292,18 +301,22 @@ public:
         if (m_PoolGyouCount >= PoolSlots())
             return false;
         Changed();
+        m_GyouId[static_cast<std::size_t>(m_PoolGyouCount)] = NewRowId();
         m_Gyou[static_cast<std::size_t>(m_PoolGyouCount++)] = std::move(row);
         m_GroupSlotsStale = true;
         return true;
     }
     // The pool becomes `rows` (slots beyond them cleared of what they held); the caller rebuilds
     // the index.
-    void ReplacePoolRows(std::vector<std::string>&& rows) {
+    // `ids`: the rows' identities, in the same order (rows without one get new ones).
+    void ReplacePoolRows(std::vector<std::string>&& rows, const std::vector<RowId>& ids = {}) {
         Changed();
         for (int j = 0; j < m_PoolGyouCount; ++j)
             m_Gyou[static_cast<std::size_t>(j)].clear();
-        for (std::size_t j = 0; j < rows.size(); ++j)
+        for (std::size_t j = 0; j < rows.size(); ++j) {
             m_Gyou[j] = std::move(rows[j]);
+            m_GyouId[j] = j < ids.size() && ids[j] != 0 ? ids[j] : NewRowId();
+        }
         m_PoolGyouCount = static_cast<int>(rows.size());
         m_GroupSlotsStale = true;
     }
@@ -344,11 +357,7 @@ public:
         Changed();
         NoteGyouMoved(from, to);
         NoteWorkGyouUsed(std::max(from, to));
-        const auto at = [this](int k) { return m_KoumokuGyou.begin() + (k - 1); };
-        if (from > to)
-            std::rotate(at(to), at(from), at(from + 1));
-        else if (from < to)
-            std::rotate(at(from), at(from + 1), at(to + 1));
+        RotateWork(m_KoumokuGyou, from, to);
     }
 
     // --- The current position (element 0 of the position slots) and the counts, for the code
@@ -422,14 +431,27 @@ private:
     std::uint64_t m_UndoCopies = 0;
     std::uint64_t m_UndoSealedAt = 0;
     std::vector<int> m_GyouKoumokuNo;                // group of pool slot i (0 free)
-    struct Shift {
-        int Koumoku;       // 0: groups from `From` on moved by `Delta`; else rows of this group
-        int From, Delta;   // (Delta is +1 or -1: one inserted at From, or one deleted at From - 1)
+    // The rows' identities: of each pool slot, of each work row, of the undo copy's slots; a
+    // deleted row's successor: the row that took its place, or with an offset the place after
+    // the last row of that row's group.
+    std::vector<RowId> m_GyouId, m_WorkId, m_UndoGyouId;
+    RowId m_NextRowId = 1;
+    struct Successor {
+        RowId Row = 0;
+        int Offset = 0;
     };
-    std::vector<Shift> m_Shifts;
-    // The renumberings logged when the undo copy was taken: putting the copy back undoes the
-    // ones logged since, which are logged undone in reverse order.
-    std::size_t m_UndoShiftMark = 0;
+    std::unordered_map<RowId, Successor> m_Gone;
+    int m_LoadedKoumoku = 0;   // the group whose rows the work area holds
+    int m_WorkIdsUsed = 0;     // work places past this many hold new identities only
+    // Element `from` (from 1) of `v` taken to place `to`, the ones between closing up.
+    template <class T>
+    static void RotateWork(std::vector<T>& v, int from, int to) {
+        const auto at = [&v](int k) { return v.begin() + (k - 1); };
+        if (from > to)
+            std::rotate(at(to), at(from), at(from + 1));
+        else if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+    }
     std::string m_GyouBuildBuf;                      // where new rows and keys are built
     std::vector<std::string> m_Gyou;                 // the row pool, slots 0..m_PoolGyouCount-1
     std::vector<std::string> m_KoumokuGyou;          // work rows: row k at element k-1

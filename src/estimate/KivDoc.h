@@ -332,6 +332,7 @@ public:
     std::string m_PathText;                          // working copy of the path (backup name)
     std::string m_UndoPath;                          // estimate whose snapshot the undo holds
     std::uint64_t m_UndoSerial = 0;                  // serial of the snapshot held (0: none)
+    const void* m_UndoView = nullptr;                // the window whose command took it (compared only)
     int m_LabelKoumoku = 0;
     int m_LabelStart = 0;
     int m_LabelLength = 0;

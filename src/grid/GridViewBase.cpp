@@ -17,6 +17,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Keys.h"
+#include "resources/CommandIds.h"
 
 static_assert(GridViewBase::kPositionSlots == GyouStore::kPositionSlots);
 
@@ -45,16 +46,63 @@ std::vector<GridViewBase*>& GridViewBase::liveGrids() {
 // ---------------------------------------------------------------------------------------------
 // One document in several windows
 
+namespace {
+
+// The rows of a group: the work area's for the group loaded, else the pool's. A window standing
+// on the row after the last of a group stays after its last row whatever rows come there.
+int RowsOfGroup(GyouStore& d, int group) {
+    return group == d.CurKoumoku() ? d.GyouCount() : static_cast<int>(d.KoumokuSlots(group).size());
+}
+
+} // namespace
+
 void GridViewBase::FollowOwnPosition() {
     GyouStore* d = Store();
     if (!d || !m_OwnPosition.Valid)
         return;
     OwnPosition& own = m_OwnPosition;
-    const GyouStore::Place p = d->PlaceAfterShifts(own.Koumoku, own.Gyou, own.ShiftMark);
-    own.Koumoku = p.Koumoku;
-    own.Gyou = p.Gyou;
-    own.RowGone = own.RowGone || p.Gone;
-    own.ShiftMark = d->ShiftMark();
+    // The row is held, not its place: a row deleted and brought back by an undo is shown again.
+    const GyouStore::Place p = d->PlaceOfRow(own.RowIdentity);
+    if (p.Found) {
+        own.Koumoku = p.Koumoku;
+        own.Gyou = own.RowOffset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou;
+    }
+    own.RowGone = !p.Found || p.Gone;
+}
+
+void GridViewBase::StandOn(int group, int gyou, int top) {
+    GyouStore* d = Store();
+    if (!d)
+        return;
+    d->SetCurKoumoku(std::clamp(group, 1, std::max(1, d->KoumokuCount())));
+    d->LoadKoumokuGyou();
+    gyou = std::clamp(gyou, 1, d->GyouCount() + 1);
+    top = std::clamp(top, 0, gyou - 1);
+    if (gyou - top > m_VisibleGyou)
+        top = gyou - m_VisibleGyou;
+    d->SetCurGyou(gyou);
+    d->SetTopGyou(top);
+    d->SetScreenGyou(gyou - top);
+    CalcFieldPos();
+    LoadGyou();
+}
+
+GridViewBase::HeldRow GridViewBase::HoldCursorRow() const {
+    const GyouStore* d = Store();
+    if (!d)
+        return {};
+    const int shown = std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount()));
+    return {d->WorkRowId(shown), d->CurGyou() - shown, d->CurKoumoku(), d->CurGyou(), d->TopGyou(), m_CurField[0]};
+}
+
+void GridViewBase::ReturnToRow(const HeldRow& held) {
+    GyouStore* d = Store();
+    if (!d)
+        return;
+    const GyouStore::Place p = d->PlaceOfRow(held.Row);
+    m_CurField[0] = held.Field;
+    StandOn(p.Found ? p.Koumoku : held.Koumoku,
+            !p.Found ? held.Gyou : held.Offset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou, held.Top);
 }
 
 void GridViewBase::TakeEditing() {
@@ -98,17 +146,7 @@ void GridViewBase::TakeEditing() {
         // The group again from the pool, which another window may have changed: the cursor
         // stays on its row where the rows allow, else on the nearest one (the row after the
         // last is a place the cursor may stand).
-        d->SetCurKoumoku(std::clamp(p.Koumoku, 1, std::max(1, d->KoumokuCount())));
-        d->LoadKoumokuGyou();
-        const int gyou = std::clamp(p.Gyou, 1, d->GyouCount() + 1);
-        int top = std::clamp(p.Top, 0, gyou - 1);
-        if (gyou - top > m_VisibleGyou)
-            top = gyou - m_VisibleGyou;
-        d->SetCurGyou(gyou);
-        d->SetTopGyou(top);
-        d->SetScreenGyou(gyou - top);
-        CalcFieldPos();
-        LoadGyou();
+        StandOn(p.Koumoku, p.Gyou, p.Top);
         // The rows as the document holds them now, not as this window last drew them.
         invalidate();
         // The tree beside shows the document's titles as they are now; taking the editing over
@@ -179,8 +217,9 @@ void GridViewBase::ReleaseEditing() {
     // holds no row.
     StoreTypedAsEnter(document() && document()->isClosing());
     d->StoreKoumokuGyou();
-    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->ShiftMark(),
-                     m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
+    const int shown = std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount()));
+    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->WorkRowId(shown),
+                     d->CurGyou() - shown, m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
     d->SetEditor(nullptr);
     // The window shows at once what was stored, drawn from the document.
     invalidate();
@@ -222,7 +261,30 @@ void GridViewBase::onActivateView(bool activate, kiv::ui::View* activated, kiv::
 
 void GridViewBase::onUserInput() { TakeEditing(); }
 
+bool GridViewBase::RunsWhileHidden(int id) {
+    namespace cmd = kiv::ui::cmd;
+    static constexpr int kHarmless[] = {
+        ID_EDIT_COPY,      cmd::FilePrint,      cmd::FilePrintPreview, cmd::FilePrintDirect, cmd::FilePrintSetup,
+        cmd::FileSaveAs,   cmd::FileOpen,       cmd::FileNew,          cmd::AppAbout,        ID_TEXT_OUT,
+        ID_DAIKA_TEXT_OUT, ID_EXCEL_OUT,        ID_DAIKA_EXCEL,        ID_MASTER_OPEN,       ID_FONT_SIZE,
+        ID_INSATU_FONT,    ID_ADRESS,           ID_ADRESS_FILE,        ID_ADRESS_PRINT_FILE};
+    return std::find(std::begin(kHarmless), std::end(kHarmless), id) != std::end(kHarmless);
+}
+
+bool GridViewBase::onUpdateCommand(int id, kiv::ui::CommandState& state) {
+    if (inMinimisedFrame() && handlesCommand(id) && !RunsWhileHidden(id)) {
+        state.enable(false);
+        return true;
+    }
+    return View::onUpdateCommand(id, state);
+}
+
 bool GridViewBase::onCommand(int id) {
+    // A minimised window shows no cell: no key and no toolbar button changes one there (the
+    // keys that type are held back where the keys are dispatched; the accelerators and the
+    // toolbar come here).
+    if (inMinimisedFrame() && handlesCommand(id) && !RunsWhileHidden(id))
+        return false;
     if (handlesCommand(id))
         TakeEditing();
     const bool handled = View::onCommand(id);

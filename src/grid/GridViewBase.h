@@ -253,6 +253,10 @@ public:
         ShowChangesElsewhere();
     }
     bool onCommand(int id) override;
+    bool onUpdateCommand(int id, kiv::ui::CommandState& state) override;
+    // Whether command `id` runs while the grid's window is minimised: the ones that leave every
+    // cell and row as it is (copy, print, export, open, save as, fonts).
+    static bool RunsWhileHidden(int id);
 
     // --- State
     std::string m_EditGyou;
@@ -276,13 +280,22 @@ public:
     std::string m_FieldCopyBuf = std::string(kFieldBufLength, ' ');
     std::string m_FieldUndoBuf = std::string(kFieldBufLength, ' ');
     // Where the undo buffer's text was cut: store (by StoreId), category, row, field, and the
-    // store's renumberings then.
+    // row's identity in the store (0: the row after the last).
     struct CellRef {
         std::uint64_t Store = 0;
         int Koumoku = 0, Gyou = 0, Field = 0;
-        std::size_t ShiftMark = 0;
+        std::uint64_t Row = 0;
     };
     CellRef m_FieldUndoCell;
+    // The cursor's row held by its identity in the store while a command rewrites the rows, and
+    // the cursor put back on it (or on the row that took its place), in the same field (Offset
+    // 1: on the row after the last of that row's group).
+    struct HeldRow {
+        std::uint64_t Row = 0;
+        int Offset = 0, Koumoku = 0, Gyou = 0, Top = 0, Field = 0;
+    };
+    HeldRow HoldCursorRow() const;
+    void ReturnToRow(const HeldRow& held);
     CellRef CurrentCell() const;
     // The cursor is on the cell `cell` names, its row followed through the rows and groups
     // inserted or deleted since; never once that row is gone.
@@ -405,17 +418,24 @@ private:
     struct OwnPosition {
         int Koumoku = 0, Gyou = 0, Top = 0, Screen = 0;
         bool Valid = false;
-        std::uint64_t ShiftMark = 0;   // the store's group renumberings followed so far
+        // The row shown at the cursor, by its identity in the store; RowOffset 1: the cursor
+        // stands on the row after the last of that row's group, however many rows come there.
+        std::uint64_t RowIdentity = 0;
+        int RowOffset = 0;
         // The typing under way in the cursor's cell when the editing was given up, and the row
         // as it was stored then: a window that comes back to that row unchanged goes on typing.
         int Field = 0, TypedCount = 0, PointTyped = 0, CaretOfs = 0;
         std::string Row;
-        bool RowGone = false;   // the row was deleted since; the one that took its place is shown
+        bool RowGone = false;   // the row is deleted; the one that took its place is shown
     };
     OwnPosition m_OwnPosition;
-    // The group and row the window shows follow the groups and rows inserted or deleted before
-    // them meanwhile.
+    // The group and row the window shows: where its row stands now, or the row that took its
+    // place.
     void FollowOwnPosition();
+    // The cursor on row `gyou` of group `group` (clamped into the groups and rows, the row after
+    // the last allowed), `top` rows scrolled away where the window shows the row so; the group
+    // loaded from the pool and the row into the buffer.
+    void StandOn(int group, int gyou, int top);
     GyouStore* m_EditingStore = nullptr;   // the store this window last took the editing of
     // A takeover asked for while another hand-over of the store or a modal box was under way
     // waits for the program to be idle; then the window takes the editing if the keyboard is

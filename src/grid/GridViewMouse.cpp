@@ -126,15 +126,19 @@ std::uint64_t GridViewBase::StoreId() const { return reinterpret_cast<std::uintp
 
 GridViewBase::CellRef GridViewBase::CurrentCell() const {
     const GyouStore* d = Store();
-    return {d ? StoreId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0], d ? d->ShiftMark() : 0};
+    return {d ? StoreId() : 0, d ? d->CurKoumoku() : 0, d ? d->CurGyou() : 0, m_CurField[0], d ? d->WorkRowId(d->CurGyou()) : 0};
 }
 
 bool GridViewBase::IsCursorCell(const CellRef& cell) const {
     const GyouStore* d = Store();
     if (!d || cell.Store != StoreId() || cell.Field != m_CurField[0])
         return false;
-    const GyouStore::Place p = d->PlaceAfterShifts(cell.Koumoku, cell.Gyou, cell.ShiftMark);
-    return !p.Gone && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou();
+    // A cell cut on the row after the last names no row: only that place takes it back, while
+    // no row has come there.
+    if (cell.Row == 0)
+        return cell.Koumoku == d->CurKoumoku() && cell.Gyou == d->CurGyou() && d->CurGyou() > d->GyouCount();
+    const GyouStore::Place p = d->PlaceOfRow(cell.Row);
+    return p.Found && !p.Gone && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou();
 }
 
 bool GridViewBase::PasteCell() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimate/GyouRecord.h"
+#include "estimate/GyouStore.h"
 #include "grid/BlockSelect.h"
 #include "grid/RowClipboard.h"
 #include "grid/TankaRewrite.h"
@@ -200,6 +201,8 @@ void PasteClipRows(V& v, const RowClipboard& clip, int slot) {
         for (int i = 0; i < clip.Count; ++i) {
             if (!v.ShiftGyouDown())
                 break;
+            if (clip.MovedFrom == static_cast<const void*>(static_cast<const GyouStore*>(d)) && i < static_cast<int>(clip.MovedIds.size()))
+                d->AdoptRowId(d->CurGyou(), clip.MovedIds[static_cast<std::size_t>(i)]);
             v.m_EditGyou = clip.Rows[static_cast<std::size_t>(i)];
             GyouRecord::padLength(v.m_EditGyou);
             GyouRecord::fitLength(v.m_EditGyou);

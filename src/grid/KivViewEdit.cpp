@@ -82,8 +82,16 @@ void CKivView::OnEditUndo() {
     // cell's undo then, as without one.
     if (CKivDoc* owner = BlockUndoDoc()) {
         if (owner == d) {
+            // The window whose command is undone goes back to where it stood before it; another
+            // window keeps its own row and cell, as for every other command of that window.
+            // (The position slot the command saved is that window's.)
+            const bool ranIt = d->m_UndoView == this;
+            const HeldRow held = HoldCursorRow();
             d->RestoreUndoSnapshot();
-            rowops::RestoreUndoPosition(*this, 9);
+            if (ranIt)
+                rowops::RestoreUndoPosition(*this, 9);
+            else
+                ReturnToRow(held);
             d->MarkNeedsRecalc();
             d->SetModifiedFlag();
         } else {

@@ -92,6 +92,7 @@ void CKivView::SaveUndo() {
     // 元に戻す gives back rows that add up.
     StoreTypedAsEnter();
     rowops::SaveBlockUndo(*this, 5, g_BlockMove, [d] { TakeBlockUndo(*d); });
+    d->m_UndoView = this;
 }
 
 // The current item's totals follow the rows a command inserted, deleted or moved, as they follow
@@ -199,6 +200,13 @@ void CKivView::GyouCopyRange() {
     hideCaret();
     RestorePosition9();
     const bool moving = g_BlockMove == 1;
+    if (moving) {
+        // The moved rows keep who they are: pasted back into this estimate they are the same
+        // rows, and a window on one of them follows it.
+        g_RowClipboard.MovedFrom = static_cast<const void*>(static_cast<const GyouStore*>(d));
+        for (int k = g_BlockStartGyou; k <= g_BlockEndGyou; ++k)
+            g_RowClipboard.MovedIds.push_back(d->WorkRowId(k));
+    }
     SaveUndo();
     g_BlockUndoReady = 1;
     // Its paste goes on with this command: 元に戻す after it returns to before both.

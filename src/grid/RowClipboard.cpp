@@ -16,6 +16,8 @@ void RowClipboard::Fill(RowClipKind kind, const std::vector<std::string>& rows, 
     CsvView = kind == RowClipKind::Csv ? csvView : nullptr;
     TankaBikou2 = kind == RowClipKind::TankaCopy && tankaBikou2;
     UndoSerial = 0;
+    MovedFrom = nullptr;
+    MovedIds.clear();
 }
 
 bool RowClipboard::PastesIn(const kiv::ui::View& view) const {

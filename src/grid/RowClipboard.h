@@ -30,6 +30,10 @@ struct RowClipboard {
     // The undo snapshot the collecting command took (0 none): the paste continues that command
     // while the snapshot is still usable in the document it pastes into.
     std::uint64_t UndoSerial = 0;
+    // Rows 行複写 moved (行を移動する): the store they were taken from and their identities there;
+    // pasted into that store they are the same rows again, and the windows on them follow them.
+    const void* MovedFrom = nullptr;
+    std::vector<std::uint64_t> MovedIds;
 
     // Empties every entry and takes `rows` (at most kRows) as the new contents, not yet armed;
     // `csvView` is the view that read CSV rows, `tankaBikou2` the remark choice of 単価ｺﾋﾟｰ.

@@ -228,15 +228,21 @@ bool CMstView::MoveGyouToBun(int bun) {
     }
     std::vector<int> slots;
     std::vector<std::string> rows;
+    std::vector<GyouStore::RowId> ids;
     d->ForEachKoumokuSlot(bun, [&](int j) {
         slots.push_back(j);
-        if (G::koumokuOf(d->PoolGyou(j)) == bun)
+        if (G::koumokuOf(d->PoolGyou(j)) == bun) {
             rows.push_back(d->PoolGyou(j));
+            ids.push_back(d->PoolRowId(j));
+        }
     });
     G::writeKey(row, bun, targetCount + 1);
     rows.push_back(row);
-    for (std::size_t k = 0; k < slots.size() && k < rows.size(); ++k)
+    ids.push_back(d->NewRowId());
+    for (std::size_t k = 0; k < slots.size() && k < rows.size(); ++k) {
         d->SetPoolGyou(slots[k], rows[k]);
+        d->SetPoolRowId(slots[k], ids[k]);
+    }
     d->SetCurKoumoku(from);
     d->LoadKoumokuGyou();
     d->SetModifiedFlag();

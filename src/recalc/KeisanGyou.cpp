@@ -291,12 +291,16 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
     // One pass: the new pool, item by item in row order, then whatever belonged to no item.
     std::vector<std::string> pool;
     pool.reserve(static_cast<std::size_t>(total));
+    // The rows kept keep their identities, so that the windows on them stay on them.
+    std::vector<GyouStore::RowId> ids;
+    ids.reserve(static_cast<std::size_t>(total));
     for (int item = 1; item <= items; ++item) {
         int gyou = 0;
         for (int ref : plans[static_cast<std::size_t>(item)].rows) {
             ++gyou;
             std::string row;
             if (ref >= 0) {
+                ids.push_back(d->PoolRowId(ref));
                 row = d->TakePoolGyou(ref);
                 if (G::toInt(row, G::GyouNo) == gyou) {
                     pool.push_back(std::move(row));
@@ -310,12 +314,16 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
             G::padLength(row);
             G::writeKey(row, item, gyou);
             G::fillBlankHokyuu(row);
+            if (ref < 0)
+                ids.push_back(0);
             pool.push_back(std::move(row));
         }
     }
-    for (int j : others)
+    for (int j : others) {
+        ids.push_back(d->PoolRowId(j));
         pool.push_back(d->TakePoolGyou(j));
-    d->ReplacePoolRows(std::move(pool));
+    }
+    d->ReplacePoolRows(std::move(pool), ids);
     d->NoteRowsRewritten();
     d->RebuildGyouIndex();
     d->LoadKoumokuGyou();

@@ -5,7 +5,6 @@
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
-#include "grid/GridEditRules.h"
 #include "grid/TankaRewrite.h"
 #include "platform/text/Number.h"
 #include "platform/ui/Dialog.h"
@@ -138,11 +137,13 @@ void DeleteGyou(CTotalDoc& d) {
     if (count < 2) {
         d.EditWorkGyou(1) = newRow(d, 1);
     } else {
-        d.MoveWorkGyou(cur, count);
+        // The row that takes the deleted one's place is the one after it.
+        d.NoteGyouDeleted(cur);
+        for (int k = cur; k < count; ++k)
+            d.EditWorkGyou(k) = d.WorkGyouAt(k + 1);
         renumber(d, cur, count - 1);
         // The last row goes blank, key included: the store frees its slot and saves it blank.
         d.EditWorkGyou(count) = G::blankRow();
-        d.NoteGyouDeleted(count);
         d.SetGyouCount(count - 1);
         d.SetCurGyou(std::min(cur, d.GyouCount()));
     }
@@ -151,37 +152,9 @@ void DeleteGyou(CTotalDoc& d) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cells
+// The unit prices 単価ｺﾋﾟｰ collected
 
-void CellCopy(CTotalDoc& d, int field, CellBuffers& b) {
-    const auto& l = G::layout(field);
-    gridedit::CopyCellText(currentRow(d), l.Offset, l.Width, b.Copy);
-}
-
-void CellCut(CTotalDoc& d, int field, CellBuffers& b) {
-    const auto& l = G::layout(field);
-    std::string& row = currentRow(d);
-    gridedit::CopyCellText(row, l.Offset, l.Width, b.Copy);
-    gridedit::CopyCellText(row, l.Offset, l.Width, b.Undo);
-    b.UndoStore = d.DocId();
-    b.UndoKoumoku = d.CurKoumoku();
-    b.UndoGyou = d.CurGyou();
-    b.UndoField = field;
-    G::blank(row, field);
-    changed(d);
-}
-
-void CellUndo(CTotalDoc& d, int field, const CellBuffers& b) {
-    // Only the cell the text was cut from takes it back.
-    if (b.UndoStore != d.DocId() || b.UndoKoumoku != d.CurKoumoku() || b.UndoGyou != d.CurGyou() ||
-        b.UndoField != field || b.Undo.find_first_not_of(' ') == std::string::npos)
-        return;
-    const auto& l = G::layout(field);
-    gridedit::RestoreCellText(currentRow(d), l.Offset, l.Width, b.Undo);
-    changed(d);
-}
-
-void Paste(CTotalDoc& d, int field, CellBuffers& b) {
+void PasteTanka(CTotalDoc& d) {
     if (g_TotalTankaPastePending == 1) {
         g_TotalCopyCount = g_TotalCopyEnd - g_TotalCopyStart + 1;
         std::vector<std::string> messages;
@@ -208,8 +181,6 @@ void Paste(CTotalDoc& d, int field, CellBuffers& b) {
         d.LoadGridGyou();
         changed(d);
         showOnce(messages);
-    } else if (gridedit::PasteCellText(currentRow(d), field, G::layout(field).IsText != 0, b.Copy)) {
-        changed(d);
     }
     g_TotalRowPastePending = 0;
     g_TotalTankaPastePending = 0;
@@ -385,12 +356,7 @@ void DeleteKoumokuHere(CTotalDoc& d) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Unit and breakdown
-
-void WriteTanni(CTotalDoc& d, const std::string& text) {
-    gridedit::WriteTanniText(currentRow(d), text);
-    changed(d);
-}
+// Breakdown
 
 bool ShowSyousai(CTotalDoc& d, kiv::ui::Window* parent) {
     // The totals' exchange: no 付属品 rate and no labour remarks, and with 常時複合単価で表示する

@@ -46,20 +46,9 @@ bool InsertGyou(CTotalDoc& d);
 // stored blank. The only row of a page becomes a blank row numbered 1.
 void DeleteGyou(CTotalDoc& d);
 
-// --- Cells of the current row. The buffers are the window's own (30 characters each); the undo
-// buffer goes back only into the cell it was cut from.
-struct CellBuffers {
-    std::string Copy = std::string(30, ' ');
-    std::string Undo = std::string(30, ' ');
-    std::uint64_t UndoStore = 0;   // the document's DocId, never its address
-    int UndoKoumoku = 0, UndoGyou = 0, UndoField = 0;
-};
-void CellCopy(CTotalDoc& d, int field, CellBuffers& b);
-void CellCut(CTotalDoc& d, int field, CellBuffers& b);
-// The collected unit prices when a paste of them is pending, else the copied cell. Both pending
-// flags are cleared after it.
-void Paste(CTotalDoc& d, int field, CellBuffers& b);
-void CellUndo(CTotalDoc& d, int field, const CellBuffers& b);
+// --- 貼り付け of the unit prices 単価ｺﾋﾟｰ collected, when their paste is pending: laid over
+// the rows from the current one on. Both pending flags are cleared after it.
+void PasteTanka(CTotalDoc& d);
 
 // --- Unit prices
 // 単価ｺﾋﾟｰ after its dialog: rows start..end of the current page collected; false (with the
@@ -79,8 +68,7 @@ bool GoToKoumoku(CTotalDoc& d, int c);
 bool InsertKoumokuHere(CTotalDoc& d);
 void DeleteKoumokuHere(CTotalDoc& d);
 
-// --- The current row's unit and breakdown
-void WriteTanni(CTotalDoc& d, const std::string& text);
+// --- The current row's breakdown
 // 詳細表示: the detail dialog on the current row; false after Cancel (nothing changed). The
 // row's amounts are not recomputed.
 bool ShowSyousai(CTotalDoc& d, kiv::ui::Window* parent);

@@ -85,8 +85,7 @@ void CTotalView::OnEditPaste() {
         return;
     if (g_TotalTankaPastePending == 1) {
         BeforeCommand();
-        totalcmd::CellBuffers unused;
-        totalcmd::Paste(*d, m_CurField[0], unused);   // the collected unit prices
+        totalcmd::PasteTanka(*d);
         AfterCommand();
         return;
     }

@@ -286,10 +286,14 @@ protected:
         return {-1, -1};
     }
     // A left click on the point of the widget, the pointer coming to it first, through its
-    // window as the user's pointer goes.
+    // window as the user's pointer goes. It comes from another point: a pointer that already
+    // rests there (left so by an earlier test, whose window lay where this one lies) moves
+    // nowhere, and a title bar that saw no pointer arrive takes the click on no button.
     static void click(QWidget* w, QPoint p) {
         QWidget* top = w->window();
         const QPoint at = w->mapTo(top, p);
+        QTest::mouseMove(top->windowHandle(), at + QPoint(at.x() > 0 ? -1 : 1, 0));
+        test::settle();
         QTest::mouseMove(top->windowHandle(), at);
         test::settle();
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
@@ -687,8 +691,9 @@ TEST_F(QtWindowFocus, ArrangingLeavesTheMinimisedWindowsAlongTheBottom) {
     }
 }
 
-// Every window minimised: the last one minimised stays the active one with its commands enabled,
-// but takes no typing, as a window nobody sees; the window keys still work and bring it back.
+// Every window minimised: the last one minimised stays the active one, but takes no typing and
+// no command that changes a cell or a row, as a window nobody sees (those commands show
+// disabled; printing and saving stay); the window keys still work and bring it back.
 TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneTakesNoTyping) {
     start({"A.KIV", "B.KIV", "C.KIV"});
     ui::ChildFrame* c = frameOf("C.KIV");
@@ -703,7 +708,10 @@ TEST_F(QtWindowFocus, WithEveryWindowMinimisedTheActiveOneTakesNoTyping) {
         test::settle();
     }
     EXPECT_EQ(main->activeChild(), c);
-    EXPECT_TRUE(app->commandState(32786).enabled);   // 行挿入
+    EXPECT_FALSE(app->commandState(32786).enabled);   // 行挿入
+    EXPECT_FALSE(app->commandState(ui::cmd::EditPaste).enabled);
+    EXPECT_TRUE(app->commandState(ui::cmd::FilePrint).enabled);
+    EXPECT_TRUE(app->commandState(ui::cmd::FileSave).enabled);
     // The keys reach the main window, where no pane can hold Qt's focus; a letter and Enter
     // there edit nothing.
     auto* window = qt::QtBackend::widgetOf(*main);

@@ -18,7 +18,12 @@
 //   cursor on the row drawn at the caret;
 // - a window coming back stands on the row it showed, renumbered by the rows another window
 //   inserted, deleted or pasted above it, in its group renumbered by the items inserted or
-//   deleted before it;
+//   deleted before it; in the estimate a row command of one window on or around the row another
+//   window shows (行挿入 and 行削除 with 元に戻す right after, pressed in either window; 行複写
+//   with and without 行を移動する over rows that hold it, pasted at a row clicked, now and then
+//   undone; 項目削除 of its item) leaves that window on its own row wherever the command took it
+//   (where the deleting window stands when its item went), and it comes back there at once;
+// - with every window minimised, no edit command (by its key or the toolbar) changes a row;
 // - each visible line draws the row of the store that belongs there (in the totals its amounts
 //   too), and the keys of the group are 1..n;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
@@ -49,6 +54,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -1173,10 +1179,10 @@ protected:
     // F5 項目挿入 or 項目削除 of the group shown (not of the summary page, which stays page 1;
     // the master's categories are left to its own tests): the groups after it move up or down
     // by one, in the model and under the other windows, and the others keep their rows.
-    Change itemCommand() {
+    Change itemCommand(int insertOrDelete = -1) {
         GyouStore& d = store();
         const int k = d.CurKoumoku();
-        const bool insert = pick(2);
+        const bool insert = insertOrDelete < 0 ? pick(2) != 0 : insertOrDelete != 0;
         if (kind == Kind::Master || (kind == Kind::Totals && k == 1) || (!insert && groups <= 2))
             return Change::None;
         note(insert ? "F5" : "item-delete");
@@ -1380,6 +1386,9 @@ protected:
         GridViewBase* next = grids[static_cast<std::size_t>(pick(static_cast<int>(grids.size()) - 1))];
         if (next == g)
             next = grids.back();
+        switchTo(next);
+    }
+    void switchTo(GridViewBase* next) {
         g = next;
         note("window" + std::to_string(std::find(grids.begin(), grids.end(), g) - grids.begin() + 1));
         ChildFrame* f = frameOf(g);
@@ -1405,6 +1414,229 @@ protected:
         hb().processPending();
     }
 
+    // --- A row command in one window under another that shows a row of the same group: the
+    // other window follows its own row wherever the command (and an undo right after it) takes
+    // it, and the row that took its place when the row is gone; it comes back on that row.
+
+    // The cursor walked to row `gyou` with the arrow keys; false when it did not get there.
+    bool walkTo(int gyou) {
+        for (int i = 0; i < 60 && store().CurGyou() != gyou; ++i) {
+            const bool down = store().CurGyou() < gyou;
+            note(down ? "Down" : "Up");
+            keyPress(down ? VK_DOWN : VK_UP);
+        }
+        return store().CurGyou() == gyou;
+    }
+    // The windows besides the acting one that stand on a row of `group` (not after its last).
+    std::vector<GridViewBase*> parkedOn(int group, int rows) {
+        std::vector<GridViewBase*> out;
+        for (GridViewBase* w : grids)
+            if (w != g && places[w].group == group && places[w].gyou >= 1 && places[w].gyou <= rows)
+                out.push_back(w);
+        return out;
+    }
+    // The other windows on `group` follow their rows to the places `order` gives them: new row
+    // i + 1 is old row order[i] (-k: a copy of old row k).
+    void followOrder(int group, const std::vector<int>& order) {
+        for (auto& [w, p] : places) {
+            if (w == g || p.group != group || p.gyou == 0)
+                continue;
+            const auto at = std::find(order.begin(), order.end(), p.gyou);
+            p.gyou = at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
+        }
+    }
+    std::vector<std::string> namesIn(const std::vector<std::string>& was, const std::vector<int>& order) {
+        std::vector<std::string> out;
+        for (int k : order)
+            out.push_back(was[static_cast<std::size_t>(std::abs(k) - 1)]);
+        return out;
+    }
+    bool rowsAre(int group, const std::vector<std::string>& expect, const std::string& what) {
+        const std::vector<std::string> now = namesOf(group);
+        if (now == expect)
+            return true;
+        std::string a, b;
+        for (const auto& x : expect)
+            a += "[" + text::toUtf8(x) + "]";
+        for (const auto& x : now)
+            b += "[" + text::toUtf8(x) + "]";
+        ADD_FAILURE() << what << " in group " << group << "\n  expected: " << a << "\n  store:    " << b;
+        return false;
+    }
+
+    Change underAnotherWindow() {
+        GyouStore& d = store();
+        const int group = d.CurKoumoku();
+        const int rows = d.GyouCount();
+        const std::vector<GridViewBase*> parked = parkedOn(group, rows);
+        if (kind != Kind::Estimate || parked.empty())
+            return Change::None;
+        GridViewBase* w = parked[static_cast<std::size_t>(pick(static_cast<int>(parked.size())))];
+        const int theirs = places[w].gyou;
+        // On its row half the time, else on a row next to it.
+        if (!walkTo(pick(2) ? theirs : std::clamp(theirs + pick(3) - 1, 1, rows)))
+            return Change::None;
+        const std::vector<std::string> was = namesOf(group);
+        std::vector<int> order(static_cast<std::size_t>(rows));
+        for (int k = 0; k < rows; ++k)
+            order[static_cast<std::size_t>(k)] = k + 1;
+        GridViewBase* undoer = g;
+        switch (pick(3)) {
+        case 0: {
+            // 行挿入 or 行削除, then 元に戻す in this window or in the other one.
+            // (Pressed in the other window, the command is not on that window's own row: the
+            // window that takes the keys on the row that took its place stands on that row.)
+            const bool del = pick(2);
+            const bool there = pick(2) && !(del && d.CurGyou() == theirs);
+            note(std::string(del ? "F4" : "F3") + "+undo" + (there ? " in the other window" : ""));
+            keyPress(del ? VK_F4 : VK_F3);
+            hb().processPending();
+            if (there) {
+                places[g] = {group, 0};   // its own row deleted or inserted and undone: either
+                switchTo(w);
+                undoer = w;
+            }
+            command(*g, ID_EDIT_UNDO);
+            if (!rowsAre(group, was, "元に戻す right after the row command"))
+                return Change::None;
+            break;
+        }
+        case 1: {
+            // 項目削除 of the group the other window shows: it stands where the deleting window
+            // stands, as every window on that group.
+            if ((kind == Kind::Totals && group == 1) || groups <= 2)
+                return Change::None;
+            std::vector<GridViewBase*> onGroup;
+            for (const auto& [x, p] : places)
+                if (x != g && p.group == group)
+                    onGroup.push_back(x);
+            itemCommand(0);
+            for (int changed : anyGroups)
+                model[changed] = namesOf(changed);
+            anyGroups.clear();
+            for (GridViewBase* x : onGroup)
+                places[x] = {d.CurKoumoku(), d.CurGyou()};
+            places[g] = {d.CurKoumoku(), d.CurGyou()};
+            switchTo(w);
+            return Change::None;
+        }
+        default: {
+            // 行複写, with or without 行を移動する, of rows that hold the other window's row, pasted
+            // at a row clicked on the screen; now and then 元に戻す after it.
+            const int first = std::clamp(theirs - pick(2), 1, rows);
+            const int last = std::min(rows, theirs + pick(2));
+            // (A move of every row of the group leaves it its one empty row: not here.)
+            const bool move = pick(3) != 0 && last - first + 1 < rows;
+            note(std::string(move ? "F2 move(" : "F2 copy(") + std::to_string(first) + "-" + std::to_string(last) + ")");
+            const std::size_t pending = hb().pendingAnswers();
+            hb().expectMessageBox(IDOK);
+            keyPress(VK_F2);
+            hb().expectDialog(
+                [first, last, move](headless::DialogDriver& dd) {
+                    dd.type(CCopyDialog::kStartGyou, std::to_string(first)).type(CCopyDialog::kEndGyou, std::to_string(last));
+                    if (move)
+                        dd.click(CCopyDialog::kMove);
+                    dd.click(IDOK);
+                },
+                CCopyDialog::kDialogId);
+            hb().expectMessageBox(IDOK);
+            for (int i = 0; i < 2 && hb().pendingAnswers() != pending; ++i)
+                click(*g, G::Hinmei, d.ScreenGyou());
+            if (hb().pendingAnswers() != pending)
+                hb().sendChar(*g, '\r');
+            if (hb().pendingAnswers() != pending) {
+                ADD_FAILURE() << "行複写 took no range";
+                return Change::None;
+            }
+            hb().processPending();
+            std::vector<int> rest = order;
+            if (move)
+                rest.erase(rest.begin() + (first - 1), rest.begin() + last);
+            if (!rowsAre(group, namesIn(was, rest), "行を移動する took other rows out"))
+                return Change::None;
+            const int lines = std::min(g->m_VisibleGyou, d.GyouCount() - d.TopGyou());
+            if (lines >= 1)
+                click(*g, G::Hinmei, 1 + pick(lines));
+            const int at = std::min(d.CurGyou() - 1, static_cast<int>(rest.size()));
+            note("paste(rows at " + std::to_string(at + 1) + ")");
+            command(*g, ID_EDIT_PASTE);
+            rowsArmed = false;
+            for (int k = last; k >= first; --k)
+                rest.insert(rest.begin() + at, move ? k : -k);
+            if (!rowsAre(group, namesIn(was, rest), move ? "the moved rows pasted" : "the copied rows pasted"))
+                return Change::None;
+            hb().processPending();
+            order = rest;
+            if (pick(2)) {
+                note("undo");
+                command(*g, ID_EDIT_UNDO);
+                if (!rowsAre(group, was, "元に戻す right after the paste"))
+                    return Change::None;
+                std::iota(order.begin(), order.end(), 1);
+                order.resize(static_cast<std::size_t>(rows));
+            }
+            break;
+        }
+        }
+        followOrder(group, order);
+        model[group] = namesOf(group);
+        if (undoer == g && w != g) {
+            places[g] = {store().CurKoumoku(), store().CurGyou()};
+            switchTo(w);
+        }
+        return Change::None;
+    }
+
+    // Every window minimised, an edit command by its key or from the toolbar: nothing changes
+    // while no window is shown; then the windows come back.
+    Change hiddenCommand() {
+        struct Command {
+            const char* name;
+            int vk;
+            unsigned mods;
+            int id;
+        };
+        static constexpr Command commands[] = {
+            {"Ctrl+V", 'V', ModCtrl, 0},        {"Ctrl+X", 'X', ModCtrl, 0},    {"Shift+Ins", VK_INSERT, ModShift, 0},
+            {"Shift+Del", VK_DELETE, ModShift, 0}, {"paste", 0, 0, ID_EDIT_PASTE}, {"cut", 0, 0, ID_EDIT_CUT},
+            {"Ctrl+Z", 'Z', ModCtrl, 0},        {"F3", VK_F3, 0, 0},            {"F4", VK_F4, 0, 0},
+            {"Del", VK_DELETE, 0, 0},           {"digit", 0, 0, 0}};
+        const Command& c = commands[pick(static_cast<int>(std::size(commands)))];
+        note(std::string("minimise all+") + c.name);
+        for (GridViewBase* w : grids)
+            if (ChildFrame* f = frameOf(w))
+                f->setShowState(ShowState::Minimized);
+        hb().processPending();
+        std::map<int, std::vector<std::string>> before;
+        for (int group = 1; group <= groups; ++group)
+            before[group] = rowsOf(group);
+        const std::string editing = padded(g->m_EditGyou);
+        GridViewBase* keys = activeGrid();
+        if (!keys)
+            keys = g;
+        if (c.id != 0) {
+            hb().sendCommand(c.id);
+        } else if (c.vk == 0) {
+            hb().sendChar(*keys, '7');
+        } else {
+            hb().sendKeyDown(*keys, c.vk, c.mods);
+            hb().sendKeyUp(*keys, c.vk, c.mods);
+        }
+        hb().processPending();
+        for (int group = 1; group <= groups; ++group)
+            if (rowsOf(group) != before[group])
+                ADD_FAILURE() << c.name << " changed rows of group " << group << " while no window was shown";
+        EXPECT_EQ(padded(g->m_EditGyou), editing) << c.name << " changed the row being typed while no window was shown";
+        for (GridViewBase* w : grids)
+            if (ChildFrame* f = frameOf(w))
+                f->setShowState(ShowState::Normal);
+        if (ChildFrame* f = frameOf(g))
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+        return Change::None;
+    }
+
     // One action; what it may change of the rows.
     Change act() {
         GyouStore& d = store();
@@ -1412,9 +1644,10 @@ protected:
         // Every action, and once more the ones that lead to the row after the last and the
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
-        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22};
-        const int plain = 35;
-        const int extra = kind == Kind::Estimate ? 8 : 6;
+        // (The estimate: also a row command under another window, three times more.)
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35};
+        const int plain = 36;
+        const int extra = kind == Kind::Estimate ? 11 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
             choice = kMore[choice - plain];
@@ -1455,6 +1688,7 @@ protected:
         case 25: return enterNumber();
         case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
         case 32: return kind == Kind::Totals ? pageCommand() : itemCommand();
+        case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
         case 30: return rowCopy();

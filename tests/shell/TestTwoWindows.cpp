@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include <set>
+#include <tuple>
 
 #include "estimate/KivTree.h"
 #include "grid/CopyDialog.h"
@@ -127,10 +128,12 @@ public:
         hb().sendCommand(id);
         hb().processPending();
     }
-    // Row 1 of item 2 moved (行複写, 行を移動する) to row 1 of item `to`.
-    void moveFirstRowOfItem2(const EstimateWindow& w, int to) {
-        showItem(w, 2);
-        click(w, GyouRecord::Hinmei, 1);
+    // Row `from` of item `item` moved (行複写, 行を移動する) to row `to` of item `toItem`, as the
+    // rows stand after the move took it out.
+    void moveRow(const EstimateWindow& w, int item, int from, int toItem, int to) {
+        showItem(w, item);
+        click(w, GyouRecord::Hinmei, from);
+        const std::size_t pending = hb().pendingAnswers();
         hb().expectMessageBox(IDOK);
         command(w, ID_GYOU_COPY);
         hb().expectDialog(
@@ -140,14 +143,18 @@ public:
             },
             CCopyDialog::kDialogId);
         hb().expectMessageBox(IDOK);
-        for (int i = 0; i < 2; ++i) {
-            click(w, GyouRecord::Hinmei, 1);
-            hb().sendChar(*w.grid, '\r');
+        // The range's first and last row clicked (Enter takes a range), until the dialog came.
+        for (int i = 0; i < 2 && hb().pendingAnswers() != pending; ++i) {
+            click(w, GyouRecord::Hinmei, from);
+            if (hb().pendingAnswers() != pending)
+                hb().sendChar(*w.grid, '\r');
         }
-        showItem(w, to);
-        click(w, GyouRecord::Hinmei, 1);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "行複写 took no range";
+        showItem(w, toItem);
+        click(w, GyouRecord::Hinmei, to);
         command(w, ID_EDIT_PASTE);
     }
+    void moveFirstRowOfItem2(const EstimateWindow& w, int to) { moveRow(w, 2, 1, to, 1); }
     static std::vector<std::string> labels(const CKivTree& tree) {
         std::vector<std::string> out;
         for (TreeItem c = tree.childItem(tree.rootItem()); c; c = tree.nextSiblingItem(c))
@@ -851,6 +858,12 @@ std::vector<std::string> lightsAndWire() {
             pricedRow(2, 1, "配管", "50", "300")};
 }
 
+// Item 1 of three rows: 照明器具, 電線, 配管.
+std::vector<std::string> threeRows() {
+    return {pricedRow(1, 1, "照明器具", "10", "5000"), pricedRow(1, 2, "電線", "100", "30"),
+            pricedRow(1, 3, "配管", "50", "300")};
+}
+
 // The 品名 and one field of every row of item `item` as the saved file holds them, in row order.
 std::vector<std::pair<std::string, std::string>> savedItem(const fs::path& path, int item, int field) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -873,12 +886,36 @@ TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
     ASSERT_EQ(start("1"), 0);
     using Rows = std::vector<std::pair<std::string, std::string>>;
     const std::string lights = sj("照明器具"), wire = sj("電線"), pipe = sj("配管"), detail = sj("詳細品");
+    const EstimateWindow* other = nullptr;   // the window that stands on the row
     struct Case {
         const char* name;
         int otherRow;   // the row the other window stands on, 単価
         std::function<void(const EstimateWindow& w)> command;
         Rows expected;  // item 1 after 35 Enter in the other window: 品名, 単価
     } cases[] = {
+        {"行削除 (F4) of its own row, then 元に戻す", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 2);
+             key(w, VK_F4);
+             hb().processPending();   // the other window draws the row that took its place
+             command(w, ID_EDIT_UNDO);
+         },
+         {{lights, "5000"}, {wire, "35"}}},
+        {"行削除 (F4) above, then 元に戻す pressed in it", 2,
+         [&](const EstimateWindow& w) {
+             click(w, GyouRecord::Hinmei, 1);
+             key(w, VK_F4);
+             command(*other, ID_EDIT_UNDO);
+         },
+         {{lights, "5000"}, {wire, "35"}}},
+        {"its own row moved above another by 行を移動する", 2, [&](const EstimateWindow& w) { moveRow(w, 1, 2, 1, 1); },
+         {{wire, "35"}, {lights, "5000"}}},
+        {"its own row moved, then 元に戻す", 2,
+         [&](const EstimateWindow& w) {
+             moveRow(w, 1, 2, 1, 1);
+             command(w, ID_EDIT_UNDO);
+         },
+         {{lights, "5000"}, {wire, "35"}}},
         {"行挿入 (F3) above", 2, [&](const EstimateWindow& w) { click(w, GyouRecord::Hinmei, 1); key(w, VK_F3); },
          {{"", ""}, {lights, "5000"}, {wire, "35"}}},
         {"行削除 (F4) above", 2, [&](const EstimateWindow& w) { click(w, GyouRecord::Hinmei, 1); key(w, VK_F4); },
@@ -942,6 +979,7 @@ TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
         const fs::path path = writeRows("r" + std::to_string(++n) + ".KIV", lightsAndWire());
         EstimateWindow one = open(path);
         EstimateWindow two = newWindow(one);
+        other = &two;
         click(two, GyouRecord::Tanka1, c.otherRow);
         c.command(one);
         two.frame->activateFrame();
@@ -953,26 +991,42 @@ TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
     }
 }
 
-// A number typed but not entered in one window's row, another window inserting a row above it:
-// what is typed next goes on with that number in that row.
-TEST_F(TwoWindowsTest, TypingInARowGoesOnAfterTheOtherWindowInsertsAboveIt) {
+// A number typed but not entered in one window's row, the other window running a row command:
+// what is typed next goes on with that number in that row when a row was inserted above it, and
+// is a number of its own in the row that took its place when the row was deleted (3, never 123).
+TEST_F(TwoWindowsTest, TypingGoesOnInItsRowAfterTheOtherWindowsRowCommandOnlyWhileTheRowIsThere) {
     ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("t.KIV", lightsAndWire());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    click(two, GyouRecord::HiroidasiSuu1, 2);
-    hb().sendChar(*two.grid, '1');
-    hb().sendChar(*two.grid, '2');
-    click(one, GyouRecord::Hinmei, 1);
-    key(one, VK_F3);
-    two.frame->activateFrame();
-    hb().focus(*two.grid);
-    type(two, "3");
-    save(two);
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::HiroidasiSuu1), "10");
-    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Kingaku1), "50000");
-    EXPECT_EQ(savedField(path, 1, 3, GyouRecord::HiroidasiSuu1), "123");
-    closeUnsaved();
+    using Field = std::tuple<int, int, std::string>;   // row, field, as saved
+    const std::string pipe = sj("配管");
+    struct Case {
+        const char* name;
+        int commandRow;
+        int vk;
+        std::vector<Field> expected;
+    } cases[] = {
+        {"行挿入 above it", 1, VK_F3,
+         {{2, GyouRecord::HiroidasiSuu1, "10"}, {2, GyouRecord::Kingaku1, "50000"}, {3, GyouRecord::HiroidasiSuu1, "123"}}},
+        {"行削除 of its row", 2, VK_F4, {{2, GyouRecord::Hinmei, pipe}, {2, GyouRecord::HiroidasiSuu1, "3"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("t" + std::to_string(++n) + ".KIV", threeRows());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::HiroidasiSuu1, 2);
+        hb().sendChar(*two.grid, '1');
+        hb().sendChar(*two.grid, '2');
+        click(one, GyouRecord::Hinmei, c.commandRow);
+        key(one, c.vk);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, "3");
+        save(two);
+        for (const auto& [gyou, field, value] : c.expected)
+            EXPECT_EQ(savedField(path, 1, gyou, field), value) << "row " << gyou << ", field " << field;
+        closeUnsaved();
+    }
 }
 
 // Typing left in a cell when the other window takes the row and enters that same cell: the next
@@ -1049,6 +1103,105 @@ TEST_F(TwoWindowsTest, ACellUndoFollowsItsRowAndNeverWritesAnotherRow) {
         save(one);
         EXPECT_EQ(savedField(path, c.checkItem, 1, GyouRecord::Hinmei), c.expected);
         EXPECT_EQ(savedField(path, c.otherItem, 1, GyouRecord::Hinmei), c.otherExpected);
+        closeUnsaved();
+    }
+}
+
+// 項目削除 of the item another window shows: that window stands where the deleting window stands,
+// on row 1 of the item that takes the number, and what it types next lands there.
+TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("d.KIV", lightsAndWire());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::Tanka1, 2);
+    click(one, GyouRecord::Hinmei, 1);
+    hb().expectMessageBox(IDOK);   // the question before the command
+    command(one, ID_KOUMOKU_DELETE);
+    two.frame->activateFrame();
+    hb().focus(*two.grid);
+    type(two, "35");
+    save(two);
+    const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};
+    EXPECT_EQ(savedItem(path, 1, GyouRecord::Tanka1), expected);
+    closeUnsaved();
+}
+
+
+// A cell cut in one window whose row the other window then deletes: 元に戻す on the row that took
+// its place writes nothing there.
+TEST_F(TwoWindowsTest, ACutCellsUndoNeverWritesTheRowThatTookItsPlace) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("h.KIV", threeRows());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    click(one, GyouRecord::Hinmei, 2);
+    command(one, ID_EDIT_CUT);
+    click(two, GyouRecord::Hinmei, 2);
+    key(two, VK_F4);
+    // A number entered after the deletion: the row command's own undo no longer applies.
+    click(two, GyouRecord::HiroidasiSuu1, 1);
+    type(two, "7");
+    click(one, GyouRecord::Hinmei, 2);
+    command(one, ID_EDIT_UNDO);
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("配管"));
+    EXPECT_EQ(savedField(path, 1, 1, GyouRecord::Hinmei), sj("照明器具"));
+    closeUnsaved();
+}
+
+// The only window minimised: no key and no toolbar button changes a cell of the grid nobody sees
+// (Delete, which types, no more than the accelerators and the toolbar's buttons); the window
+// keys and Ctrl+S still work.
+TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
+    ASSERT_EQ(start("1"), 0);
+    struct Case {
+        const char* name;
+        int vk;
+        unsigned mods;
+        int command;   // a toolbar button's command instead of a key
+        bool cutFirst; // 単価 cut (and the cursor left there) before the window is minimised
+    } cases[] = {
+        {"Ctrl+V", 'V', ModCtrl, 0, false},
+        {"Ctrl+X", 'X', ModCtrl, 0, false},
+        {"Shift+Insert", VK_INSERT, ModShift, 0, false},
+        {"Shift+Delete", VK_DELETE, ModShift, 0, false},
+        {"Delete", VK_DELETE, 0, 0, false},
+        {"Ctrl+Z after a cut", 'Z', ModCtrl, 0, true},
+        {"the toolbar's 貼り付け", 0, 0, ID_EDIT_PASTE, false},
+        {"the toolbar's 切り取り", 0, 0, ID_EDIT_CUT, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("m" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        // 電線's 単価 copied, the cursor on its 数量; or its 単価 cut, the cursor left there.
+        click(one, GyouRecord::Tanka1, 2);
+        command(one, c.cutFirst ? ID_EDIT_CUT : ID_EDIT_COPY);
+        if (!c.cutFirst)
+            click(one, GyouRecord::SekisanSuu1, 2);
+        CKivDoc* d = one.grid->GetDocument();
+        discardChanges();
+        const std::vector<std::string> rows(d->PoolRows().begin(), d->PoolRows().end());
+        const std::string row = one.grid->m_EditGyou;
+        one.frame->setShowState(ShowState::Minimized);
+        hb().processPending();
+        if (c.command != 0) {
+            hb().sendCommand(c.command);
+        } else {
+            hb().sendKeyDown(*one.grid, c.vk, c.mods);
+            hb().sendKeyUp(*one.grid, c.vk, c.mods);
+        }
+        hb().processPending();
+        EXPECT_EQ(one.grid->m_EditGyou, row);
+        EXPECT_EQ(std::vector<std::string>(d->PoolRows().begin(), d->PoolRows().end()), rows);
+        EXPECT_FALSE(d->isModified());
+        // The window keys still bring it back.
+        hb().sendKeyDown(*one.grid, VK_F6, ModCtrl);
+        hb().sendKeyUp(*one.grid, VK_F6, ModCtrl);
+        hb().processPending();
+        EXPECT_NE(one.frame->showState(), ShowState::Minimized);
         closeUnsaved();
     }
 }

@@ -110,9 +110,8 @@ TEST_F(TotalCommandsTest, TankaCopyPastesPricesAndRemarksOverRowsFromTheCursor) 
     EXPECT_EQ(KivRecordedQuestions().back(), totalcmd::kAskTankaPaste);
     EXPECT_EQ(g_TotalTankaPastePending, 1);
 
-    totalcmd::CellBuffers buf;
     d.m_CurGyou[0] = 10;
-    totalcmd::Paste(d, G::Hinmei, buf);
+    totalcmd::PasteTanka(d);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const std::string& row = work(d, 10 + i);
@@ -129,18 +128,16 @@ TEST_F(TotalCommandsTest, TankaCopyPastesPricesAndRemarksOverRowsFromTheCursor) 
     EXPECT_EQ(g_TotalTankaPastePending, 0);
     EXPECT_TRUE(d.IsModified());
 
-    // The next paste is the cell buffer's.
-    buf.Copy = sj("新品名");
-    buf.Copy.resize(30, ' ');
-    totalcmd::Paste(d, G::Hinmei, buf);
-    EXPECT_EQ(val(work(d, 10), G::Hinmei), sj("新品名"));
-    EXPECT_EQ(val(work(d, 10), G::Tanka1), "300");
+    // Nothing is pending after it: a second paste of the prices changes nothing.
+    const std::string row10 = work(d, 10);
+    totalcmd::PasteTanka(d);
+    EXPECT_EQ(work(d, 10), row10);
 
     // Without 備考2, five rows on the third-last row: only the last three rows change.
     QueueKivAnswer(true);
     ASSERT_TRUE(totalcmd::CollectTanka(d, 1, 5, 0));
     d.m_CurGyou[0] = 13;
-    totalcmd::Paste(d, G::Hinmei, buf);
+    totalcmd::PasteTanka(d);
     EXPECT_EQ(d.m_GyouCount, 15);
     for (int r = 13; r <= 15; ++r) {
         EXPECT_EQ(val(work(d, r), G::Tanka1), std::to_string(100 * (r - 12)));
