@@ -211,6 +211,7 @@ private:
     // (or at once after a cell command, `cellCommand`), unless its last computation left it as
     // it is; the cell under the cursor becomes the one watched.
     void FollowLeftCell(bool cellCommand = false);
+    void AdoptInputRow();
     // The cell the cursor stands on since the user came to it, and the row store's change count
     // then: changes made while the cursor stays there (digits stored by Delete) count when it
     // leaves.

@@ -113,8 +113,18 @@ void CMstView::onRButtonDown(unsigned flags, Point p) {
 // ---------------------------------------------------------------------------------------------
 // A changed number cell left by any way
 
+void CMstView::AdoptInputRow() {
+    // A cell watched on the row after the last names no row until typing makes one there: from
+    // then on the watch holds that row.
+    const MstDoc* d = GetDocument();
+    if (d && m_InputCell.Row == 0 && m_InputCell.Store == StoreId() && m_InputCell.Koumoku == d->CurKoumoku() &&
+        m_InputCell.Gyou >= 1 && m_InputCell.Gyou <= d->GyouCount())
+        m_InputCell.Row = d->WorkRowId(m_InputCell.Gyou);
+}
+
 void CMstView::onUserInput() {
     GridViewBase::onUserInput();
+    AdoptInputRow();
     // The cursor came to another cell since (a command, the tree): the watch starts there.
     if (const MstDoc* d = GetDocument(); d && !IsCursorCell(m_InputCell)) {
         m_InputCell = CurrentCell();
@@ -153,13 +163,15 @@ void CMstView::FollowLeftCell(bool cellCommand) {
     MstDoc* d = GetDocument();
     if (!d || isDestroyed() || d->Editor() != this)
         return;
+    AdoptInputRow();
     const bool left = !IsCursorCell(m_InputCell);
     const bool number = m_InputCell.Field >= 1 && m_InputCell.Field <= FieldTable::Size &&
                         m_Desc.Table->IsText[static_cast<std::size_t>(m_InputCell.Field - 1)] == 0;
-    const GyouStore::Place p = d->PlaceAfterShifts(m_InputCell.Koumoku, m_InputCell.Gyou, m_InputCell.ShiftMark);
+    const GyouStore::Place p = m_InputCell.Row != 0 ? d->PlaceOfRow(m_InputCell.Row)
+                                                    : GyouStore::Place{m_InputCell.Koumoku, m_InputCell.Gyou, true, false};
     // Text typed into a cell is not entered as a number is; a row already computed as it
     // stands, or gone, or in another category, has nothing to compute here.
-    if (number && (left || cellCommand) && d->ChangeCount() != m_ChangesOnCell && !p.Gone &&
+    if (number && (left || cellCommand) && d->ChangeCount() != m_ChangesOnCell && p.Found && !p.Gone &&
         p.Koumoku == d->CurKoumoku() && p.Gyou >= 1 && p.Gyou <= d->GyouCount() &&
         GyouRecord::afterNumbers(d->WorkGyouAt(p.Gyou)) != m_ComputedRow) {
         // The cell under the cursor keeps what is typed into it.
