@@ -529,9 +529,12 @@ protected:
                 at = cursorBefore - 1;
                 out = 1;
             }
-            // The only row of a group deleted leaves the group its one empty row.
+            // The only row of a group deleted leaves the group its one empty row, which takes
+            // the deleted row's place: a window after the last stays after the last.
             if (now != expect && !(m == 1 && n == 1 && now[0].empty()))
                 fail("not the cursor row deleted");
+            if (out == 1 && m == 1 && n == 1)
+                in = 1;
             break;
         }
         case Change::Any:
@@ -589,6 +592,10 @@ protected:
     bool pairingUndone = false;
     // The page each summary row (by identityOf) paired with at the last check.
     std::map<std::string, int> lastPairs;
+    // Each page's sum at the last check with the editing window's typing in its row: a row
+    // command stores the typing before it acts, so a summary row paired until that command may
+    // have taken this sum, even when the command then deletes the row typed into.
+    std::map<int, std::array<Decimal, 2>> lastTypedSums;
     // A row told apart from every other by all it holds but its key, unit prices and amounts.
     static std::string identityOf(const std::string& row) {
         std::string id = padded(row);
@@ -718,8 +725,11 @@ protected:
                 // typing first, took its page's sum then.)
                 const Decimal w1 = G::toDecimal(*was, G::Tanka1), w2 = G::toDecimal(*was, G::Tanka2);
                 const auto lastPage = lastPairs.find(identityOf(row));
-                const bool tookItsPage = lastPage != lastPairs.end() && sums.count(lastPage->second) &&
-                                         t1 == sums[lastPage->second][0] && t2 == sums[lastPage->second][1];
+                auto took = [&](std::map<int, std::array<Decimal, 2>>& from) {
+                    const auto s = from.find(lastPage->second);
+                    return s != from.end() && t1 == s->second[0] && t2 == s->second[1];
+                };
+                const bool tookItsPage = lastPage != lastPairs.end() && (took(sums) || took(lastTypedSums));
                 if (tellSum("unpaired summary row", (t1 == w1 && t2 == w2) || tookItsPage))
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "], which no page matches, holds "
                                   << t1.toString() << " / " << t2.toString() << " as unit prices, not the "
@@ -739,6 +749,20 @@ protected:
         for (std::size_t i = 0; i < summary.size(); ++i)
             if (pageOf[i] != 0)
                 lastPairs[identityOf(summary[i])] = pageOf[i];
+        lastTypedSums = sums;
+        GyouStore& d = store();
+        const int cur = d.CurKoumoku();
+        if (cur != 1 && d.Editor() == g && d.CurGyou() <= static_cast<int>(pages[cur].size())) {
+            std::vector<std::string> rows = pages[cur];
+            rows[static_cast<std::size_t>(d.CurGyou() - 1)] = padded(g->m_EditGyou);
+            std::array<Decimal, 2> sum{};
+            for (const std::string& row : rows)
+                if (!namedTotal(row)) {
+                    sum[0] += whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
+                    sum[1] += whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
+                }
+            lastTypedSums[cur] = sum;
+        }
         lastPages = std::move(pages);
         pairingUndone = false;
     }
@@ -1767,6 +1791,7 @@ protected:
         wrongBefore.clear();
         lastPages.clear();
         lastPairs.clear();
+        lastTypedSums.clear();
         tolerated = 0;
         // A save about every 20 actions, the cursor left where it is.
         std::uniform_int_distribution<int> saveEvery(10, 30);
