@@ -22,7 +22,9 @@
 //   window shows (行挿入 and 行削除 with 元に戻す right after, pressed in either window; 行複写
 //   with and without 行を移動する over rows that hold it, pasted at a row clicked, now and then
 //   undone; 項目削除 of its item) leaves that window on its own row wherever the command took it
-//   (where the deleting window stands when its item went), and it comes back there at once;
+//   (where the deleting window stands when its item went), and it comes back there at once; in
+//   the totals 項目削除 of the page another window shows, and 項目移動 or 集計分類移動 from its
+//   row or next to it, which leave that window's row where it is;
 // - with every window minimised, no edit command (by its key or the toolbar) changes a row;
 // - each visible line draws the row of the store that belongs there (in the totals its amounts
 //   too), and the keys of the group are 1..n;
@@ -1322,9 +1324,13 @@ protected:
             ADD_FAILURE() << "no 集計分類移動 dialog";
             return Change::Any;
         }
-        if (!cancel && target == groups + 1)
+        if (!cancel && target == groups + 1) {
             ++groups;
-        return Change::Any;
+            model[groups] = namesOf(groups);
+        }
+        // Only the window's own page changes, by the typing stored on leaving it: the other
+        // windows keep their rows.
+        return Change::Edit;
     }
     // The heading of the page shown retyped: its 品名 cut and a name of the set typed, left with
     // Enter; now and then undone (元に戻す on the cell); on a new page, with an item typed into
@@ -1493,19 +1499,24 @@ protected:
         const int group = d.CurKoumoku();
         const int rows = d.GyouCount();
         const std::vector<GridViewBase*> parked = parkedOn(group, rows);
-        if (kind != Kind::Estimate || parked.empty())
+        if (kind == Kind::Master || parked.empty())
             return Change::None;
         GridViewBase* w = parked[static_cast<std::size_t>(pick(static_cast<int>(parked.size())))];
         const int theirs = places[w].gyou;
         // On its row half the time, else on a row next to it.
         if (!walkTo(pick(2) ? theirs : std::clamp(theirs + pick(3) - 1, 1, rows)))
             return Change::None;
+        // The totals undo no row command and copy no rows: their page deleted, or the acting
+        // window gone to another page by 項目移動 or 集計分類移動 from their row or next to it.
+        const int what = kind == Kind::Totals ? 1 + pick(2) : pick(3);
+        if (what == 2 && kind == Kind::Totals)
+            return movePage(pick(2) == 0);
         const std::vector<std::string> was = namesOf(group);
         std::vector<int> order(static_cast<std::size_t>(rows));
         for (int k = 0; k < rows; ++k)
             order[static_cast<std::size_t>(k)] = k + 1;
         GridViewBase* undoer = g;
-        switch (pick(3)) {
+        switch (what) {
         case 0: {
             // 行挿入 or 行削除, then 元に戻す in this window or in the other one.
             // (Pressed in the other window, the command is not on that window's own row: the
@@ -1821,11 +1832,21 @@ protected:
                 // Now and then from the row after the last, reached by Down; the typing after
                 // the save goes on where the cursor was left.
                 nextSave += saveEvery(rng);
-                if (pick(3) == 0)
+                if (pick(3) == 0) {
                     for (int i = 0; i < 40 && store().CurGyou() <= store().GyouCount(); ++i) {
                         note("Down");
                         keyPress(VK_DOWN);
                     }
+                    // Down steps past the last row only from the last screen line; on a page
+                    // of the totals that ends on the screen, a click there, which adds no row.
+                    GyouStore& d = store();
+                    const int line = d.GyouCount() - d.TopGyou() + 1;
+                    if (kind == Kind::Totals && d.CurGyou() <= d.GyouCount() && line <= g->m_VisibleGyou &&
+                        IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs)) {
+                        note("click(" + std::to_string(G::Hinmei) + "," + std::to_string(line) + ")");
+                        click(*g, G::Hinmei, line);
+                    }
+                }
                 cursorAtSave = store().CurGyou();
                 const bool afterLast = cursorAtSave > store().GyouCount();
                 saveNow();
