@@ -620,6 +620,12 @@ protected:
         return headings;
     }
 
+    // An item's two amounts: quantity x unit price, whole yen.
+    static std::array<Decimal, 2> itemAmounts(const std::string& row) {
+        return {whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1)),
+                whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2))};
+    }
+
     // Every page's total, every summary row and 計 are the sums they stand for; nothing is
     // written outside the fields. The summary rows pair with the pages by the oracle's own rule:
     // a paired row takes its page's sum as unit price, a row no page matches keeps its unit
@@ -680,8 +686,7 @@ protected:
                         checkKept(page, i, row);
                     continue;
                 }
-                const Decimal a1 = whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
-                const Decimal a2 = whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
+                const auto [a1, a2] = itemAmounts(row);
                 checkAmounts("item", page, i, row, a1, a2, "an item is quantity x unit price");
                 sum[0] += a1;
                 sum[1] += a2;
@@ -760,8 +765,9 @@ protected:
             std::array<Decimal, 2> sum{};
             for (const std::string& row : rows)
                 if (!namedTotal(row)) {
-                    sum[0] += whole(G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, G::Tanka1));
-                    sum[1] += whole(G::toDecimal(row, G::SekisanSuu2) * G::toDecimal(row, G::Tanka2));
+                    const auto [a1, a2] = itemAmounts(row);
+                    sum[0] += a1;
+                    sum[1] += a2;
                 }
             lastTypedSums[cur] = sum;
         }

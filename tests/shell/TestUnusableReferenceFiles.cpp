@@ -69,6 +69,23 @@ protected:
         openSaveClose(path);
         return files::readFile(path).value_or("");
     }
+
+    // `file` holding `bytes`, the computed estimate `job` opened, saved and closed: one message,
+    // `said` and then `kept`; the estimate and `file` as they were.
+    void expectKeptAsRead(const fs::path& file, const std::string& bytes, const std::string& said, const char* kept,
+                          const fs::path& job, const std::string& computed) {
+        ASSERT_TRUE(files::writeFileAtomically(file, bytes));
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        const std::size_t before = hb().messageTexts().size();
+        hb().expectMessageBox(IDOK, said);
+        openSaveClose(job);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        const std::vector<std::string> told = hb().messageTexts();
+        ASSERT_EQ(told.size(), before + 1);
+        EXPECT_EQ(told.back(), said + "\n" + kept);
+        EXPECT_EQ(files::readFile(job), computed);
+        EXPECT_EQ(files::readFile(file), bytes);
+    }
 };
 
 // The figures the starter settings compute for the cover-page estimate, and the saved file's cover
@@ -108,18 +125,10 @@ TEST_F(UnusableReferenceFilesTest, ASettingsFileThatCannotBeUsedLeavesEveryFigur
         expectFigures(computed);
         for (const auto& c : cases) {
             SCOPED_TRACE(mode + ": " + c.name);
-            ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
-            ASSERT_TRUE(files::writeFileAtomically(job, computed));
-            const std::size_t before = hb().messageTexts().size();
-            hb().expectMessageBox(IDOK, c.said);
-            openSaveClose(job);
-            EXPECT_EQ(hb().pendingAnswers(), 0u);
-            const std::vector<std::string> said = hb().messageTexts();
-            ASSERT_EQ(said.size(), before + 1);
-            EXPECT_EQ(said.back(), c.said + "\n" + kKeptComputedRowsMessage);
             // Every row and the cover as they were read; the settings file as it was.
-            EXPECT_EQ(files::readFile(job), computed);
-            EXPECT_EQ(files::readFile(settei), c.bytes);
+            expectKeptAsRead(settei, c.bytes, c.said, kKeptComputedRowsMessage, job, computed);
+            if (HasFatalFailure())
+                return;
 
             // With the good file again the estimate computes the same figures.
             ASSERT_TRUE(files::writeFileAtomically(settei, good));
@@ -205,17 +214,9 @@ TEST_F(UnusableReferenceFilesTest, ALabourFileThatCannotBeUsedLeavesTheLabourRow
     ASSERT_EQ(number(ReadKivFile(computed).rows[0], G::Kingaku1), "192000");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(files::writeFileAtomically(roumu, c.bytes));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        const std::size_t before = hb().messageTexts().size();
-        hb().expectMessageBox(IDOK, c.said);
-        openSaveClose(job);
-        EXPECT_EQ(hb().pendingAnswers(), 0u);
-        const std::vector<std::string> said = hb().messageTexts();
-        ASSERT_EQ(said.size(), before + 1);
-        EXPECT_EQ(said.back(), c.said + "\n" + kKeptLabourRowsMessage);
-        EXPECT_EQ(files::readFile(job), computed);
-        EXPECT_EQ(files::readFile(roumu), c.bytes);
+        expectKeptAsRead(roumu, c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
+        if (HasFatalFailure())
+            return;
     }
 }
 
