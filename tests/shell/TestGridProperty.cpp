@@ -1524,18 +1524,26 @@ protected:
         GridViewBase* undoer = g;
         switch (what) {
         case 0: {
-            // 行挿入 or 行削除, then 元に戻す in this window or in the other one.
-            // (Pressed in the other window, the command is not on that window's own row: the
-            // window that takes the keys on the row that took its place stands on that row.)
+            // 行挿入 or 行削除, then 元に戻す in this window or in the other one; when the other
+            // window's row is the one deleted, now and then that window takes the keys while its
+            // row is gone, before the undo in either window. The undo puts every window where it
+            // stood before the command: each on its own row again.
             const bool del = pick(2);
-            const bool there = pick(2) && !(del && d.CurGyou() == theirs);
-            note(std::string(del ? "F4" : "F3") + "+undo" + (there ? " in the other window" : ""));
+            const int mine = d.CurGyou();
+            const bool there = pick(2);
+            const bool visit = del && mine == theirs && !there && pick(2);
+            note(std::string(del ? "F4" : "F3") + "+undo" + (there ? " in the other window" : "") +
+                 (visit ? " after the other window took the keys" : ""));
             keyPress(del ? VK_F4 : VK_F3);
             hb().processPending();
-            if (there) {
-                places[g] = {group, 0};   // its own row deleted or inserted and undone: either
+            if (there || visit) {
+                places[g] = {group, mine};
+                GridViewBase* runner = g;
                 switchTo(w);
-                undoer = w;
+                if (visit)
+                    switchTo(runner);
+                else
+                    undoer = w;
             }
             command(*g, ID_EDIT_UNDO);
             if (!rowsAre(group, was, "元に戻す right after the row command"))
@@ -1950,11 +1958,14 @@ protected:
 // whose rows raise a message when recalculated (a labour row without its labour price; a row
 // whose amount passes 12 digits when a quantity of four digits is typed into it). A number is
 // typed and not entered in one window while another, minimised, comes back (Ctrl+F6, the window
-// list, its title bar); besides, a window is minimised, the acting window changes, shows another
-// item, saves, enters the number or steps up or down. Every message box runs the queued work
-// before it is answered OK and gives the keyboard back to the window that came back, as the real
-// box's event loop does. After every action every item's rows carry its own number, 1..n, and
-// its own 品名, and no key is twice in the store; after a save the file holds the store's rows.
+// list, its title bar, a click on its title bar whose press a box may interrupt); besides, a
+// window is minimised, the acting window changes, shows another item, saves, enters the number
+// or steps up or down. Every message box runs the queued work before it is answered OK and gives
+// the keyboard back to the window that came back (now and then to the acting one, an older
+// focus), as the real box's event loop does. After every action every item's rows carry its own
+// number, 1..n, and its own 品名, no key is twice in the store, the shown window with the
+// keyboard edits once the program is idle, and a window brought back is shown; after a save the
+// file holds the store's rows.
 class HandOverPropertyTest : public GridPropertyTest {
 protected:
     std::map<int, int> rowCounts;     // each item's rows (no action adds or deletes one)
@@ -2047,27 +2058,35 @@ protected:
             hb().sendChar(*g, static_cast<unsigned char>(c));
     }
     // A minimised window comes back: by Ctrl+F6 (the next window, which may be another), by the
-    // window list or by its title bar. The pane it gives the keyboard to takes it inside any box
-    // the acting window shows meanwhile.
+    // window list, by its title bar (activated and brought back at once) or by a click on its
+    // title bar, whose press activates the window (giving its pane the keyboard) and whose
+    // release brings it back, unless a box that the press raised took the release. The pane it
+    // gives the keyboard to takes it inside any box the acting window shows meanwhile. A window
+    // brought back by any way comes back shown.
     void restoreOne() {
         const std::vector<ChildFrame*> minimised = minimisedFrames();
         if (minimised.empty())
             return;
         ChildFrame* target = minimised[static_cast<std::size_t>(pick(static_cast<int>(minimised.size())))];
         const std::vector<ChildFrame*> shown = main().mdiChildren();
-        const int how = pick(3);
+        const int how = pick(4);
         if (how == 0) {
             const auto at = std::find(shown.begin(), shown.end(), main().activeChild());
             target = at == shown.end() ? shown.front() : shown[static_cast<std::size_t>((at - shown.begin() + 1) % static_cast<long>(shown.size()))];
         }
         // Only a window that was minimised gives the keyboard to its pane once it is back.
         keyboardBack = nullptr;
-        if (target->showState() == ShowState::Minimized) {
+        const bool wasMinimised = target->showState() == ShowState::Minimized;
+        if (wasMinimised) {
             keyboardBack = pick(3) ? target->activeView() : nullptr;
             if (!keyboardBack)
                 for (GridViewBase* w : grids)
                     if (frameOf(w) == target)
                         keyboardBack = w;
+            // Now and then the focus the box's loop delivers is an older one, for the acting
+            // window, which the window coming back then takes over.
+            if (ChildFrame* own = frameOf(g); own && own != target && own->showState() != ShowState::Minimized && pick(5) == 0)
+                keyboardBack = g;
         }
         const auto index = std::find(shown.begin(), shown.end(), target) - shown.begin();
         switch (how) {
@@ -2080,14 +2099,33 @@ protected:
             hb().focus(*g);
             hb().sendCommand(cmd::WindowChildFirst + static_cast<int>(index));
             break;
-        default:
+        case 2:
             note("title(" + std::to_string(index + 1) + ")");
             target->activateFrame(true);
             break;
+        default: {
+            note("click on title(" + std::to_string(index + 1) + ")");
+            const int before = boxes;
+            main().activateChild(target);
+            if (View* v = target->activeView())
+                hb().focus(*v);
+            hb().processPending();
+            if (boxes == before)
+                target->activateFrame(true);
+            else
+                note("(the box took the release)");
+            break;
+        }
         }
         hb().processPending();
         keyboardBack = nullptr;
+        if (wasMinimised && !isDestroyedFrame(target))
+            EXPECT_NE(target->showState(), ShowState::Minimized) << "the window brought back stays minimised";
         followActive();
+    }
+    bool isDestroyedFrame(ChildFrame* f) {
+        const std::vector<ChildFrame*> all = main().mdiChildren();
+        return std::find(all.begin(), all.end(), f) == all.end() || f->isDestroyed();
     }
     // Another window that is not minimised becomes the acting one, by its title bar.
     void switchWindow() {
@@ -2149,6 +2187,20 @@ protected:
         for (int j = 0; j < d.PoolGyouCount(); ++j)
             if (const int slotItem = d.KoumokuOfSlot(j); slotItem > 0 && slotItem != d.CurKoumoku())
                 ASSERT_EQ(G::koumokuOf(d.PoolGyou(j)), slotItem) << "pool slot " << j << " of item " << slotItem;
+    }
+    // Once the program is idle, the shown window that has the keyboard edits the estimate: a
+    // takeover that waited for a box to close is neither lost nor run for a window that has
+    // lost the keyboard since.
+    void checkKeyboardEdits() {
+        hb().processPending();
+        const Window* focus = Window::focusWindow();
+        for (GridViewBase* w : grids) {
+            ChildFrame* f = frameOf(w);
+            if (!focus || !f || f->showState() == ShowState::Minimized || (focus != f && !focus->isDescendantOf(f)))
+                continue;
+            ASSERT_EQ(store().Editor(), w) << "the window " << std::find(grids.begin(), grids.end(), w) - grids.begin() + 1
+                                           << " has the keyboard, another edits";
+        }
     }
     // The saved file holds the store's rows, each key once.
     void checkSavedRows() {
@@ -2223,6 +2275,9 @@ protected:
             if (HasFailure())
                 break;
             checkItemRows();
+            if (HasFailure())
+                break;
+            checkKeyboardEdits();
             if (HasFailure())
                 break;
             if (saving)
