@@ -164,6 +164,9 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
         hb().processPending();
         inBox = false;
         EXPECT_EQ(upperGrid, nullptr) << "no box showed";
+        // The upper window took the keyboard inside the box: it edits once the step is done.
+        if (GridViewBase* up = gridOf(upper); up && hb().hasWindow(*up) && upper->showState() != ShowState::Minimized)
+            EXPECT_EQ(up->Store()->Editor(), up) << "the window with the keyboard does not edit";
         ChildFrame* last = main().activeChild();
         ASSERT_NE(last, nullptr);
         save(*gridOf(last));
