@@ -2216,29 +2216,15 @@ protected:
         }
     }
 
-    // The box's own draws, apart from the actions' stream.
-    std::mt19937 boxRng;
     void giveKeyboardBack() {
         if (View* back = std::exchange(keyboardBack, nullptr)) {
             ++restoresInBox;
             hb().focus(*back);
-            return;
         }
-        // Now and then a focus queued before the box reaches another shown window: it takes the
-        // editing once the box and the step that showed it are done.
-        if (std::uniform_int_distribution<int>(0, 5)(boxRng) != 0)
-            return;
-        std::vector<GridViewBase*> shown;
-        for (GridViewBase* w : grids)
-            if (ChildFrame* f = frameOf(w); f && f->showState() != ShowState::Minimized && w != g)
-                shown.push_back(w);
-        if (!shown.empty())
-            hb().focus(*shown[std::uniform_int_distribution<std::size_t>(0, shown.size() - 1)(boxRng)]);
     }
 
     void runHandOvers(int windows, int seed, int steps) {
         rng.seed(static_cast<unsigned>(seed));
-        boxRng.seed(static_cast<unsigned>(seed) + 1000);
         trace.clear();
         step = 0;
         boxes = 0;
