@@ -47,15 +47,6 @@ std::vector<GridViewBase*>& GridViewBase::liveGrids() {
 // ---------------------------------------------------------------------------------------------
 // One document in several windows
 
-namespace {
-
-// The rows of a group: the work area's for the group loaded, else the pool's. A window standing
-// on the row after the last of a group stays after its last row whatever rows come there.
-int RowsOfGroup(GyouStore& d, int group) {
-    return group == d.CurKoumoku() ? d.GyouCount() : static_cast<int>(d.KoumokuSlots(group).size());
-}
-
-} // namespace
 
 void GridViewBase::FollowOwnPosition() {
     GyouStore* d = Store();
@@ -63,10 +54,10 @@ void GridViewBase::FollowOwnPosition() {
         return;
     OwnPosition& own = m_OwnPosition;
     // The row is held, not its place: a row deleted and brought back by an undo is shown again.
-    const GyouStore::Place p = d->PlaceOfRow(own.RowIdentity);
+    const GyouStore::Place p = d->PlaceOfRow(own.RowIdentity, own.RowOffset > 0);
     if (p.Found) {
         own.Koumoku = p.Koumoku;
-        own.Gyou = own.RowOffset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou;
+        own.Gyou = p.Gyou;
     }
     own.RowGone = !p.Found || p.Gone;
 }
@@ -100,10 +91,9 @@ void GridViewBase::ReturnToRow(const HeldRow& held) {
     GyouStore* d = Store();
     if (!d)
         return;
-    const GyouStore::Place p = d->PlaceOfRow(held.Row);
+    const GyouStore::Place p = d->PlaceOfRow(held.Row, held.Offset > 0);
     m_CurField[0] = held.Field;
-    StandOn(p.Found ? p.Koumoku : held.Koumoku,
-            !p.Found ? held.Gyou : held.Offset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou, held.Top);
+    StandOn(p.Found ? p.Koumoku : held.Koumoku, p.Found ? p.Gyou : held.Gyou, held.Top);
 }
 
 void GridViewBase::TakeEditing() {
@@ -192,11 +182,11 @@ bool GridViewBase::PlaceOfStand(const OwnPosition& stand, int& group, int& gyou)
     GyouStore* d = Store();
     if (!d || !stand.Valid || stand.RowIdentity == 0)
         return false;
-    const GyouStore::Place p = d->PlaceOfRow(stand.RowIdentity);
+    const GyouStore::Place p = d->PlaceOfRow(stand.RowIdentity, stand.RowOffset > 0);
     if (!p.Found)
         return false;
     group = p.Koumoku;
-    gyou = stand.RowOffset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou;
+    gyou = p.Gyou;
     return true;
 }
 
