@@ -33,12 +33,17 @@
 //   runs it); in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
-//   rule (a row with a master key with the heading of that key, one without with a heading
-//   without key of its 品名, the n-th of a name with the n-th page of that name): each paired row
-//   takes its page's sum as unit price times its quantity, a row no page matches keeps its unit
-//   prices, 計 counts every paired page once and every other row of the summary page, and
-//   nothing is written outside the fields (bytes 310-314 blank); 項目削除 of a page deletes the
-//   summary row paired with it and no other;
+//   rule: pairs made when the document is opened by the reading rule (a row with a master key
+//   with the heading of that key, one without with a heading without key of its 品名, the n-th
+//   of a name with the n-th page of that name), a row the program gives a page that a later
+//   page of its name would otherwise take the place of in the file, and what is left over (a row no page follows, a page no row follows) by the reading rule; every pair
+//   held by the identity of the rows through every action (a heading retyped toward or away from
+//   another page's name, cut or deleted, F5 before a page of the same name, F3 or F4 on the
+//   summary page); each paired row shows its page's title and takes its page's sum as unit price
+//   times its quantity, a row no page matches keeps its unit prices, 計 counts every paired page
+//   once and every other row of the summary page, and nothing is written outside the fields
+//   (bytes 310-314 blank); 項目削除 of a page deletes the summary row paired with it and no
+//   other; a save, a close and a reopen change no figure of any page;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
@@ -263,8 +268,11 @@ protected:
         if (pick(3) == 0)
             summary.insert(summary.begin() + pick(static_cast<int>(summary.size()) + 1),
                            keyedRow(1, 0, {{G::Hinmei, "　小計"}, {G::Kikaku, "M1"}, {G::Kingaku1, "1000"}, {G::Kingaku2, "900"}}));
-        const std::vector<int> pageOf = oraclePairs(headings, summary);
         std::vector<std::string> rows{keyedRow(1, 1, {{G::Hinmei, "分類集計"}})};
+        std::vector<std::string> listed = rows;
+        listed.insert(listed.end(), summary.begin(), summary.end());
+        std::vector<int> pageOf = oraclePairs(headings, listed);
+        pageOf.erase(pageOf.begin());
         Decimal t1, t2;
         for (std::size_t i = 0; i < summary.size(); ++i) {
             std::string& row = summary[i];
@@ -288,35 +296,142 @@ protected:
         return rows;
     }
     // What pairs a row of the summary page with a page's heading: the master key in fields 35-36
-    // where the row has one, else its 品名 ("" for neither).
-    static std::string pairingMark(const std::string& row) {
+    // where the row has one, else its 品名, a blank one too ("" for none: a summary row with
+    // neither a name, a key, a quantity nor a unit, as a blank row inserted there).
+    static std::string pairingMark(const std::string& row, bool summaryRow) {
         const std::string key = keyOf(row);
         if (!key.empty())
             return "key:" + key;
         const std::string name = trimmed(G::raw(row, G::Hinmei));
-        return name.empty() ? std::string() : "name:" + name;
+        if (name.empty() && summaryRow && trimmed(G::raw(row, G::SekisanSuu1)).empty() &&
+            trimmed(G::raw(row, G::Tanni)).empty())
+            return std::string();
+        return "name:" + name;
     }
-    // The oracle's pairing, one to one: a summary row with a key pairs with a heading of that key,
-    // one without with a heading without key of its 品名, the n-th row of a mark with the n-th
-    // page of that mark in page order. The page each row of `summary` pairs with (0: none);
-    // `headings` are (page, heading row) in page order.
+    // The reading rule, as a file read back gives the pairs, one to one: a summary row with a key
+    // pairs with a heading of that key, one without with a heading without key of its 品名, the
+    // n-th row of a mark with the n-th page of that mark in page order; the summary page's first
+    // row and its total rows pair with nothing. The page each row of `summary` pairs with (0:
+    // none); `headings` are (page, heading row) in page order; `rowsLeft`: only these rows.
     static std::vector<int> oraclePairs(const std::vector<std::pair<int, std::string>>& headings,
-                                        const std::vector<std::string>& summary) {
+                                        const std::vector<std::string>& summary,
+                                        const std::vector<bool>* rowsLeft = nullptr) {
         std::map<std::string, std::vector<int>> pagesOf;
         for (const auto& [page, head] : headings)
-            if (const std::string mark = pairingMark(head); !mark.empty())
-                pagesOf[mark].push_back(page);
+            pagesOf[pairingMark(head, false)].push_back(page);
         std::map<std::string, std::size_t> seen;
         std::vector<int> pageOf(summary.size(), 0);
-        for (std::size_t i = 0; i < summary.size(); ++i) {
-            const std::string mark = pairingMark(summary[i]);
-            if (mark.empty() || namedTotal(summary[i]))
+        for (std::size_t i = 1; i < summary.size(); ++i) {
+            const std::string mark = pairingMark(summary[i], true);
+            if (mark.empty() || namedTotal(summary[i]) || (rowsLeft && !(*rowsLeft)[i]))
                 continue;
             const std::size_t n = seen[mark]++;
             if (const auto it = pagesOf.find(mark); it != pagesOf.end() && n < it->second.size())
                 pageOf[i] = it->second[n];
         }
         return pageOf;
+    }
+
+    // --- The oracle's pairs of the session, held by identity: each summary row (by the store's
+    // identity of the row) follows the page that holds one of the rows its page held when last
+    // seen. The pairs are made when the document is opened (by the reading rule), when a page is
+    // made (its own new summary row), and for what is left over (a row that follows no page and
+    // a page that no row follows) by the reading rule; no other action changes them.
+    using RowId = GyouStore::RowId;
+    std::map<RowId, std::set<RowId>> heldPairs;
+    std::vector<RowId> idsOf(int group) {
+        GyouStore& d = store();
+        std::vector<RowId> out;
+        if (group == d.CurKoumoku()) {
+            for (int k = 1; k <= d.GyouCount(); ++k)
+                out.push_back(d.WorkRowId(k));
+        } else {
+            for (int slot : d.KoumokuSlots(group))
+                out.push_back(d.PoolRowId(slot));
+        }
+        return out;
+    }
+    // The page each summary row follows now (0: none); `keep`: the pairs are held from here on.
+    std::vector<int> heldPairsNow(bool keep) {
+        const std::vector<std::string> summary = rowsOf(1);
+        const std::vector<RowId> summaryIds = idsOf(1);
+        std::map<RowId, int> pageOfRow;
+        std::vector<std::pair<int, std::string>> headings;
+        for (int page = 2; page <= groups; ++page) {
+            const std::vector<std::string> rows = rowsOf(page);
+            if (rows.empty())
+                continue;
+            for (RowId id : idsOf(page))
+                pageOfRow[id] = page;
+            headings.emplace_back(page, rows.front());
+        }
+        std::vector<int> pageOf(summary.size(), 0);
+        std::vector<bool> left(summary.size(), true);
+        std::set<int> taken;
+        for (std::size_t i = 1; i < summary.size() && i < summaryIds.size(); ++i) {
+            const auto held = heldPairs.find(summaryIds[i]);
+            if (held == heldPairs.end() || namedTotal(summary[i]))
+                continue;
+            for (RowId id : held->second)
+                if (const auto at = pageOfRow.find(id); at != pageOfRow.end()) {
+                    if (taken.insert(at->second).second) {
+                        pageOf[i] = at->second;
+                        left[i] = false;
+                    }
+                    break;
+                }
+        }
+        std::vector<std::pair<int, std::string>> free;
+        for (const auto& h : headings)
+            if (!taken.count(h.first))
+                free.push_back(h);
+        const std::vector<int> rest = oraclePairs(free, summary, &left);
+        for (std::size_t i = 0; i < summary.size(); ++i)
+            if (left[i])
+                pageOf[i] = rest[i];
+        if (keep) {
+            heldPairs.clear();
+            for (std::size_t i = 0; i < summary.size() && i < summaryIds.size(); ++i)
+                if (pageOf[i] != 0) {
+                    const std::vector<RowId> ids = idsOf(pageOf[i]);
+                    heldPairs[summaryIds[i]] = std::set<RowId>(ids.begin(), ids.end());
+                }
+        }
+        return pageOf;
+    }
+    // What the pages give the summary page by themselves: a paired row shows its page's title (a
+    // retyped heading is retyped in its row), and a page that no row follows, named as a later
+    // page that a row follows, gets a row of its own before that row (the file could not tell the
+    // two apart). `was`, `now`: the summary page's 品名 before and after an action that changed
+    // none of its rows by hand; what the pages explain is taken as it is now. True when rows were
+    // added.
+    bool takeWhatPagesGive(std::vector<std::string>& was, const std::vector<std::string>& now) {
+        if (now.size() < was.size() || now == was)
+            return false;
+        const std::vector<int> pageOf = heldPairsNow(false);
+        auto titled = [&](std::size_t i) {
+            if (i >= pageOf.size() || pageOf[i] == 0)
+                return false;
+            const std::vector<std::string> head = namesOf(pageOf[i]);
+            return !head.empty() && head.front() == now[i];
+        };
+        std::size_t i = 0, j = 0;
+        while (i < now.size()) {
+            if (j < was.size() && now[i] == was[j]) {
+                ++i, ++j;
+            } else if (titled(i) && now.size() - i > was.size() - j) {
+                ++i;   // a row the page got
+            } else if (titled(i) && j < was.size()) {
+                ++i, ++j;   // retitled
+            } else {
+                return false;
+            }
+        }
+        if (j != was.size())
+            return false;
+        const bool added = now.size() > was.size();
+        was = now;
+        return added;
     }
 
     GridViewBase* newWindow() {
@@ -339,6 +454,13 @@ protected:
         path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
              : k == Kind::Master   ? writeMaster(name + ".MST", rows)
                                    : writeTotals(name + ".TTL", rows);
+        openWindows();
+        if (k == Kind::Estimate)
+            makeScratch();
+    }
+    // The document at `path` opened in its windows; the model starts from its rows.
+    void openWindows() {
+        const Kind k = kind;
         grids.clear();
         places.clear();
         g = openGrid(path, kVisible);
@@ -357,8 +479,11 @@ protected:
         model.clear();
         for (int group = 1; group <= groups; ++group)
             model[group] = namesOf(group);
-        if (k == Kind::Estimate)
-            makeScratch();
+        sinceLeft.clear();
+        if (k == Kind::Totals) {
+            heldPairs.clear();
+            heldPairsNow(true);
+        }
     }
 
     ChildFrame* frameOf(GridViewBase* v) {
@@ -461,6 +586,16 @@ protected:
     void checkModel(int group, Change change, int cursorBefore) {
         const std::vector<std::string> now = namesOf(group);
         std::vector<std::string>& was = model[group];
+        // A summary row deleted by hand: its page, when a later page of its name has a row,
+        // gets a new one at once (the model does not follow that row by row).
+        if (kind == Kind::Totals && group == 1 && change == Change::Delete)
+            change = Change::Any;
+        if (kind == Kind::Totals && group == 1 &&
+            (change == Change::None || change == Change::Edit || change == Change::Append) &&
+            takeWhatPagesGive(was, now))
+            for (auto& [w, p] : places)
+                if (w != g && p.group == 1)
+                    p.gyou = 0;
         const int n = static_cast<int>(now.size()), m = static_cast<int>(was.size());
         auto show = [](const std::vector<std::string>& v) {
             std::string s;
@@ -707,7 +842,7 @@ protected:
                 typedAt.insert(p.gyou);
         if (store().CurKoumoku() == 1)
             typedAt.insert(store().CurGyou());
-        const std::vector<int> pageOf = oraclePairs(headings, summary);
+        const std::vector<int> pageOf = heldPairsNow(true);
         const int kei = lastTotal(summary);
         std::array<Decimal, 2> due{};   // 計: every paired page once, every other row as it holds
         for (int i = 0; i < static_cast<int>(summary.size()); ++i) {
@@ -723,6 +858,13 @@ protected:
             std::array<Decimal, 2> price = {t1, t2};
             if (page != 0) {
                 price = sums[page];
+                const std::string& head = pages[page].front();
+                if (!namedTotal(head) &&
+                    tellSum("summary title of page " + std::to_string(page),
+                            trimmed(G::raw(row, G::Hinmei)) == trimmed(G::raw(head, G::Hinmei)) && keyOf(row) == keyOf(head)))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] follows page " << page << " headed ["
+                                  << text::toUtf8(trimmed(G::raw(head, G::Hinmei))) << "] (key " << keyOf(head)
+                                  << "), not its title";
                 if (tellSum("summary price of page " + std::to_string(page), t1 == price[0] && t2 == price[1]))
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] takes " << t1.toString() << " / "
                                   << t2.toString() << " as unit prices, not the 小計 of page " << page << " "
@@ -1261,12 +1403,12 @@ protected:
     // with the page and no other; 項目移動 (F1) and 集計分類移動 (the right button on a text cell)
     // to a page or to a new last page; a page's heading retyped with a name of the set.
     Change pageCommand() {
-        switch (pick(6)) {
+        switch (pick(9)) {
         case 0: case 1: {
             GyouStore& d = store();
             const int page = d.CurKoumoku(), before = groups;
             std::vector<std::string> summary = rowsOf(1);
-            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : oraclePairs(headingsNow(), summary);
+            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : heldPairsNow(false);
             const Change change = itemCommand();
             if (groups < before) {
                 // The summary page lost the row paired with the page, or nothing.
@@ -1280,14 +1422,103 @@ protected:
                     ADD_FAILURE() << "項目削除 of page " << page << " left " << after.size() << " summary rows, not the "
                                   << summary.size() << " of before without the row paired with it";
             }
-            if (groups > before && pick(2) == 0)
-                return retypeHeading(true);
+            if (groups > before) {
+                // Now and then named as the page it was inserted before.
+                if (pick(2) == 0) {
+                    const std::vector<std::string> next = namesOf(page + 1);
+                    return retypeHeading(true, pick(2) == 0 && !next.empty() && !next.front().empty()
+                                                   ? text::toUtf8(next.front())
+                                                   : std::string());
+                }
+            }
             return change;
         }
         case 2: return movePage(false);
         case 3: return movePage(true);
+        case 5: return deleteHeading();
+        case 6: return summaryRowCommand();
+        case 7: return saveAndReopen();
         default: return retypeHeading(false);
         }
+    }
+    // F4 on the heading of the page shown.
+    Change deleteHeading() {
+        GyouStore& d = store();
+        if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+            return Change::None;
+        note("heading F4");
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        if (d.TopGyou() != 0)
+            return Change::Any;
+        click(*g, G::Hinmei, 1);
+        keyPress(VK_F4);
+        return Change::Any;
+    }
+    // On the summary page (項目移動 to it first): a row of a page's name inserted (F3 and the
+    // name typed) or a row deleted (F4), on any row between 分類集計 and 計 on the screen.
+    Change summaryRowCommand() {
+        GyouStore& d = store();
+        if (!IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+            return Change::None;
+        if (d.CurKoumoku() != 1) {
+            note("項目移動(1)");
+            hb().expectDialog([](headless::DialogDriver& dd) { dd.type(CSyuMoveDialog::kBun, "1").click(IDOK); },
+                              CSyuMoveDialog::kDialogId);
+            keyPress(VK_F1);
+            if (d.CurKoumoku() != 1)
+                return Change::Any;
+        }
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        const int last = std::min(g->m_VisibleGyou, d.GyouCount() - 1 - d.TopGyou());
+        if (d.TopGyou() != 0 || last < 2)
+            return Change::Any;
+        const int line = 2 + pick(last - 1);
+        click(*g, G::Hinmei, line);
+        if (pick(2) == 0) {
+            const std::string name = kPageNames[pick(3)];
+            note("summary F3(" + std::to_string(line) + "," + name + ")");
+            keyPress(VK_F3);
+            hb().sendText(*g, name);
+            hb().sendChar(*g, '\r');
+        } else {
+            note("summary F4(" + std::to_string(line) + ")");
+            keyPress(VK_F4);
+        }
+        return Change::Any;
+    }
+    // Saved, closed and opened again: after the pass printing runs, every figure of every page,
+    // every summary row and 計 is what it was when saved.
+    Change saveAndReopen() {
+        note("save and reopen");
+        saveNow();
+        std::map<int, std::vector<std::string>> before;
+        for (int page = 1; page <= groups; ++page)
+            before[page] = rowsOf(page);
+        const auto prompt = hb().onUnexpectedPrompt;
+        closeWithoutSaving();
+        hb().onUnexpectedPrompt = prompt;
+        openWindows();
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        key(*g, 'P', ModCtrl);
+        for (int page = 1; page <= groups; ++page) {
+            const std::vector<std::string> now = rowsOf(page);
+            const std::vector<std::string>& was = before[page];
+            bool same = now.size() == was.size();
+            std::size_t i = 0;
+            for (; same && i < now.size(); ++i)
+                for (int f : {G::Tanka1, G::Tanka2, G::Kingaku1, G::Kingaku2})
+                    same = same && trimmed(G::raw(now[i], f)) == trimmed(G::raw(was[i], f));
+            if (tellSum("figures after a reopen", same))
+                ADD_FAILURE() << "page " << page << " row " << i << " ["
+                              << text::toUtf8(i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Hinmei)) : "")
+                              << "] holds other figures after the file was saved and read back ("
+                              << (i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Kingaku1)) : "") << " for "
+                              << (i >= 1 && i <= was.size() ? trimmed(G::raw(was[i - 1], G::Kingaku1)) : "") << ")";
+        }
+        lastPages.clear();
+        lastPairs.clear();
+        lastTypedSums.clear();
+        return Change::Any;
     }
     // 項目移動 (F1) or 集計分類移動 (the right button on the cursor row's 品名): the dialog's
     // page typed, or double-clicked in its list, or the next free page typed (a new last page),
@@ -1341,11 +1572,13 @@ protected:
     // The heading of the page shown retyped: its 品名 cut and a name of the set typed, left with
     // Enter; now and then undone (元に戻す on the cell); on a new page, with an item typed into
     // the row after it.
-    Change retypeHeading(bool withItem) {
+    Change retypeHeading(bool withItem, std::string name = {}) {
         GyouStore& d = store();
         if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
             return Change::None;
-        const std::string name = kPageNames[pick(3)];
+        // Now and then only cut (a heading left blank).
+        if (name.empty())
+            name = !withItem && pick(8) == 0 ? std::string() : std::string(kPageNames[pick(3)]);
         const bool undo = !withItem && pick(4) == 0;
         note("heading(" + name + (undo ? ", undone)" : ")"));
         hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
@@ -1856,6 +2089,9 @@ protected:
                 cursorAtSave = store().CurGyou();
                 const bool afterLast = cursorAtSave > store().GyouCount();
                 saveNow();
+                // The save lays the summary rows of a name in the order of their pages.
+                if (kind == Kind::Totals)
+                    anyGroups.insert(1);
                 typeAfterSave = pick(2) == 0;
                 typeAfterLast = typeAfterSave && afterLast;
             } else if (std::exchange(typeAfterSave, false)) {
