@@ -297,14 +297,13 @@ protected:
     }
     // What pairs a row of the summary page with a page's heading: the master key in fields 35-36
     // where the row has one, else its 品名, a blank one too ("" for none: a summary row with
-    // neither a name, a key, a quantity nor a unit, as a blank row inserted there).
+    // neither a name nor a key, unless its unit is 式 as the conversion writes it).
     static std::string pairingMark(const std::string& row, bool summaryRow) {
         const std::string key = keyOf(row);
         if (!key.empty())
             return "key:" + key;
         const std::string name = trimmed(G::raw(row, G::Hinmei));
-        if (name.empty() && summaryRow && trimmed(G::raw(row, G::SekisanSuu1)).empty() &&
-            trimmed(G::raw(row, G::Tanni)).empty())
+        if (name.empty() && summaryRow && text::toUtf8(trimmed(G::raw(row, G::Tanni))) != "式")
             return std::string();
         return "name:" + name;
     }
@@ -1079,7 +1078,12 @@ protected:
             }
             ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
             const std::string row = padded(d.WorkGyouAt(d.CurGyou()));
-            ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
+            // A summary row that follows a page shows the page's title, whatever is typed there.
+            const bool titled = kind == Kind::Totals && d.CurKoumoku() == 1 &&
+                                (field == G::Hinmei || field == G::Kikaku) &&
+                                heldPairsNow(false)[static_cast<std::size_t>(d.CurGyou() - 1)] != 0;
+            if (!titled)
+                ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
         } else {

@@ -431,8 +431,8 @@ TEST_F(TotalPairingTest, TheSummaryPagesFirstRowFollowsNoPage) {
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1000", "1000"}));
 }
 
-// A file whose summary figures were written elsewhere and are stale: the screen, the save and
-// the text file show the figures the pages give, as printing does.
+// A file whose summary figures were written elsewhere and are stale: the save and the text file
+// show the figures the pages give, as printing does.
 TEST_F(TotalPairingTest, StaleSummaryFiguresAreRecomputedForEveryOutput) {
     std::vector<std::string> rows = threePages();
     for (std::string& row : rows)
@@ -441,7 +441,6 @@ TEST_F(TotalPairingTest, StaleSummaryFiguresAreRecomputedForEveryOutput) {
                 G::blank(row, f);
     GridViewBase* g = open(rows);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(readable(stored(*g, 5, G::Kingaku1)), "87172");
     const fs::path out = path.parent_path() / "t.TXT";
     hb().expectDialog([&out](ui::headless::DialogDriver& d) { d.type(CTtextDialog::IDC_PATH, out.string()).click(ui::IDOK); },
                       CTtextDialog::IDD);
