@@ -88,10 +88,15 @@ bool IsSummaryUnit(const std::string& row) {
            kiv::text::trimRightBlanks(R::raw(row, R::Tanni)) == sikiText();
 }
 
+void PutSummaryUnit(std::string& row) {
+    R::blank(row, R::Tanni);
+    putBytes(row, R::Tanni, sikiText());
+}
+
 void PutSummaryRowForm(std::string& row) {
     putWhole1(row, R::SekisanSuu1);
     putWhole1(row, R::SekisanSuu2);
-    putBytes(row, R::Tanni, sikiText());
+    PutSummaryUnit(row);
 }
 
 bool PutTotalQuantity(std::string& row, int field, const Decimal& value) {

@@ -35,6 +35,8 @@ bool PutTotalWhole(std::string& row, int field, const kiv::text::Decimal& value)
 
 // A summary row's own form, as the conversion writes it: quantity 1 on both tracks, unit 式.
 void PutSummaryRowForm(std::string& row);
+// The unit 式 alone.
+void PutSummaryUnit(std::string& row);
 // The row's unit is 式 (a summary row as the conversion makes it).
 bool IsSummaryUnit(const std::string& row);
 

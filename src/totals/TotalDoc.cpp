@@ -837,6 +837,12 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
                 retitled = true;
             }
         }
+        // A page without a title is found again by a blank row of the unit 式, as the conversion
+        // writes it.
+        if (!pairMarkOf(row, true)) {
+            PutSummaryUnit(row);
+            retitled = true;
+        }
     }
     return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
 }

@@ -414,19 +414,17 @@ protected:
             const std::vector<std::string> head = namesOf(pageOf[i]);
             return !head.empty() && head.front() == now[i];
         };
-        std::size_t i = 0, j = 0;
-        while (i < now.size()) {
-            if (j < was.size() && now[i] == was[j]) {
-                ++i, ++j;
-            } else if (titled(i) && now.size() - i > was.size() - j) {
-                ++i;   // a row the page got
-            } else if (titled(i) && j < was.size()) {
-                ++i, ++j;   // retitled
-            } else {
-                return false;
+        // `was` in `now` in order, every other row of `now` one the pages titled (a row a page got,
+        // or a row retitled): ok[i][j] when now[i..] can stand for was[j..].
+        const std::size_t n = now.size(), m = was.size();
+        std::vector<std::vector<char>> ok(n + 1, std::vector<char>(m + 1, 0));
+        ok[n][m] = 1;
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m + 1; j-- > 0;) {
+                const bool t = titled(i);
+                ok[i][j] = (j < m && (now[i] == was[j] || t) && ok[i + 1][j + 1]) || (t && ok[i + 1][j]);
             }
-        }
-        if (j != was.size())
+        if (!ok[0][0])
             return false;
         const bool added = now.size() > was.size();
         was = now;
@@ -1229,8 +1227,10 @@ protected:
             std::vector<std::string> rows = rowsOf(page);
             if (page == cursorPage && d.CurGyou() <= static_cast<int>(rows.size()))
                 rows[static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+            // A summary row that follows a page takes the page's sum, whatever its own price.
+            const std::vector<int> paired = page == 1 ? heldPairsNow(false) : std::vector<int>();
             for (std::size_t i = 0; i < rows.size(); ++i)
-                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun) {
+                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun && !(i < paired.size() && paired[i] != 0)) {
                     const Decimal p = G::toDecimal(rows[i], G::Tanka1);
                     if (p.toDouble() >= 1000000)
                         return Change::None;   // twice that no longer fits the column
@@ -1427,6 +1427,8 @@ protected:
                                   << summary.size() << " of before without the row paired with it";
             }
             if (groups > before) {
+                // The new page may have taken a row already (the pass after F5).
+                heldPairsNow(true);
                 // Now and then named as the page it was inserted before.
                 if (pick(2) == 0) {
                     const std::vector<std::string> next = namesOf(page + 1);
@@ -1590,6 +1592,9 @@ protected:
             return Change::Any;
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
+        // The heading left blank for a moment may have paired its page (the pass after the cut).
+        if (kind == Kind::Totals)
+            heldPairsNow(true);
         hb().sendText(*g, name);
         hb().sendChar(*g, '\r');
         if (undo) {
