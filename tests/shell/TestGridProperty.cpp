@@ -1412,19 +1412,28 @@ protected:
             GyouStore& d = store();
             const int page = d.CurKoumoku(), before = groups;
             std::vector<std::string> summary = rowsOf(1);
+            std::vector<RowId> summaryIds = idsOf(1);
             const std::vector<int> pageOf = page == 1 ? std::vector<int>() : heldPairsNow(false);
             const Change change = itemCommand();
             if (groups < before) {
-                // The summary page lost the row paired with the page, or nothing.
-                if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end())
+                // The summary page lost the row paired with the page, or nothing (the rows told
+                // by their identities: a title may follow a heading another window typed).
+                if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end()) {
                     summary.erase(summary.begin() + (it - pageOf.begin()));
-                const std::vector<std::string> after = rowsOf(1);
-                bool same = after.size() == summary.size();
-                for (std::size_t i = 0; same && i < after.size(); ++i)
-                    same = identityOf(after[i]) == identityOf(summary[i]);
-                if (tell("項目削除 of the summary row", same))
+                    summaryIds.erase(summaryIds.begin() + (it - pageOf.begin()));
+                }
+                const std::vector<RowId> after = idsOf(1);
+                if (tell("項目削除 of the summary row", after == summaryIds)) {
+                    std::string diff;
+                    for (std::size_t i = 0; i < after.size() && i < summaryIds.size(); ++i)
+                        if (after[i] != summaryIds[i]) {
+                            diff = " first at row " + std::to_string(i + 1) + " [" +
+                                   text::toUtf8(trimmed(G::raw(summary[i], G::Hinmei))) + "]";
+                            break;
+                        }
                     ADD_FAILURE() << "項目削除 of page " << page << " left " << after.size() << " summary rows, not the "
-                                  << summary.size() << " of before without the row paired with it";
+                                  << summaryIds.size() << " of before without the row paired with it" << diff;
+                }
             }
             if (groups > before) {
                 // The new page may have taken a row already (the pass after F5).
