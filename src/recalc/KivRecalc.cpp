@@ -348,6 +348,16 @@ void KivRecalc::RecalcGyou() {
 
     v.SavePosition5();
     std::string& row = v.m_EditGyou;
+    // A labour row whose trade has no price keeps its quantity and amounts as they are: nothing
+    // of the row is computed (the labour file was named when it was read).
+    if (LabourRowUnpriced(G::toInt(row, G::BunNo))) {
+        v.RestorePosition5();
+        m_Doc.m_NeedRecalc = 1;
+        v.m_CurField[0] = CKivView::m_LastField;
+        if (!inItem)
+            v.CalcFieldPos();
+        return;
+    }
     const bool counted = !IsTotalCode(G::toInt(row, G::BunNo));
     if (inItem && counted)
         ip->before = AmountsOf(r);
