@@ -331,6 +331,14 @@ void KivRecalc::RecalcGyou() {
     if (!m_Doc.InRecalc() && r >= 1 && r <= m_Doc.m_GyouCount)
         v.StoreGyou();
     GyouStore::RecalcScope recalc(m_Doc);
+    // Settings that cannot serve compute no row: what was typed is stored as typed, and every
+    // figure of the row stays as it was (said at open and in the status bar).
+    if (!m_Doc.SetteiUsable()) {
+        v.StoreGyou();
+        v.m_CurField[0] = CKivView::m_LastField;
+        v.CalcFieldPos();
+        return;
+    }
 
     // The composite unit price first: the amounts of the composite-price style take it.
     const char flag101 = firstChar(v.m_EditGyou, G::FukuHyouji);

@@ -147,6 +147,7 @@ TEST(Golden, TheFullMasterRecalculatedAndSavedKeepsEveryByte) {
         doc.m_Roumu = labourList(3);
         doc.m_SetteiValues.FukugouMarume = c.marume;
         doc.m_SetteiValues.SekisanYousiki = c.style;
+        doc.m_SetteiUsable = true;   // the values above stand for a settings file read whole
         view.RecalcAllGyou();
         const std::string after = savedDigest(doc, dir, "golden.MST");
         EXPECT_NE(after, kiv::test::sha256Hex(*kiv::files::readFile(source))) << "the recalculation changed nothing";

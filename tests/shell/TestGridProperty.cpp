@@ -1467,7 +1467,8 @@ protected:
             },
             CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
-        return b == IDCANCEL ? Change::None : Change::InsertTotal;
+        // Settings that name no total code: 合計入力 says so and adds no row.
+        return b == IDCANCEL || startState == Start::UnusableSettings ? Change::None : Change::InsertTotal;
     }
     void showGroup() {
         ChildFrame* f = frameOf(g);
@@ -1874,8 +1875,15 @@ protected:
         step = 0;
         // Pasting a text into a number cell is refused with a message: the one message the
         // actions may meet.
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("数値ではないので") == std::string::npos)
+        // With a start that cannot serve, every document that reads the file (the scratch
+        // estimate of the oracle too) names it, and a command that needs a computed row's code
+        // says that the settings lack it.
+        hb().onUnexpectedPrompt = [this](const std::string& what) {
+            const bool said = startState != Start::Good &&
+                              (what.find("労務単価が登録されていません") != std::string::npos ||
+                               what.find("計算行の演算分類が設定されていません") != std::string::npos ||
+                               what.find("の分類が設定されていないため") != std::string::npos);
+            if (what.find("数値ではないので") == std::string::npos && !said)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
