@@ -344,14 +344,14 @@ protected:
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
         std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
         if (k == Kind::Estimate && startState != Start::Good) {
-            // Each item's second row names labour line 8 and holds its composite: 12,000 + 0.3 x
-            // a labour price that the emptied list does not give.
+            // Every row names labour line 8 and holds its composite: its unit price + 0.3 x a
+            // labour price that the emptied list does not give.
             for (std::string& row : rows)
-                if (G::toInt(row, G::GyouNo) == 2) {
+                if (const int k = G::toInt(row, G::GyouNo); k >= 1) {
                     G::putNumber(row, G::Roumu1No, "8");
                     G::putNumber(row, G::Bukake1, "0.3");
-                    G::putNumber(row, G::FukugouTanka1, "19200");
-                    G::putNumber(row, G::Kingaku1, "38400");
+                    G::putNumber(row, G::FukugouTanka1, "7210");
+                    G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
                 }
             const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
             ASSERT_TRUE(files::writeFileAtomically(file, ""));
@@ -1140,7 +1140,9 @@ protected:
         // With settings that cannot serve, or a row naming a labour line the emptied list does
         // not price, OK says that the row cannot be priced and leaves it.
         const bool unpriced = startState == Start::UnusableSettings ||
-                              (startState == Start::UnusableLabour && G::toInt(padded(g->m_EditGyou), G::Roumu1No) >= 1);
+                              (startState == Start::UnusableLabour &&
+                               G::toInt(rowsOf(store().CurKoumoku())[static_cast<std::size_t>(store().CurGyou() - 1)],
+                                        G::Roumu1No) >= 1);
         hb().expectDialog(
             [this, ok, unpriced](headless::DialogDriver& d) {
                 if (ok && unpriced)
