@@ -331,6 +331,14 @@ void KivRecalc::RecalcGyou() {
     if (!m_Doc.InRecalc() && r >= 1 && r <= m_Doc.m_GyouCount)
         v.StoreGyou();
     GyouStore::RecalcScope recalc(m_Doc);
+    // Settings that cannot serve compute no row: what was typed is stored as typed, and every
+    // figure of the row stays as it was (said at open and in the status bar).
+    if (!m_Doc.SetteiUsable()) {
+        v.StoreGyou();
+        v.m_CurField[0] = CKivView::m_LastField;
+        v.CalcFieldPos();
+        return;
+    }
 
     // The composite unit price first: the amounts of the composite-price style take it.
     const char flag101 = firstChar(v.m_EditGyou, G::FukuHyouji);
@@ -348,6 +356,16 @@ void KivRecalc::RecalcGyou() {
 
     v.SavePosition5();
     std::string& row = v.m_EditGyou;
+    // A labour row whose trade has no price keeps its quantity and amounts as they are: nothing
+    // of the row is computed (the labour file was named when it was read).
+    if (LabourRowUnpriced(G::toInt(row, G::BunNo))) {
+        v.RestorePosition5();
+        m_Doc.m_NeedRecalc = 1;
+        v.m_CurField[0] = CKivView::m_LastField;
+        if (!inItem)
+            v.CalcFieldPos();
+        return;
+    }
     const bool counted = !IsTotalCode(G::toInt(row, G::BunNo));
     if (inItem && counted)
         ip->before = AmountsOf(r);

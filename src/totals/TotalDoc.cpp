@@ -80,6 +80,8 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
     // The labour prices and the settings are read each on its own; a missing settings file
     // leaves a blank record whose codes match no row.
     ReferenceRecords r = loadRoumuSetteiRecords(m_Mode);
+    // A file that cannot serve the totals is named once, as the estimate names it.
+    noteUnusableRecords(r, kTotalsKeptLabourMessage, kTotalsRefusedConversionMessage);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_Roumu = std::move(r.roumu);
@@ -307,6 +309,12 @@ bool CTotalDoc::ConvertEstimateFile(const std::string& estimatePath, const std::
             return false;
         }
 
+    // Settings that name no computed row cannot tell the estimate's totals, expenses and tax from
+    // its priced rows: pages made from them would lack those amounts. Nothing is made.
+    if (!m_SetteiPath.empty() && !m_SetteiValues.namesComputedRows()) {
+        KivMessage(m_SetteiPath.string() + "には使える計算行の設定がありません。\n" + kTotalsRefusedConversionMessage);
+        return false;
+    }
     TotalConvertResult result = ConvertToTotals(master.rows, estimate.rows, m_SetteiValues);
     // Every number that did not fit its column is named once, together.
     if (!result.messages.empty()) {

@@ -128,6 +128,13 @@ protected:
     static constexpr int kOutsideFirst = 310, kOutsideLength = 5;
 
     Kind kind = Kind::Estimate;
+    // The reference files the estimate opens with: the starter's, or a labour list emptied (it
+    // prices no labour line), or settings emptied (they name no computed row).
+    enum class Start { Good, UnusableLabour, UnusableSettings };
+    Start startState = Start::Good;
+    // With a start that cannot serve, the figures of each row present at the start, by its
+    // identity: what the oracle holds them to.
+    std::map<GyouStore::RowId, std::string> startFigures;
     int groups = 3;
     std::mt19937 rng;
     std::vector<GridViewBase*> grids;   // the windows on the document
@@ -447,13 +454,33 @@ protected:
         kind = k;
         groups = 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
-        const std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        if (k == Kind::Estimate && startState != Start::Good) {
+            // Every row names labour line 8 and holds its composite: its unit price + 0.3 x a
+            // labour price that the emptied list does not give.
+            for (std::string& row : rows)
+                if (const int k = G::toInt(row, G::GyouNo); k >= 1) {
+                    G::putNumber(row, G::Roumu1No, "8");
+                    G::putNumber(row, G::Bukake1, "0.3");
+                    G::putNumber(row, G::FukugouTanka1, "7210");
+                    G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
+                }
+            const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
+            ASSERT_TRUE(files::writeFileAtomically(file, ""));
+            hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
+                                                                           : "計算行の演算分類が設定されていません");
+        }
         path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
              : k == Kind::Master   ? writeMaster(name + ".MST", rows)
                                    : writeTotals(name + ".TTL", rows);
         openWindows();
         if (k == Kind::Estimate)
             makeScratch();
+        startFigures.clear();
+        if (startState != Start::Good)
+            for (int group = 1; group <= groups; ++group)
+                for (const auto& [id, row] : rowsWithIds(group))
+                    startFigures[id] = row;
     }
     // The document at `path` opened in its windows; the model starts from its rows.
     void openWindows() {
@@ -481,6 +508,51 @@ protected:
             heldPairs.clear();
             heldPairsNow(true);
         }
+    }
+
+    // A group's rows as the store holds them, each with its identity.
+    std::vector<std::pair<GyouStore::RowId, std::string>> rowsWithIds(int group) {
+        GyouStore& d = store();
+        std::vector<std::pair<GyouStore::RowId, std::string>> out;
+        if (group == d.CurKoumoku()) {
+            for (int k = 1; k <= d.GyouCount(); ++k)
+                out.emplace_back(d.WorkRowId(k), padded(d.WorkGyouAt(k)));
+        } else {
+            for (int slot : d.KoumokuSlots(group))
+                out.emplace_back(d.PoolRowId(slot), padded(d.PoolGyou(slot)));
+        }
+        return out;
+    }
+
+    // The oracle of a start that cannot serve, a rule of its own: no action types into a
+    // quantity's result, a composite or an amount (the actions type 品名, 拾出数量 and the unit
+    // prices), so with settings that name no computed row none of those figures of a row present
+    // at the start ever changes; with a labour list that prices no line, the composite of a row
+    // that names a labour line never does.
+    void checkKeptFigures() {
+        if (startState == Start::Good)
+            return;
+        const std::vector<int> fields = startState == Start::UnusableSettings
+                                            ? std::vector<int>{G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1,
+                                                               G::FukugouTanka2, G::Kingaku1, G::Kingaku2}
+                                            : std::vector<int>{G::FukugouTanka1, G::FukugouTanka2};
+        for (int group = 1; group <= groups; ++group)
+            for (const auto& [id, row] : rowsWithIds(group)) {
+                const auto was = startFigures.find(id);
+                if (was == startFigures.end())
+                    continue;
+                if (startState == Start::UnusableLabour && G::toInt(was->second, G::Roumu1No) < 1)
+                    continue;
+                for (int f : fields)
+                    if (tell("kept figure " + std::to_string(f),
+                             trimmed(G::raw(row, f)) == trimmed(G::raw(was->second, f)))) {
+                        ADD_FAILURE() << "field " << f << " of row [" << text::toUtf8(trimmed(G::raw(row, G::Hinmei)))
+                                      << "] of group " << group << " holds [" << trimmed(G::raw(row, f))
+                                      << "], no action typed it and it held [" << trimmed(G::raw(was->second, f))
+                                      << "] at the start, with a reference file that cannot serve";
+                        return;
+                    }
+            }
     }
 
     ChildFrame* frameOf(GridViewBase* v) {
@@ -1209,7 +1281,19 @@ protected:
         const bool ok = pick(2);
         note(ok ? "detail(OK)" : "detail(cancel)");
         const std::size_t pending = hb().pendingAnswers();
-        hb().expectDialog([ok](headless::DialogDriver& d) { d.click(ok ? IDOK : IDCANCEL); }, res::IDD_KIVDIALOG);
+        // With settings that cannot serve, or a row naming a labour line the emptied list does
+        // not price, OK says that the row cannot be priced and leaves it.
+        const bool unpriced = startState == Start::UnusableSettings ||
+                              (startState == Start::UnusableLabour &&
+                               G::toInt(rowsOf(store().CurKoumoku())[static_cast<std::size_t>(store().CurGyou() - 1)],
+                                        G::Roumu1No) >= 1);
+        hb().expectDialog(
+            [this, ok, unpriced](headless::DialogDriver& d) {
+                if (ok && unpriced)
+                    hb().expectMessageBox(IDOK, "計算できません");
+                d.click(ok ? IDOK : IDCANCEL);
+            },
+            res::IDD_KIVDIALOG);
         command(*g, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
         return Change::Edit;
@@ -1636,7 +1720,8 @@ protected:
             },
             CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
-        return b == IDCANCEL ? Change::None : Change::InsertTotal;
+        // Settings that name no total code: 合計入力 says so and adds no row.
+        return b == IDCANCEL || startState == Start::UnusableSettings ? Change::None : Change::InsertTotal;
     }
     void showGroup() {
         ChildFrame* f = frameOf(g);
@@ -2043,8 +2128,15 @@ protected:
         step = 0;
         // Pasting a text into a number cell is refused with a message: the one message the
         // actions may meet.
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("数値ではないので") == std::string::npos)
+        // With a start that cannot serve, every document that reads the file (the scratch
+        // estimate of the oracle too) names it, and a command that needs a computed row's code
+        // says that the settings lack it.
+        hb().onUnexpectedPrompt = [this](const std::string& what) {
+            const bool said = startState != Start::Good &&
+                              (what.find("労務単価が登録されていません") != std::string::npos ||
+                               what.find("計算行の演算分類が設定されていません") != std::string::npos ||
+                               what.find("の分類が設定されていないため") != std::string::npos);
+            if (what.find("数値ではないので") == std::string::npos && !said)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
@@ -2167,6 +2259,7 @@ protected:
                 checkTotals(group, cursor);
             else if (kind == Kind::Estimate)
                 checkRecalc();
+            checkKeptFigures();
             wrongBefore = wrongNow;
             // The estimate's computed columns are left out: after a one-row scroll the headless
             // recorder still shows them where they were drawn before, a repaint included, and
@@ -2505,6 +2598,18 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+// The same actions on an estimate opened with a labour list or settings that cannot serve: no
+// figure the actions did not type changes.
+TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithAnUnusableLabourListKeepItsComposites) {
+    ASSERT_EQ(start("1"), 0);
+    startState = Start::UnusableLabour;
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithUnusableSettingsKeepEveryFigure) {
+    ASSERT_EQ(start("1"), 0);
+    startState = Start::UnusableSettings;
     run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
