@@ -232,7 +232,9 @@ void GridViewBase::StoreTypedAsEnter(bool plainStore) {
         return;
     GyouRecord::fitLength(m_EditGyou);
     if (plainStore || m_FieldPos.IsText == 1 || d->CurrentGyouStartsWith(m_EditGyou)) {
+        const bool plain = std::exchange(m_PlainStore, plainStore);
         StoreGyou();
+        m_PlainStore = plain;
         return;
     }
     // The typing under way survives the recalculation, which measures the cell anew.

@@ -411,30 +411,50 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
 }
 
 // A master category whose row g is priced g × 100: 77 typed into 品10's 単価 (1,000), or 品3's 300
-// pasted over it, and the cell left by each way that does not itself recalculate the row: the
-// row's 複合単価 follows its 単価 at once, as after Enter, wherever the row now stands.
+// pasted over it, and the cell left by each way that does not itself recalculate the row, a click
+// on something that is no cell to type into among them: the row's 複合単価 follows its 単価 at
+// once, as after Enter, wherever the row now stands, and the file saved then (Ctrl+S, or closing
+// with はい) holds the two together. The same for a price typed into the row after the last,
+// which the typing makes the category's next row.
 TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, Cleared };
+    enum class Way {
+        ClickOnText, ClickOnNumber, ClickOnBunColumn, ClickOnNoColumn, ClickOnOwnComposite, ClickOnComposite,
+        ClickOnCaption, ClickOnEmptyArea, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, CutUndone,
+        Cleared
+    };
     const struct {
         Way way;
         const char* name;
         int gyou;   // where 品10 stands after it
         int price;  // what its 単価 holds
+        bool close = false;   // saved by closing with はい, else by Ctrl+S
+        bool afterLast = false;   // typed into the row after the last, which becomes 品19
     } ways[] = {{Way::ClickOnText, "click on another row's 品名", 10, 77},
                 {Way::ClickOnNumber, "click on another row's 単価", 10, 77},
+                {Way::ClickOnBunColumn, "click on another row's 分類", 10, 77},
+                {Way::ClickOnNoColumn, "click on its own ＮＯ", 10, 77},
+                {Way::ClickOnOwnComposite, "click on its own 複合単価", 10, 77},
+                {Way::ClickOnComposite, "click on another row's 複合単価", 10, 77},
+                {Way::ClickOnCaption, "click on the caption line", 10, 77},
+                {Way::ClickOnEmptyArea, "click on the grid's empty area", 10, 77},
+                {Way::ClickOnCaption, "click on the caption line, closed with はい", 10, 77, true},
+                {Way::ClickOnComposite, "after the last: click on another row's 複合単価", kRows + 1, 77, false, true},
+                {Way::ClickOnText, "after the last: click on another row's 品名", kRows + 1, 77, false, true},
                 {Way::Wheel, "wheel", 10, 77},
                 {Way::ScrollArrow, "scroll bar", 10, 77},
                 {Way::Insert, "F3", 11, 77},
                 {Way::InsertUndone, "F3, Ctrl+Z", 10, 77},
                 {Way::DeleteUndone, "F4, Ctrl+Z", 10, 77},
                 {Way::Paste, "Ctrl+V of 品3's 300", 10, 300},
+                {Way::CutUndone, "Ctrl+X, Ctrl+Z", 10, 77},
                 {Way::Cleared, "Delete (stored at once), then a click", 10, 0}};
     std::vector<std::string> rows;
     for (int g = 1; g <= kRows; ++g)
         rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
                                        {G::Tanni, "個"},
-                                       {G::Tanka1, std::to_string(100 * g)}}));
+                                       {G::Tanka1, std::to_string(100 * g)},
+                                       {G::FukugouTanka1, std::to_string(100 * g)}}));
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -442,8 +462,23 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
         GridViewBase* g = openGrid(path, kRows);
         ASSERT_NE(g, nullptr);
         const GyouStore& d = *g->Store();
-        click(*g, G::Tanka1, 10);
-        ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        // A point of the grid that is no cell to type into, on screen row `line`.
+        auto clickAt = [&](int field, int line) {
+            const FieldPos p = fieldAt(*g, field, line);
+            hb().sendClick(*g, {p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2});
+        };
+        const std::string name = w.afterLast ? "" : "品10";
+        if (w.afterLast) {
+            // Down from 品18 on the last screen row: the empty row after it, which the typing
+            // makes a row.
+            click(*g, G::Tanka1, kRows);
+            key(*g, VK_DOWN);
+            ASSERT_EQ(d.CurGyou(), kRows + 1);
+            ASSERT_EQ(d.GyouCount(), kRows);
+        } else {
+            click(*g, G::Tanka1, 10);
+            ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        }
         if (w.way == Way::Paste) {
             click(*g, G::Tanka1, 3);
             key(*g, 'C', ModCtrl);
@@ -453,9 +488,21 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
         } else {
             type(*g, "77");
         }
+        // Screen rows of another row and of the row typed into.
+        const int other = w.afterLast ? kRows - 6 : 12, own = w.afterLast ? kRows : 10;
         switch (w.way) {
-        case Way::ClickOnText: click(*g, G::Hinmei, 12); break;
-        case Way::ClickOnNumber: click(*g, G::Tanka1, 12); break;
+        case Way::ClickOnText: click(*g, G::Hinmei, other); break;
+        case Way::ClickOnNumber: click(*g, G::Tanka1, other); break;
+        case Way::ClickOnBunColumn: clickAt(G::KoumokuNo, other); break;
+        case Way::ClickOnNoColumn: clickAt(G::GyouNo, own); break;
+        case Way::ClickOnOwnComposite: clickAt(G::FukugouTanka1, own); break;
+        case Way::ClickOnComposite: clickAt(G::FukugouTanka2, other); break;
+        case Way::ClickOnCaption:
+            hb().sendClick(*g, {fieldAt(*g, G::Tanka1, 1).X0 * kCharWidth + 2, kLineHeight / 2});
+            break;
+        case Way::ClickOnEmptyArea:
+            hb().sendClick(*g, {1300, fieldAt(*g, G::Tanka1, other).Line * kLineHeight + kLineHeight / 2});
+            break;
         case Way::Wheel: hb().sendWheel(*g, -120); break;
         case Way::ScrollArrow: hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); break;
         case Way::Insert: key(*g, VK_F3); break;
@@ -468,13 +515,32 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
             key(*g, 'Z', ModCtrl);
             break;
         case Way::Paste: key(*g, 'V', ModCtrl); break;
+        case Way::CutUndone:
+            key(*g, 'X', ModCtrl);
+            EXPECT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "") << "computed at once after the cut";
+            key(*g, 'Z', ModCtrl);
+            break;
         case Way::Cleared: click(*g, G::Hinmei, 12); break;
         }
-        const std::string row = d.WorkGyouAt(w.gyou);
         const std::string price = w.price ? std::to_string(w.price) : "";
-        EXPECT_EQ(hinmei(row), "品10");
-        EXPECT_EQ(number(row, G::Tanka1), price);
-        EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
+        if (!w.close) {
+            const std::string row = d.WorkGyouAt(w.gyou);
+            EXPECT_EQ(hinmei(row), name);
+            EXPECT_EQ(number(row, G::Tanka1), price);
+            EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
+            save(*g);
+        } else {
+            hb().expectMessageBox(IDYES, "変更を保存しますか");
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+            EXPECT_TRUE(documents().empty());
+        }
+        const auto saved = keyedRows(ReadMstFile(files::readFile(path).value_or("")).rows);
+        ASSERT_TRUE(saved.count({1, w.gyou}));
+        const std::string& row = saved.at({1, w.gyou});
+        EXPECT_EQ(hinmei(row), name);
+        EXPECT_EQ(number(row, G::Tanka1), price) << "as saved";
+        EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価 as saved";
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         hb().sendCommand(cmd::FileClose);
