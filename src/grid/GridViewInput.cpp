@@ -100,6 +100,7 @@ bool GridViewBase::TypeNumericChar() {
     OnNumberTyped();
     if (typed == '.')
         m_PointTyped = 1;
+    NoteNumberEdited();
     return true;
 }
 
@@ -187,6 +188,7 @@ void GridViewBase::onChar(unsigned ch, int repeat, unsigned flags) {
                 m_TypedCount = 0;
                 m_PointTyped = 0;
                 m_FieldFull = 0;
+                NoteNumberEdited();
                 DrawCurField();
             }
             break;
@@ -321,6 +323,7 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             ClearField();
             m_TypedCount = 0;
             m_PointTyped = 0;
+            NoteNumberEdited();
             DrawCurField();
             OnNumberCellCleared();
         } else {

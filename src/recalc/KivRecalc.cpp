@@ -427,6 +427,9 @@ void KivRecalc::RecalcGyou() {
     v.RestorePosition5();
 
     bool acted = false;
+    // The unit prices the row was priced with: a calculator that writes the row's own unit price
+    // (a heading row takes a later item's total) leaves its composite price behind it.
+    const std::string priced = std::string(G::raw(row, G::Tanka1)) + std::string(G::raw(row, G::Tanka2));
     {
         // What the calculators read of the rows below this one, the pass has not reached yet.
         const int outer = inItem ? std::exchange(ip->reader, r) : 0;
@@ -434,6 +437,9 @@ void KivRecalc::RecalcGyou() {
         if (inItem)
             ip->reader = outer;
     }
+    if (inItem && acted &&
+        std::string(G::raw(m_Doc.WorkGyouAt(r), G::Tanka1)) + std::string(G::raw(m_Doc.WorkGyouAt(r), G::Tanka2)) != priced)
+        ip->ownPriceChanged = true;
     if (inItem && acted)
         RefreshPassRow(r);
     if (inItem) {
@@ -726,8 +732,9 @@ void KivRecalc::RecalcKoumoku() {
             changed.push_back(c.gyou);
     SettledRows();   // the rows the pass stored with other bytes are not settled
     // The silent second pass is needed when a row was read by a calculator above it before the
-    // pass changed it there (a rewrite of the whole pool loses the list: taken as changed).
-    Memo().settle = ip.amountsChangedBelow || d.m_RewriteCount != rewritesBefore ||
+    // pass changed it there, or when a row's calculator changed the unit price its composite was
+    // priced with (a rewrite of the whole pool loses the list: taken as changed).
+    Memo().settle = ip.amountsChangedBelow || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
                     std::any_of(changed.begin(), changed.end(), [&](int g) { return g > ip.rowsReadBelow; });
     if (asStored && KeptEveryByte(changed)) {
         // The rows are what they were: the estimate is in the state its count named before.

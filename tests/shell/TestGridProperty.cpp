@@ -75,6 +75,7 @@
 #include "grid/GridCell.h"
 #include "grid/KivView.h"
 #include "grid/TankaDialogs.h"
+#include "master/MstDoc.h"
 #include "recalc/KivRecalc.h"
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
@@ -188,6 +189,10 @@ protected:
                                                    {G::SekisanSuu1, std::to_string(k)},
                                                    {G::Tanka1, "10"},
                                                    {G::Kingaku1, std::to_string(10 * k)}}));
+        // A master row's composite price as its unit price makes it.
+        if (kind == Kind::Master)
+            for (std::string& row : rows)
+                G::putNumber(row, G::FukugouTanka1, "10");
         return rows;
     }
     // The page names of the totals: a small set, so that pages share names; a keyed heading of a
@@ -1053,6 +1058,36 @@ protected:
         }
     }
 
+    // A master row priced by its unit prices alone (no rates, no labour, no material lines, as
+    // the actions leave every row) has each unit price as its composite price in whole yen: in
+    // the composite rounding mode 3 the price rounded to hundredths, then to yen; in the others
+    // rounded to tenths and the tenths dropped; blank for none. Every row the master holds, the
+    // one being typed into as it was last stored.
+    static std::string masterComposite(const std::string& row, int track, int mode) {
+        const Decimal price = G::toDecimal(row, G::Tanka1 + track);
+        const Decimal yen = mode == 3 ? price.rounded(2).rounded(0) : price.rounded(1).truncated(0);
+        return yen.isZero() ? "" : yen.toString();
+    }
+    void checkMasterPrices() {
+        const auto* master = dynamic_cast<const MstDoc*>(&store());
+        if (!master)
+            return;
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> rows = rowsOf(group);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (int t = 0; t < 2; ++t) {
+                    const std::string want = masterComposite(rows[i], t, master->FukugouMarume());
+                    const std::string have(text::trimBlanks(G::raw(rows[i], G::FukugouTanka1 + t)));
+                    const std::string field = std::to_string(G::FukugouTanka1 + t);
+                    if (tellSum("composite of group " + std::to_string(group), have == want))
+                        ADD_FAILURE() << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei)))
+                                      << "] of category " << group << " holds 単価 ["
+                                      << text::trimBlanks(G::raw(rows[i], G::Tanka1 + t)) << "] beside field " << field
+                                      << " 複合単価 [" << have << "], its unit price makes [" << want << "]";
+                }
+        }
+    }
+
     void checkSaved() {
         const std::string bytes = files::readFile(path).value_or("");
         std::vector<std::string> rows;
@@ -1182,7 +1217,9 @@ protected:
         for (char c : number)
             hb().sendChar(*g, static_cast<unsigned char>(c));
         std::string how;
-        switch (pick(7)) {
+        // (The master also by a click on something that takes no input.)
+        switch (pick(kind == Kind::Master ? 8 : 7)) {
+        case 7: how = clickOnNoCell(); break;
         case 0: how = "Enter"; hb().sendChar(*g, '\r'); break;
         case 1: {
             // A text cell of another row that holds one.
@@ -1215,6 +1252,41 @@ protected:
         }
         note("number(" + std::to_string(field) + "," + number + ")+" + how);
         return Change::Edit;
+    }
+    // A click on a point of the grid that is no cell to type into: the row number column, a
+    // computed cell (複合単価), the caption line, the empty area right of the columns.
+    std::string clickOnNoCell() {
+        const int line = 1 + pick(g->m_VisibleGyou);
+        auto at = [&](int field) {
+            const FieldPos p = fieldAt(*g, field, line);
+            return Point{p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2};
+        };
+        Point p;
+        std::string how;
+        switch (pick(4)) {
+        case 0: {
+            const int f = pick(2) ? G::KoumokuNo : G::GyouNo;
+            p = at(f);
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            break;
+        }
+        case 1: {
+            const int f = pick(2) ? G::FukugouTanka1 : G::FukugouTanka2;
+            p = at(f);
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            break;
+        }
+        case 2:
+            p = {at(G::Tanka1).x, kLineHeight / 2};
+            how = "click(caption)";
+            break;
+        default:
+            p = {g->clientRect().right - 4, at(G::Tanka1).y};
+            how = "click(right of the columns," + std::to_string(line) + ")";
+            break;
+        }
+        hb().sendClick(*g, p);
+        return how;
     }
     // The row a command leaves in the store for the cursor row: the typed one when it is typed
     // into.
@@ -2259,6 +2331,8 @@ protected:
                 checkTotals(group, cursor);
             else if (kind == Kind::Estimate)
                 checkRecalc();
+            else
+                checkMasterPrices();
             checkKeptFigures();
             wrongBefore = wrongNow;
             // The estimate's computed columns are left out: after a one-row scroll the headless
