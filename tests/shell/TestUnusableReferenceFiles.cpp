@@ -11,8 +11,11 @@
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiDialog.h"
 #include "estimate/SetteiFile.h"
+#include "export/TextDialog.h"
+#include "print/InsatuDialog.h"
 #include "estimate/RoumuDialog.h"
 #include "estimate/RoumufileDialog.h"
+#include "grid/GoukeiDialog.h"
 #include "grid/KivViewLinks.h"
 #include "pricing/KivDialog.h"
 #include "resources/KivDialogResources.h"
@@ -48,6 +51,7 @@ void expectSameEstimate(const fs::path& file, const std::string& want) {
     const KivFileContent a = ReadKivFile(have), b = ReadKivFile(want);
     if (a.rows.size() != b.rows.size()) {
         ADD_FAILURE() << file << " holds " << a.rows.size() << " rows, not " << b.rows.size();
+
         return;
     }
     for (std::size_t i = 0; i < a.rows.size(); ++i)
@@ -535,6 +539,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
     files_.push_back({"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei)});
     files_.push_back({"settings cut", settei, goodSettei.substr(0, 1000), settei.string() + kDamaged});
 
+    bool settingsCase = false;
     const std::vector<std::pair<const char*, std::function<void(GridViewBase&)>>> commands = {
         {"Enter on every row",
          [&](GridViewBase& g) {
@@ -563,10 +568,52 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
              hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CRoumufileDialog::kDialogId);
              command(g, ID_ROUMU_FILE);
          }},
+        // Under the last row (a total that changes no row's scope): the estimate as the good
+        // files leave it with that row (refused where the settings name no total code).
+        {"合計入力 小計",
+         [&](GridViewBase& g) {
+             click(g, G::Hinmei, static_cast<int>(rows.size()));
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CGoukeiDialog::kDialogId);
+             if (settingsCase)
+                 hb().expectMessageBox(IDOK, "分類が設定されていない");
+             command(g, ID_GOUKEI_INPUT);
+             EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
+         }},
+        {"印刷",
+         [&](GridViewBase&) {
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CInsatuDialog::IDD);
+             hb().expectPrintDialog([](kiv::print::PrintSettings&) { return true; });
+             const std::size_t jobs = hb().printJobs().size();
+             hb().sendCommand(cmd::FilePrint);
+             hb().processPending();
+             EXPECT_EQ(hb().printJobs().size(), jobs + 1);
+         }},
+        {"テキストファイル出力",
+         [&](GridViewBase& g) {
+             const std::string out = (data / "light.txt").string();
+             hb().expectDialog(
+                 [out](headless::DialogDriver& d) { d.type(CTextDialog::IDC_PATH, out).click(IDOK); }, CTextDialog::IDD);
+             command(g, ID_TEXT_OUT);
+             EXPECT_TRUE(fs::exists(out));
+         }},
     };
+    // 合計入力 adds a row: what it leaves with the good files is the figure to keep.
+    std::string withTotal;
+    {
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        GridViewBase* grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        commands[4].second(*grid);
+        save(*grid);
+        withTotal = files::readFile(job).value_or("");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        ASSERT_NE(withTotal, computed);
+    }
     for (const File& f : files_)
         for (const auto& [name, run] : commands) {
             SCOPED_TRACE(f.name + ": " + name);
+            settingsCase = f.file == settei;
             ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
             ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
             ASSERT_TRUE(files::writeFileAtomically(f.file, f.bytes));
@@ -577,7 +624,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
             run(*grid);
             EXPECT_EQ(hb().pendingAnswers(), 0u);
             save(*grid);
-            expectSameEstimate(job, computed);
+            expectSameEstimate(job, std::string(name) == commands[4].first && !settingsCase ? withTotal : computed);
             hb().sendCommand(cmd::FileClose);
             hb().processPending();
             if (HasFatalFailure())
