@@ -377,7 +377,7 @@ TEST_F(UnusableLabourFileTest, ALabourFileChosenDuringWorkIsJudgedAsAtOpen) {
 
 // The master opened with a labour file or a settings file that cannot serve names the file once;
 // a price typed into a labour row and entered opens no 詳細 by itself and leaves the composite the
-// file holds (10,000 + 電工 24,000 × 0.5), and Ctrl+S saves it.
+// file holds (10,000 + 電工 24,000 × 0.5), and Ctrl+S saves it; 詳細's OK keeps the row too.
 TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsComposites) {
     const std::string goodRoumu = goodLabourBytes();
     const fs::path settei = setteiFile("1");
@@ -429,6 +429,19 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         EXPECT_EQ(number(rows[0], G::Tanka1), "11000");
         EXPECT_EQ(number(rows[0], G::FukugouTanka1), "22000");
         EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // 詳細 left with OK and nothing changed: said it cannot price, the row kept.
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectMessageBox(IDOK, "計算できません");
+                d.click(IDOK);
+            },
+            res::IDD_KIVDIALOG);
+        command(*grid, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterDetail = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterDetail.size(), 1u);
+        EXPECT_EQ(afterDetail[0], rows[0]);
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
         if (HasFatalFailure())
