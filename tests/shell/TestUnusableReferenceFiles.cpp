@@ -16,6 +16,7 @@
 #include "estimate/RoumuDialog.h"
 #include "estimate/RoumufileDialog.h"
 #include "grid/GoukeiDialog.h"
+#include "master/MstDialogs.h"
 #include "grid/KivViewLinks.h"
 #include "pricing/KivDialog.h"
 #include "resources/KivDialogResources.h"
@@ -442,6 +443,18 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         const std::vector<std::string> afterDetail = ReadMstFile(files::readFile(master).value_or("")).rows;
         ASSERT_EQ(afterDetail.size(), 1u);
         EXPECT_EQ(afterDetail[0], rows[0]);
+        // 単価変換 at rate 1 prices the row again through the same lookup: nothing changes.
+        // (The master's one category is offered at once.)
+        hb().expectMessageBox(IDCANCEL, "分類毎に単価を変換、削除します。");
+        hb().expectDialog([](headless::DialogDriver& d) { d.type(CMtankaHenkanDialog::kKakeritu, "1").click(IDOK); },
+                          CMtankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "実行すると元には戻りません。");
+        command(*grid, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterHenkan = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterHenkan.size(), 1u);
+        EXPECT_EQ(afterHenkan[0], rows[0]);
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
         if (HasFatalFailure())
