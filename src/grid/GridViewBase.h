@@ -275,6 +275,9 @@ public:
     std::string m_TypeBuf;
     int m_TypedCount = 0;
     int m_PointTyped = 0;
+    // Backspace or Delete changed the cursor row and left it to be stored when the cursor leaves
+    // it (StoresAfterDelete off): until then the row buffer, not the store, holds the row.
+    bool m_RowUnstored = false;
     int m_FieldFull = 0;
     int m_IsDbcs = 0;
     std::string m_FieldCopyBuf = std::string(kFieldBufLength, ' ');

@@ -173,6 +173,8 @@ void GridViewBase::onChar(unsigned ch, int repeat, unsigned flags) {
                 DrawCurField();
                 if (m_Desc.StoresAfterDelete && d->CurGyou() <= d->GyouCount())
                     StoreGyou();
+                else
+                    m_RowUnstored = true;
             }
             break;
         case 9:
@@ -332,6 +334,8 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
         }
         if (m_Desc.StoresAfterDelete && d->CurGyou() <= d->GyouCount())
             StoreGyou();
+        else
+            m_RowUnstored = true;
         break;
     default:
         if (plain && vk >= VK_F1 && vk <= VK_F12)

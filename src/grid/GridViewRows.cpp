@@ -31,6 +31,7 @@ void GridViewBase::RestorePosition(int slot) {
 }
 
 void GridViewBase::LoadGyou() {
+    m_RowUnstored = false;
     if (GyouStore* d = Store())
         d->GetCurrentGyou(m_EditGyou);
     GyouRecord::fitLength(m_EditGyou);
@@ -40,6 +41,7 @@ void GridViewBase::StoreGyou() {
     GyouStore* d = Store();
     if (!d)
         return;
+    m_RowUnstored = false;
     GyouRecord::fitLength(m_EditGyou);
     // Storing a row as it stands is no change: a document only opened and looked at closes
     // without the save question. The row is compared as LoadGyou gives it, so a work row never

@@ -11,8 +11,12 @@
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiDialog.h"
 #include "estimate/SetteiFile.h"
+#include "export/TextDialog.h"
+#include "print/InsatuDialog.h"
 #include "estimate/RoumuDialog.h"
 #include "estimate/RoumufileDialog.h"
+#include "grid/GoukeiDialog.h"
+#include "master/MstDialogs.h"
 #include "grid/KivViewLinks.h"
 #include "pricing/KivDialog.h"
 #include "resources/KivDialogResources.h"
@@ -48,6 +52,7 @@ void expectSameEstimate(const fs::path& file, const std::string& want) {
     const KivFileContent a = ReadKivFile(have), b = ReadKivFile(want);
     if (a.rows.size() != b.rows.size()) {
         ADD_FAILURE() << file << " holds " << a.rows.size() << " rows, not " << b.rows.size();
+
         return;
     }
     for (std::size_t i = 0; i < a.rows.size(); ++i)
@@ -373,7 +378,7 @@ TEST_F(UnusableLabourFileTest, ALabourFileChosenDuringWorkIsJudgedAsAtOpen) {
 
 // The master opened with a labour file or a settings file that cannot serve names the file once;
 // a price typed into a labour row and entered opens no 詳細 by itself and leaves the composite the
-// file holds (10,000 + 電工 24,000 × 0.5), and Ctrl+S saves it.
+// file holds (10,000 + 電工 24,000 × 0.5), and Ctrl+S saves it; 詳細's OK keeps the row too.
 TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsComposites) {
     const std::string goodRoumu = goodLabourBytes();
     const fs::path settei = setteiFile("1");
@@ -425,6 +430,31 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         EXPECT_EQ(number(rows[0], G::Tanka1), "11000");
         EXPECT_EQ(number(rows[0], G::FukugouTanka1), "22000");
         EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // 詳細 left with OK and nothing changed: said it cannot price, the row kept.
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectMessageBox(IDOK, "計算できません");
+                d.click(IDOK);
+            },
+            res::IDD_KIVDIALOG);
+        command(*grid, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterDetail = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterDetail.size(), 1u);
+        EXPECT_EQ(afterDetail[0], rows[0]);
+        // 単価変換 at rate 1 prices the row again through the same lookup: nothing changes.
+        // (The master's one category is offered at once.)
+        hb().expectMessageBox(IDCANCEL, "分類毎に単価を変換、削除します。");
+        hb().expectDialog([](headless::DialogDriver& d) { d.type(CMtankaHenkanDialog::kKakeritu, "1").click(IDOK); },
+                          CMtankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "実行すると元には戻りません。");
+        command(*grid, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterHenkan = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterHenkan.size(), 1u);
+        EXPECT_EQ(afterHenkan[0], rows[0]);
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
         if (HasFatalFailure())
@@ -535,6 +565,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
     files_.push_back({"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei)});
     files_.push_back({"settings cut", settei, goodSettei.substr(0, 1000), settei.string() + kDamaged});
 
+    bool settingsCase = false;
     const std::vector<std::pair<const char*, std::function<void(GridViewBase&)>>> commands = {
         {"Enter on every row",
          [&](GridViewBase& g) {
@@ -563,10 +594,52 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
              hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CRoumufileDialog::kDialogId);
              command(g, ID_ROUMU_FILE);
          }},
+        // Under the last row (a total that changes no row's scope): the estimate as the good
+        // files leave it with that row (refused where the settings name no total code).
+        {"合計入力 小計",
+         [&](GridViewBase& g) {
+             click(g, G::Hinmei, static_cast<int>(rows.size()));
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CGoukeiDialog::kDialogId);
+             if (settingsCase)
+                 hb().expectMessageBox(IDOK, "分類が設定されていない");
+             command(g, ID_GOUKEI_INPUT);
+             EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
+         }},
+        {"印刷",
+         [&](GridViewBase&) {
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CInsatuDialog::IDD);
+             hb().expectPrintDialog([](kiv::print::PrintSettings&) { return true; });
+             const std::size_t jobs = hb().printJobs().size();
+             hb().sendCommand(cmd::FilePrint);
+             hb().processPending();
+             EXPECT_EQ(hb().printJobs().size(), jobs + 1);
+         }},
+        {"テキストファイル出力",
+         [&](GridViewBase& g) {
+             const std::string out = (data / "light.txt").string();
+             hb().expectDialog(
+                 [out](headless::DialogDriver& d) { d.type(CTextDialog::IDC_PATH, out).click(IDOK); }, CTextDialog::IDD);
+             command(g, ID_TEXT_OUT);
+             EXPECT_TRUE(fs::exists(out));
+         }},
     };
+    // 合計入力 adds a row: what it leaves with the good files is the figure to keep.
+    std::string withTotal;
+    {
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        GridViewBase* grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        commands[4].second(*grid);
+        save(*grid);
+        withTotal = files::readFile(job).value_or("");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        ASSERT_NE(withTotal, computed);
+    }
     for (const File& f : files_)
         for (const auto& [name, run] : commands) {
             SCOPED_TRACE(f.name + ": " + name);
+            settingsCase = f.file == settei;
             ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
             ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
             ASSERT_TRUE(files::writeFileAtomically(f.file, f.bytes));
@@ -577,7 +650,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
             run(*grid);
             EXPECT_EQ(hb().pendingAnswers(), 0u);
             save(*grid);
-            expectSameEstimate(job, computed);
+            expectSameEstimate(job, std::string(name) == commands[4].first && !settingsCase ? withTotal : computed);
             hb().sendCommand(cmd::FileClose);
             hb().processPending();
             if (HasFatalFailure())
