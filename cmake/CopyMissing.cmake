@@ -6,7 +6,11 @@
 # case, whatever it holds; a removed file comes back as it was shipped.
 #   cmake -DFROM=<dir> -DTO=<dir> -P CopyMissing.cmake   (or include() with both set)
 # With INSTALLING set, the install's wording is used, a file left alone is named too, and each
-# file copied joins the install's manifest (CMAKE_INSTALL_MANIFEST_FILES of the including scope).
+# file copied or kept joins the install's manifest (CMAKE_INSTALL_MANIFEST_FILES of the including
+# scope) as MANIFEST_TO/<name>: the folder as CMake lists its own files, without DESTDIR.
+if(INSTALLING AND "${MANIFEST_TO}" STREQUAL "")
+  message(FATAL_ERROR "CopyMissing: an install names MANIFEST_TO, the folder without DESTDIR")
+endif()
 if(NOT IS_DIRECTORY "${FROM}" OR "${TO}" STREQUAL "")
   message(FATAL_ERROR "CopyMissing: FROM must be a folder and TO a path (FROM='${FROM}' TO='${TO}')")
 endif()
@@ -23,6 +27,9 @@ foreach(kiv_copy_name IN LISTS kiv_copy_names)
   if(EXISTS "${kiv_copy_target}" OR IS_SYMLINK "${kiv_copy_target}" OR NOT kiv_copy_found EQUAL -1)
     if(INSTALLING)
       message(STATUS "Keeping: ${kiv_copy_target}")
+      # A file kept in place stands in the install's folder all the same (most often one an
+      # earlier install put there): removing what the manifest lists removes it too.
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${MANIFEST_TO}/${kiv_copy_name}")
     endif()
   else()
     if(INSTALLING)
@@ -32,9 +39,9 @@ foreach(kiv_copy_name IN LISTS kiv_copy_names)
     endif()
     file(COPY_FILE "${FROM}/${kiv_copy_name}" "${kiv_copy_target}")
     # Within an install, what it wrote is listed in its manifest, so that removing the listed
-    # files removes the install; a file kept is not the install's and is not listed.
+    # files removes the install.
     if(INSTALLING)
-      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${kiv_copy_target}")
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${MANIFEST_TO}/${kiv_copy_name}")
     endif()
   endif()
 endforeach()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include "estimate/GyouRecord.h"
@@ -265,15 +264,19 @@ std::pair<int, int> KeyOf(const std::string& row) {
 
 void GyouStore::RestoreGyouFromUndo() {
     Changed();
-    // Where each row stands before the copy comes back (the loaded group as the work area holds
-    // it): a row the copy does not hold (one the undone command made) names the row that stands
-    // in its place afterwards, or the row after the last of its group.
+    // Where each row that the copy may not hold stands before the copy comes back (the loaded
+    // group as the work area holds it): a row the copy does not hold (one the undone command made)
+    // names the row that stands in its place afterwards, or the row after the last of its group.
+    // A pool slot that the copy gives back with the same identity gets that same row back (an
+    // identity is never given to two rows): only the slots the command changed are looked at.
     std::vector<std::tuple<RowId, int, int>> before;
     // (The counts are the copy's already: the work rows are taken by their keys.)
     for (int k = 1; k <= m_WorkIdsUsed && m_LoadedKoumoku > 0; ++k)
         if (KeyOf(m_KoumokuGyou[static_cast<std::size_t>(k - 1)]).first == m_LoadedKoumoku)
             before.emplace_back(m_WorkId[static_cast<std::size_t>(k - 1)], m_LoadedKoumoku, k);
     for (std::size_t j = 0; j < m_Gyou.size(); ++j) {
+        if (m_GyouId[j] == m_UndoGyouId[j])
+            continue;
         const auto [group, gyou] = KeyOf(m_Gyou[j]);
         if (group > 0 && group != m_LoadedKoumoku)
             before.emplace_back(m_GyouId[j], group, gyou);
@@ -284,21 +287,40 @@ void GyouStore::RestoreGyouFromUndo() {
     m_Gyou = m_UndoGyou;
     m_GyouId = m_UndoGyouId;
     m_LoadedKoumoku = 0;
+    if (before.empty())
+        return;
+    // One pass over the copy: which of those rows it holds, and for the groups they stood in the
+    // row at each place and the last row (the slot index is the copy's already; the keys say the
+    // places).
+    std::vector<RowId> ids;
+    std::vector<int> groups;
+    for (const auto& [id, group, gyou] : before) {
+        ids.push_back(id);
+        groups.push_back(group);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<RowId> held;
     std::map<std::pair<int, int>, RowId> after;
-    std::set<RowId> held;
     std::map<int, std::pair<int, RowId>> lastOf;   // group: its last row and that row
-    for (std::size_t j = 0; j < static_cast<std::size_t>(m_PoolGyouCount); ++j) {
-        const auto key = KeyOf(m_Gyou[j]);
+    for (int j = 0; j < m_PoolGyouCount; ++j) {
+        const RowId id = m_GyouId[static_cast<std::size_t>(j)];
+        if (std::binary_search(ids.begin(), ids.end(), id))
+            held.push_back(id);
+        if (!std::binary_search(groups.begin(), groups.end(), KoumokuOfSlot(j)))
+            continue;
+        const auto key = KeyOf(m_Gyou[static_cast<std::size_t>(j)]);
         if (key.first <= 0)
             continue;
-        after[key] = m_GyouId[j];
-        held.insert(m_GyouId[j]);
+        after[key] = id;
         auto& last = lastOf[key.first];
         if (key.second >= last.first)
-            last = {key.second, m_GyouId[j]};
+            last = {key.second, id};
     }
+    std::sort(held.begin(), held.end());
     for (const auto& [id, group, gyou] : before) {
-        if (held.count(id))
+        if (std::binary_search(held.begin(), held.end(), id))
             continue;
         if (const auto at = after.find({group, gyou}); at != after.end())
             m_Gone[id] = {at->second, 0};

@@ -185,6 +185,8 @@ public:
     // the command that took it seals it again when it ends (SealUndo), so that its own later
     // changes (a move's deletion, the rows shifted, its paste) belong to it.
     void CopyGyouToUndo();
+    // The rows back from the copy; the caller has put the copy's slot index and counts back
+    // first and rebuilds the index afterwards.
     void RestoreGyouFromUndo();
     void SealUndo() { m_UndoSealedAt = m_ChangeCount; }
     // Nothing has changed the rows since the copy was taken or last sealed.

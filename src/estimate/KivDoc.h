@@ -190,9 +190,11 @@ public:
     // Reads the labour list, settings record, header and cover layouts, each on its own; a file
     // that is missing gets its message and leaves its record blank.
     void LoadReferenceRecords();
-    // After an estimate file is read, before anything is computed: a labour list that lacks a
-    // line the rows name (a file cut short) is not used for them, and the file is named once.
-    void CheckRoumuCoversRows();
+    // After an estimate file is read or a labour list is taken, before anything is computed: a
+    // list that lacks a line the rows name (a file cut short) gives no price at all
+    // (RoumuList::serves). Returns the message that names the file, empty when the list covers
+    // the rows; the caller shows it once.
+    std::string CheckRoumuCoversRows();
     void ParseSettei();   // m_Settei -> m_SetteiValues
     void ParseHedder();   // m_Hedder -> m_HedderLayout
     void ParseHyousi();   // m_HyousiForm -> m_HyousiLayout
@@ -238,15 +240,11 @@ public:
     // Whether the labour list may price the rows that take labour prices. A list that was not
     // read (missing, damaged, not labour lines), that is empty, or that lacks a line the
     // estimate's rows name (a file cut short) leaves those rows at the prices their file holds.
-    bool RoumuUsable() const { return !m_Roumu.empty() && !m_RoumuLacksLine; }
-    // The labour list the user has just registered or chosen: it prices the rows from now on
-    // when it holds any line.
-    void TakeRoumu(RoumuList list, const std::filesystem::path& path) {
-        m_Roumu = std::move(list);
-        m_RoumuPath = path;
-        m_RoumuRead = true;
-        m_RoumuLacksLine = false;
-    }
+    bool RoumuUsable() const { return m_Roumu.serves(); }
+    // The labour list the user has just registered or chosen, judged as one read at open: it
+    // prices the rows from now on when it holds every line they name. Returns the message that
+    // names a list that lacks one (CheckRoumuCoversRows), for the caller to show once.
+    std::string TakeRoumu(RoumuList list, const std::filesystem::path& path);
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
     // The settings ask for the composite (複合) estimate style.
@@ -357,7 +355,6 @@ public:
     HyousiFormRecord m_HyousiForm;
     HyousiLayout m_HyousiLayout;
     bool m_RoumuRead = false;
-    bool m_RoumuLacksLine = false;                   // the rows name a line the list lacks: RoumuUsable()
     bool m_SetteiRead = false;
     bool m_HedderRead = false;
     bool m_HyousiRead = false;

@@ -132,7 +132,8 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
     RenumberDamagedItems();
 
     const bool truncated = PoolGyouCount() > kGyouMax;
-    CheckRoumuCoversRows();
+    if (const std::string cut = CheckRoumuCoversRows(); !cut.empty())
+        KivMessage(cut);
     RebuildGyouIndex();
     m_CurKoumoku[0] = 1;
     m_TopGyou[0] = 0;

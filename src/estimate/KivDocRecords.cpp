@@ -25,6 +25,10 @@ void CKivDoc::LoadReferenceRecords() {
     m_OpenSlot = g_OpenKivDocs.Take(this);
 
     ReferenceRecords r = loadReferenceRecords(m_Mode);
+    // A record that cannot serve the estimate leaves its figures as its file holds them: the
+    // file's message (or, for a list read empty or settings read blank, one of its own) says so,
+    // once.
+    noteUnusableRecords(r, kKeptLabourRowsMessage, kKeptComputedRowsMessage);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_HedderPath = std::move(r.hedderPath);
@@ -41,41 +45,27 @@ void CKivDoc::LoadReferenceRecords() {
     ParseSettei();
     ParseHedder();
     ParseHyousi();
-    m_RoumuLacksLine = false;
-    // A record that cannot serve the estimate leaves its figures as its file holds them: the
-    // file's message (or, for a list read empty or settings read blank, one of its own) says so,
-    // once.
-    auto keptFigures = [&r](int index, std::string said, const char* kept) {
-        if (index >= 0)
-            r.messages[static_cast<std::size_t>(index)] += std::string("\n") + kept;
-        else
-            r.messages.push_back(std::move(said) + "\n" + kept);
-    };
-    if (!RoumuUsable())
-        keptFigures(r.roumuMessage, emptyRoumuMessage(m_RoumuPath), kKeptLabourRowsMessage);
-    if (!m_SetteiPath.empty() && !SetteiUsable())
-        keptFigures(r.setteiMessage, blankSetteiMessage(m_SetteiPath), kKeptComputedRowsMessage);
     for (const auto& m : r.messages)
         KivMessage(m);
 }
 
-void CKivDoc::CheckRoumuCoversRows() {
+std::string CKivDoc::CheckRoumuCoversRows() {
     if (!RoumuUsable())
-        return;
-    const auto lines = static_cast<int>(m_Roumu.count());
-    for (int i = 0; i < PoolGyouCount(); ++i) {
-        const std::string& row = PoolGyou(i);
-        for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
-            const int no = GyouRecord::toInt(row, field);
-            if (no > lines && no <= static_cast<int>(RoumuList::MaxRegistered)) {
-                m_RoumuLacksLine = true;
-                KivMessage(m_RoumuPath.string() + "には登録番号" + std::to_string(no) +
-                           "の労務単価がありません。ファイルが途中で切れている可能性があります。\n" +
-                           kKeptLabourRowsMessage);
-                return;
-            }
+        return {};
+    for (int i = 0; i < PoolGyouCount(); ++i)
+        if (const int no = unpricedRoumuNo(m_Roumu, PoolGyou(i))) {
+            m_Roumu.setNotServing(true);
+            return roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kKeptLabourRowsMessage;
         }
-    }
+    return {};
+}
+
+std::string CKivDoc::TakeRoumu(RoumuList list, const std::filesystem::path& path) {
+    m_Roumu = std::move(list);
+    m_Roumu.setNotServing(false);
+    m_RoumuPath = path;
+    m_RoumuRead = true;
+    return CheckRoumuCoversRows();
 }
 
 void CKivDoc::ParseSettei() { m_SetteiValues = ::ParseSettei(m_Settei); }

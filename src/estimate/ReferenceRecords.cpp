@@ -68,7 +68,8 @@ ReferenceRecords loadReferenceRecords(std::string_view mode) {
 }
 
 const char* const kKeptComputedRowsMessage =
-    "計・諸経費・消費税などの計算行は計算せず、内訳書に保存されている金額のまま残します。";
+    "使える設定ファイルを選ぶまで、どの行も計算しません。拾出数量や単価を入力しても積算数量・複合単価・金額は変わらず、"
+    "計・諸経費・消費税なども内訳書に保存されている金額のまま残します。";
 const char* const kKeptLabourRowsMessage =
     "労務単価を使う行は計算せず、内訳書に保存されている単価と金額のまま残します。";
 
@@ -78,4 +79,37 @@ std::string blankSetteiMessage(const std::filesystem::path& path) {
 
 std::string emptyRoumuMessage(const std::filesystem::path& path) {
     return path.string() + "には労務単価が登録されていません。";
+}
+
+std::string roumuLacksLineMessage(const std::filesystem::path& path, int no) {
+    return path.string() + "には登録番号" + std::to_string(no) +
+           "の労務単価がありません。ファイルが途中で切れている可能性があります。";
+}
+
+bool setteiRecordUsable(const SetteiRecord& record) { return ParseSettei(record).namesComputedRows(); }
+
+void noteUnusableRecords(ReferenceRecords& r, const std::string& keptLabour, const std::string& keptComputed) {
+    auto kept = [&r](int index, std::string said, const std::string& what) {
+        if (index >= 0)
+            r.messages[static_cast<std::size_t>(index)] += "\n" + what;
+        else
+            r.messages.push_back(std::move(said) + "\n" + what);
+    };
+    if (!r.roumu.serves())
+        kept(r.roumuMessage, emptyRoumuMessage(r.roumuPath), keptLabour);
+    if (!r.setteiPath.empty() && !setteiRecordUsable(r.settei))
+        kept(r.setteiMessage, blankSetteiMessage(r.setteiPath), keptComputed);
+}
+
+const char* const kMasterKeptLabourRowsMessage =
+    "労務単価を使う行は計算せず、マスターに保存されている複合単価のまま残します。";
+const char* const kMasterKeptRowsMessage =
+    "使える設定ファイルを選ぶまで、マスターの行は計算せず、保存されている複合単価のまま残します。";
+const char* const kTotalsRefusedConversionMessage =
+    "使える設定ファイルを選ぶまで、積算ファイルを集計に変換できません。";
+const char* const kTotalsKeptLabourMessage =
+    "詳細では労務単価を使う行を計算せず、集計ファイルに保存されている単価のまま残します。";
+
+std::string unusableSetteiDetailMessage(const std::filesystem::path& path) {
+    return path.string() + "が使えないため、この行の複合単価は計算できません。行は詳細を開いたときのまま残します。";
 }

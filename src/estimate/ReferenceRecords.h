@@ -44,6 +44,22 @@ ReferenceRecords loadReferenceRecords(std::string_view mode);
 // as above.
 ReferenceRecords loadRoumuSetteiRecords(std::string_view mode);
 
+// After a read for a document: a labour list that gives no price (not read, or holding no line)
+// and settings that name no computed row (not read, or blank) are said once each: the reader's
+// message, or one of their own, followed by what the document does without them (`keptLabour`,
+// `keptComputed`). The master, the totals and the estimate name the same files alike.
+void noteUnusableRecords(ReferenceRecords& r, const std::string& keptLabour, const std::string& keptComputed);
+// Whether a settings record read (or left blank) names computed rows: SetteiValues::namesComputedRows.
+bool setteiRecordUsable(const SetteiRecord& record);
+
+// What the master and the totals add to those messages.
+extern const char* const kMasterKeptLabourRowsMessage;
+extern const char* const kMasterKeptRowsMessage;
+extern const char* const kTotalsRefusedConversionMessage;
+extern const char* const kTotalsKeptLabourMessage;
+// What 詳細's OK says while the settings cannot serve: the row is left as it was.
+std::string unusableSetteiDetailMessage(const std::filesystem::path& path);
+
 // What an estimate adds to a settings or labour message when the record cannot serve it: which
 // rows it leaves as its file holds them (CKivDoc::SetteiUsable, RoumuUsable).
 extern const char* const kKeptComputedRowsMessage;
@@ -52,3 +68,5 @@ extern const char* const kKeptLabourRowsMessage;
 // labour file without a line.
 std::string blankSetteiMessage(const std::filesystem::path& path);
 std::string emptyRoumuMessage(const std::filesystem::path& path);
+// A labour file that lacks line `no`, which a row names: it was cut short.
+std::string roumuLacksLineMessage(const std::filesystem::path& path, int no);

@@ -206,7 +206,10 @@ void CRoumuDialog::onOK() {
         messageBox(kiv::files::cannotCreateMessage(error), MB_OK | MB_ICONEXCLAMATION, {}, this);
         return;
     }
-    m_pDoc->TakeRoumu(m_Work, m_pDoc->m_RoumuPath);
+    // The registered lines are judged as a list read at open: one that still lacks a line the
+    // rows name prices nothing, and says so.
+    if (const std::string cut = m_pDoc->TakeRoumu(m_Work, m_pDoc->m_RoumuPath); !cut.empty())
+        messageBox(cut, MB_OK, {}, this);
     // The estimate whose list was replaced is recalculated, whichever view was created last.
     RunCheckKeisanMode(*m_pDoc);
     if (CurrentMasterRoumu())

@@ -1,5 +1,6 @@
 #include "estimate/RoumuList.h"
 
+#include "estimate/GyouRecord.h"
 #include "platform/text/Number.h"
 
 RoumuList::RoumuList(std::vector<RoumuRecord> lines) : m_Lines(std::move(lines)) {
@@ -8,9 +9,18 @@ RoumuList::RoumuList(std::vector<RoumuRecord> lines) : m_Lines(std::move(lines))
 }
 
 const RoumuRecord* RoumuList::byNumber(int n) const {
-    if (n < 1 || static_cast<std::size_t>(n) > m_Lines.size())
+    if (m_NotServing || n < 1 || static_cast<std::size_t>(n) > m_Lines.size())
         return nullptr;
     return &m_Lines[static_cast<std::size_t>(n) - 1];
+}
+
+int unpricedRoumuNo(const RoumuList& list, std::string_view row) {
+    for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
+        const int no = GyouRecord::toInt(row, field);
+        if (no >= 1 && !list.byNumber(no))
+            return no;
+    }
+    return 0;
 }
 
 std::string roumuListFullMessage() {

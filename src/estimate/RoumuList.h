@@ -31,8 +31,17 @@ public:
     std::size_t count() const { return m_Lines.size(); }
     bool empty() const { return m_Lines.empty(); }
     const std::vector<RoumuRecord>& lines() const { return m_Lines; }
-    // Line n (1-based), or null when the list has no such line (0 names no labour line).
+    // The labour price of registration number n: line n (1-based), or null for "no price" when
+    // the list cannot serve (notServing) or has no such line (0 names no labour line). Every
+    // pricing looks its labour up here, and a row that meets no price keeps the figures it holds.
     const RoumuRecord* byNumber(int n) const;
+
+    // A list read from a file that turned out cut short (a row names a line past its end) gives
+    // no price at all until lines are registered or another file is chosen: its lines may be
+    // shifted or partial, and a price taken from it could be another trade's.
+    void setNotServing(bool notServing) { m_NotServing = notServing; }
+    // Whether the list gives prices: read, not cut short, and holding a line.
+    bool serves() const { return !m_NotServing && !m_Lines.empty(); }
 
     // 訂正: the selected line is replaced; without a selection nothing changes. No line stays
     // selected.
@@ -53,7 +62,12 @@ private:
     RoumuEdit refuseWhenFull() const;
 
     std::vector<RoumuRecord> m_Lines;
+    bool m_NotServing = false;
 };
+
+// The first registration number among the labour lines of the estimate or master row `row`
+// that `list` cannot price (0: every line it names has its price). Such a row keeps its figures.
+int unpricedRoumuNo(const RoumuList& list, std::string_view row);
 
 // The registration number the labour dialog hands back: the selected line's position (index + 1)
 // when a line is selected, otherwise the NO the user typed, read as a number (0 names none).

@@ -24,10 +24,13 @@ std::vector<std::string> CRoumufileDialog::switchTo(CKivDoc& doc, const std::fil
                                                     const ConfirmCreate& confirmCreate) {
     RoumuSwitch s = switchRoumuFile(chosen, confirmCreate);
     if (s.switched) {
-        doc.TakeRoumu(std::move(s.list), chosen);
-        // A new file holds no line yet: it prices nothing until lines are registered.
-        if (!doc.RoumuUsable())
-            s.messages.push_back(emptyRoumuMessage(chosen) + "\n" + kKeptLabourRowsMessage);
+        // Judged as a list read at open: a new file holds no line yet, and a file that lacks a
+        // line the rows name is cut short; either prices nothing, and is named once.
+        std::string cut = doc.TakeRoumu(std::move(s.list), chosen);
+        if (!doc.RoumuUsable() && cut.empty())
+            cut = emptyRoumuMessage(chosen) + "\n" + kKeptLabourRowsMessage;
+        if (!cut.empty())
+            s.messages.push_back(std::move(cut));
     }
     return s.messages;
 }

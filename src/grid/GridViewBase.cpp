@@ -318,7 +318,9 @@ void GridViewBase::StoreTypedAsEnter(bool plainStore) {
         return;
     GyouRecord::fitLength(m_EditGyou);
     if (plainStore || m_FieldPos.IsText == 1 || d->CurrentGyouStartsWith(m_EditGyou)) {
+        const bool plain = std::exchange(m_PlainStore, plainStore);
         StoreGyou();
+        m_PlainStore = plain;
         return;
     }
     // The typing under way survives the recalculation, which measures the cell anew.
@@ -327,6 +329,11 @@ void GridViewBase::StoreTypedAsEnter(bool plainStore) {
     SavePosition(1);
     RecalcEnteredNumber();
     RestorePosition(1);
+    // The rows on screen as Enter leaves them: a dialog or message that follows (合計入力, the
+    // print dialog, a limit's message) shows over the item up to date, and it stays so after
+    // キャンセル.
+    if (!OtherWindowEdits() && !isDestroyed())
+        RedrawGyou();
     LoadGyou();
     m_TypedCount = typedCount;
     m_PointTyped = pointTyped;

@@ -273,6 +273,9 @@ public:
     std::string m_TypeBuf;
     int m_TypedCount = 0;
     int m_PointTyped = 0;
+    // Backspace or Delete changed the cursor row and left it to be stored when the cursor leaves
+    // it (StoresAfterDelete off): until then the row buffer, not the store, holds the row.
+    bool m_RowUnstored = false;
     int m_FieldFull = 0;
     int m_IsDbcs = 0;
     std::string m_FieldCopyBuf = std::string(kFieldBufLength, ' ');
@@ -320,6 +323,22 @@ protected:
     virtual void MarkChanged() {}
     // One character went into the number being typed (the estimate counts them per cell).
     virtual void OnNumberTyped() {}
+    // The user changed a number cell of the cursor row in the row buffer (typing, Delete, Esc, a
+    // cut, paste or undo of the cell, the calculator): the row is held by its identity until it
+    // is stored.
+    void NoteNumberEdited();
+    // The row whose number cell the user changed has just been stored, whatever stored it (a
+    // click anywhere, a key, a scroll, a command, a save, a hand-over): what the grid computes
+    // with such a row happens here, the cursor still on it (the master: its composite price).
+    virtual void OnEditedNumberStored() {}
+    // The cursor row was just stored with the number the user changed: OnEditedNumberStored when
+    // the edit is this row's (StoreGyou calls it for every row it stores).
+    void EditedNumberStored();
+    // The row `row` is being computed anyway: its edited number asks nothing more of the store.
+    void ForgetEditedNumberOf(std::uint64_t row) {
+        if (m_EditedNumberRow == row)
+            m_EditedNumberRow = 0;
+    }
     // Enter on a number cell, before the row is recalculated (the master: the detail dialog for
     // a unit price the detail writes).
     virtual void OnEnterNumber() {}
@@ -467,6 +486,12 @@ private:
     bool HasKeyboardInFrame();
     bool m_TakeEditingDue = false;
     bool m_Releasing = false;              // ReleaseEditing under way
+    // The row whose number cell the user changed and which is not stored since (NoteNumberEdited),
+    // by its identity in the store StoreId names; 0 none.
+    std::uint64_t m_EditedNumberStore = 0;
+    std::uint64_t m_EditedNumberRow = 0;
+    // The store of a window closing keeps the row as it stands (StoreTypedAsEnter's plainStore).
+    bool m_PlainStore = false;
     // The rows of the window's own group, read from the pool, as a window that does not edit
     // shows them.
     void DrawOwnGroup(kiv::ui::Dc& dc);

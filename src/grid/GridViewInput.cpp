@@ -100,6 +100,7 @@ bool GridViewBase::TypeNumericChar() {
     OnNumberTyped();
     if (typed == '.')
         m_PointTyped = 1;
+    NoteNumberEdited();
     return true;
 }
 
@@ -172,6 +173,8 @@ void GridViewBase::onChar(unsigned ch, int repeat, unsigned flags) {
                 DrawCurField();
                 if (m_Desc.StoresAfterDelete && d->CurGyou() <= d->GyouCount())
                     StoreGyou();
+                else
+                    m_RowUnstored = true;
             }
             break;
         case 9:
@@ -187,6 +190,7 @@ void GridViewBase::onChar(unsigned ch, int repeat, unsigned flags) {
                 m_TypedCount = 0;
                 m_PointTyped = 0;
                 m_FieldFull = 0;
+                NoteNumberEdited();
                 DrawCurField();
             }
             break;
@@ -321,6 +325,7 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             ClearField();
             m_TypedCount = 0;
             m_PointTyped = 0;
+            NoteNumberEdited();
             DrawCurField();
             OnNumberCellCleared();
         } else {
@@ -329,6 +334,8 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
         }
         if (m_Desc.StoresAfterDelete && d->CurGyou() <= d->GyouCount())
             StoreGyou();
+        else
+            m_RowUnstored = true;
         break;
     default:
         if (plain && vk >= VK_F1 && vk <= VK_F12)

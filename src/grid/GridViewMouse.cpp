@@ -113,6 +113,7 @@ void GridViewBase::OnEditCut() {
         m_FieldUndoBuf = m_FieldCopyBuf;
         m_FieldUndoCell = CurrentCell();
         ClearField();
+        NoteNumberEdited();
         if (m_Desc.CommitsRowAfterLast || d->CurGyou() <= d->GyouCount())
             StoreGyou();
     }
@@ -144,9 +145,15 @@ bool GridViewBase::IsCursorCell(const CellRef& cell) const {
 bool GridViewBase::PasteCell() {
     if (!gridedit::PasteCellText(m_EditGyou, m_CurField[0], m_FieldPos.IsText != 0, m_FieldCopyBuf))
         return false;
+    const GyouStore* d = Store();
+    const bool joins = d && d->CurGyou() > d->GyouCount();
     if (!EnsureCursorGyou())
         return false;
+    NoteNumberEdited();
     StoreGyou();
+    // The row after the last joined the group with the pasted cell already in it.
+    if (joins)
+        EditedNumberStored();
     return true;
 }
 
@@ -155,6 +162,7 @@ bool GridViewBase::UndoCell() {
     if (!IsCursorCell(m_FieldUndoCell) || m_FieldUndoBuf.find_first_not_of(' ') == std::string::npos)
         return false;
     gridedit::RestoreCellText(m_EditGyou, m_FieldPos.Offset, m_FieldPos.Width, m_FieldUndoBuf);
+    NoteNumberEdited();
     StoreGyou();
     return true;
 }
@@ -173,6 +181,7 @@ bool GridViewBase::PutCalcResult(const std::string& result) {
     ClearField();
     m_EditGyou.replace(static_cast<std::size_t>(m_FieldPos.Offset + m_FieldPos.Width) - digits.size(), digits.size(),
                        digits);
+    NoteNumberEdited();
     MarkChanged();
     return true;
 }

@@ -233,11 +233,13 @@ void GridViewBase::onDraw(Dc& dc) {
         DrawTitle(dc);
         return;
     }
-    // A paint may come between two keystrokes: the cell being typed and the caret survive it.
+    // A paint may come between two keystrokes: the cell being typed, a row that Backspace or
+    // Delete changed and left to be stored, and the caret survive it.
     const int typedCount = m_TypedCount;
     const int pointTyped = m_PointTyped;
     const int caretOfs = m_CaretOfs;
-    const bool typing = m_TypedCount > 0;
+    const bool unstored = m_RowUnstored;
+    const bool typing = m_TypedCount > 0 || unstored;
     const std::string editing = m_EditGyou;
     const int cursorGyou = d->CurGyou();
     SavePosition(2);
@@ -265,6 +267,7 @@ void GridViewBase::onDraw(Dc& dc) {
         m_EditGyou = editing;
     else
         LoadGyou();
+    m_RowUnstored = unstored;
     OnDrawn();
     if (cursorMoved && hasFocus())
         SetCaretToField();

@@ -31,6 +31,7 @@ void GridViewBase::RestorePosition(int slot) {
 }
 
 void GridViewBase::LoadGyou() {
+    m_RowUnstored = false;
     if (GyouStore* d = Store())
         d->GetCurrentGyou(m_EditGyou);
     GyouRecord::fitLength(m_EditGyou);
@@ -40,13 +41,38 @@ void GridViewBase::StoreGyou() {
     GyouStore* d = Store();
     if (!d)
         return;
+    m_RowUnstored = false;
     GyouRecord::fitLength(m_EditGyou);
     // Storing a row as it stands is no change: a document only opened and looked at closes
     // without the save question. The row is compared as LoadGyou gives it, so a work row never
     // filled (the row after the last) counts as the blanks it loads as. Rows are stored for every
     // row of every recalculation, so the stored row is compared where it is.
-    if (!d->CurrentGyouStartsWith(m_EditGyou))
-        d->SetCurrentGyou(m_EditGyou);
+    if (d->CurrentGyouStartsWith(m_EditGyou))
+        return;
+    d->SetCurrentGyou(m_EditGyou);
+    EditedNumberStored();
+}
+
+void GridViewBase::EditedNumberStored() {
+    // A number the user changed is computed with its row where the row is stored, whichever way
+    // of leaving the cell, command or save stored it: the row stored and the row the file holds
+    // never disagree. (A recalculation's own stores are derived from the row already.)
+    const GyouStore* d = Store();
+    if (d && m_EditedNumberRow != 0 && !d->InRecalc() && m_EditedNumberStore == StoreId() &&
+        d->WorkRowId(d->CurGyou()) == m_EditedNumberRow) {
+        m_EditedNumberRow = 0;
+        if (!m_PlainStore)
+            OnEditedNumberStored();
+    }
+}
+
+void GridViewBase::NoteNumberEdited() {
+    const GyouStore* d = Store();
+    if (!d || m_FieldPos.IsText != 0)
+        return;
+    // The row after the last names no row: an edit there makes it a row first.
+    m_EditedNumberStore = StoreId();
+    m_EditedNumberRow = d->WorkRowId(d->CurGyou());
 }
 
 bool GridViewBase::AddGyou() {

@@ -568,7 +568,10 @@ private:
     bool TakeRangeStep() override;
     bool PickingRangeEnd() const override;
     // Enter on a number recalculates the whole item; on a unit price a detail makes, the detail.
-    void RecalcEnteredNumber() override { RecalcChangedKoumoku(); }
+    void RecalcEnteredNumber() override {
+        RecalcChangedKoumoku();
+        NoteInputRowSaid();
+    }
     void OnEnterNumber() override;
     void OnNumberCellClicked() override;
     void OnHomeKey() override { sendCommand(ID_ADRESS); }
@@ -612,6 +615,10 @@ private:
     // The item recalculated after a click or a cell left: the row the input began on names its
     // messages when the input stored it with other bytes, once.
     void RecalcAfterLeaving();
+    // The row the input began on has been computed and has said what it had to say (an arrow's
+    // row, a number stored as Enter stores it before a dialog): a later pass of the same input
+    // does not say it again.
+    void NoteInputRowSaid();
     // The input is a character typed into a text cell (stored as it is typed).
     bool m_InputTypesText = false;
     // The row store's change count when this window last recalculated its item.

@@ -33,7 +33,16 @@ void CKivView::RecalcChangedKoumoku() {
     RunSettleKoumoku(*this);
 }
 
-void CKivView::RecalcGyou() { RunRecalcGyou(*this); }
+void CKivView::RecalcGyou() {
+    RunRecalcGyou(*this);
+    NoteInputRowSaid();
+}
+
+void CKivView::NoteInputRowSaid() {
+    if (const CKivDoc* d = GetDocument(); d && m_InputCell.koumoku == d->CurKoumoku() && m_InputCell.gyou == d->CurGyou() &&
+                                          d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount())
+        m_InputRow = d->WorkGyouAt(d->CurGyou());
+}
 
 void CKivView::CheckKeisanGyou() { RunCheckKeisanGyou(*this); }
 

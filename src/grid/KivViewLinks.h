@@ -14,6 +14,8 @@ class View;
 namespace kiv::grid {
 
 constexpr int kPaneStyle = 59144;      // 複合単価で積算 / 労務費を計上して積算
+// What the style pane says while the estimate's settings cannot serve (no row is computed).
+inline constexpr const char* kSetteiUnusablePane = "設定不備：計算停止中";
 constexpr int kPaneRounding = 59145;   // composite rounding mode
 constexpr int kPaneRoumuFile = 59146;  // labour-price file in use
 

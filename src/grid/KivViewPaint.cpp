@@ -251,6 +251,9 @@ void CKivView::UpdateStatusPanes() {
     } else {
         kiv::grid::SetStatusPaneText(kiv::grid::kPaneStyle, "労務費を計上して積算");
     }
+    // For as long as the settings cannot serve, the bar says that nothing is computed.
+    if (!d->SetteiUsable())
+        kiv::grid::SetStatusPaneText(kiv::grid::kPaneStyle, kiv::grid::kSetteiUnusablePane);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "estimate/KivMessage.h"
 #include "estimate/KivMessagePass.h"
+#include "estimate/ReferenceRecords.h"
 #include "grid/KivView.h"
 #include "platform/text/Number.h"
 #include "platform/ui/App.h"
@@ -24,14 +25,6 @@ void copyField(std::string& to, const std::string& from, int field) {
                static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width));
 }
 
-// Whether one of the row's labour lines names a registration number.
-bool namesLabourLine(std::string_view row) {
-    for (int field : {G::Roumu1No, G::Roumu2No, G::Roumu3No})
-        if (G::toInt(row, field) >= 1)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void CKivView::CalcFukugouTanka() {
@@ -50,16 +43,10 @@ void CKivView::CalcFukugouTanka() {
     RowPricingRules rules;
     rules.texts = false;   // priced on its numbers: its texts are had again when asked for
     rules.loadedRow = &m_PricedGyou;
-    // A labour list that cannot serve (not read, empty, cut short) prices no row that takes
-    // labour prices: such a row keeps the prices its file holds, and is priced on a copy, quietly,
-    // only for what the calculators below it read. The file was named when it was read.
-    const bool keep = !d->RoumuUsable() && namesLabourLine(m_EditGyou);
-    std::string kept;
-    if (keep) {
-        kept = m_EditGyou;
-        report.messages = false;
-    }
-    RowPricing p = PriceKivGyou(keep ? kept : m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
+    // Settings that cannot serve compute no row: every figure stays as the file holds it until a
+    // usable settings file is chosen (said at open and in the status bar).
+    rules.keepRow = !d->SetteiUsable();
+    RowPricing p = PriceKivGyou(m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
     m_RoumuNo = p.roumuNo;
     m_FukugouKekka = p.result.kekka;
     if (p.result.needSleeve)
@@ -105,6 +92,8 @@ bool CKivView::ShowSyousai() {
     dlg.m_Marume = d->FukugouMarume();
     dlg.m_GyouClip = m_SyousaiGyouClip;
     dlg.m_pRoumuDoc = d;
+    if (!d->SetteiUsable())
+        dlg.m_NoPricing = unusableSetteiDetailMessage(d->m_SetteiPath);
     const bool ok = dlg.doModal() == kiv::ui::IDOK;
     if (ok) {
         m_SyousaiGyouClip = dlg.m_GyouClip;

@@ -97,6 +97,8 @@ void CKivView::OnFukuKirisute() {
 void CKivView::OnRoumuFile() {
     CRoumufileDialog dlg;
     RecalcFrame(ID_ROUMU_FILE, dlg, false, 1);
+    // The bar names the file the rows are now priced with.
+    UpdateFukugouPanes();
 }
 
 // A dialog that changes nothing the view shows: the caret is hidden while it runs.
@@ -131,6 +133,8 @@ void CKivView::OnRoumu() {
 void CKivView::OnSetteiFile() {
     CSetteiDialog dlg;
     RunSettingsDialog(dlg);
+    // Whether rows are computed follows the settings just chosen.
+    UpdateFukugouPanes();
 }
 
 void CKivView::OnHyousiFile() { RunFormCommand(ID_HYOUSI_FILE); }

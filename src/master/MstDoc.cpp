@@ -106,6 +106,9 @@ MstDoc::MstDoc()
     // The labour prices and the settings are read each on its own: a missing settings file leaves
     // a blank record whose codes match no row.
     ReferenceRecords r = loadRoumuSetteiRecords(m_Mode);
+    // A file that cannot serve the master is named once, as the estimate names it.
+    noteUnusableRecords(r, kMasterKeptLabourRowsMessage, kMasterKeptRowsMessage);
+    m_SetteiUsable = r.setteiPath.empty() || setteiRecordUsable(r.settei);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_Roumu = std::move(r.roumu);
@@ -281,6 +284,15 @@ void MstDoc::LoadMstContent(MstFileContent& content) {
     // lines are padded with blanks (nothing moves, nothing is cut).
     for (int i = 0; i < PoolGyouCount(); ++i)
         GyouRecord::padLength(EditPoolGyou(i));
+    // A labour list that lacks a line the master's rows name was cut short: it gives no price,
+    // and is named once, before any row is computed.
+    if (m_Roumu.serves())
+        for (int i = 0; i < PoolGyouCount(); ++i)
+            if (const int no = unpricedRoumuNo(m_Roumu, PoolGyou(i))) {
+                m_Roumu.setNotServing(true);
+                KivMessage(roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kMasterKeptLabourRowsMessage);
+                break;
+            }
     RebuildGyouIndex();
     m_CurKoumoku[0] = 1;
     m_TopGyou[0] = 0;

@@ -111,6 +111,9 @@ public:
 
     // --- What the master's grid, tree, dialogs and commands ask of it
     const RoumuList& GetRoumu() const { return m_Roumu; }
+    // Whether the settings name computed rows; without such settings no master row is computed
+    // (its rounding and style are unknown) and each keeps the composite it holds.
+    bool SetteiUsable() const { return m_SetteiUsable; }
     const SetteiValues& GetSetteiValues() const { return m_SetteiValues; }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
@@ -165,6 +168,7 @@ public:
     std::filesystem::path m_RoumuPath;
     std::filesystem::path m_SetteiPath;
     RoumuList m_Roumu;
+    bool m_SetteiUsable = true;
     SetteiRecord m_Settei;
     SetteiValues m_SetteiValues;
     bool m_RoumuRead = false;

@@ -1,5 +1,7 @@
 #include "master/MstView.h"
 
+#include <utility>
+
 #include "estimate/GyouRecord.h"
 #include "grid/GridCell.h"
 #include "grid/KivViewLinks.h"
@@ -110,6 +112,13 @@ void CMstView::RecalcGyou() {
     MstDoc* d = GetDocument();
     if (!d)
         return;
+    // The row was computed when its changed number was stored, in this same input, and nothing
+    // has changed since: Enter, an arrow or a click after that store computes it once.
+    if (const ComputedRow at = std::exchange(m_ComputedAtStore, {}); at.Row != 0 &&
+        at.Row == d->WorkRowId(d->CurGyou()) && at.Changes == d->ChangeCount() && d->CurrentGyouStartsWith(m_EditGyou))
+        return;
+    // The row is computed here whatever its edited number asked of the store.
+    ForgetEditedNumberOf(d->WorkRowId(d->CurGyou()));
     {
         // What the row buffer brings is the caller's change; the composite price and the
         // quantities blanked are derived from it (GyouStore::ChangeCount).
@@ -122,7 +131,6 @@ void CMstView::RecalcGyou() {
         for (int f = GyouRecord::HiroidasiSuu1; f <= GyouRecord::SekisanSuu2; ++f)
             GyouRecord::blank(m_EditGyou, f);
         StoreGyou();
-        m_ComputedRow = GyouRecord::afterNumbers(m_EditGyou);
         RestorePosition(3);
     }
     // A category chosen in the detail dialog that the labour check opened: the row moves now

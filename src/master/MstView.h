@@ -178,13 +178,8 @@ public:
     // Enter and a click also take the steps of a row range being picked.
     void onChar(unsigned ch, int repeat, unsigned flags) override;
     void onLButtonDown(unsigned flags, kiv::ui::Point p) override;
-    // A number cell left with a change by a way that does not recalculate its row (a click, the
-    // wheel, the scroll bar, a row command) or changed by a cell command (切り取り, 貼り付け,
-    // 元に戻す): its row is computed as Enter computes it (MstViewInput.cpp).
+    // A computation of its row when it was stored does not count for the next input.
     void onUserInput() override;
-    void onUserInputDone() override;
-    void onVScroll(int code, int pos) override;
-    bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
     bool onCommand(int id) override;
 
     // --- State
@@ -207,19 +202,15 @@ protected:
 private:
     // No current estimate: the message, false.
     bool CanTransfer();
-    // The row of the number cell the user changed computed once the cursor has left the cell
-    // (or at once after a cell command, `cellCommand`), unless its last computation left it as
-    // it is; the cell under the cursor becomes the one watched.
-    void FollowLeftCell(bool cellCommand = false);
-    void AdoptInputRow();
-    // The cell the cursor stands on since the user came to it, and the row store's change count
-    // then: changes made while the cursor stays there (digits stored by Delete) count when it
-    // leaves.
-    CellRef m_InputCell;
-    std::uint64_t m_ChangesOnCell = 0;
-    // The row as its last computation stored it, without its key: a row moved by a row command
-    // since is still computed.
-    std::string m_ComputedRow;
+    // A row stored with a number the user changed: computed there, at once (MstViewInput.cpp).
+    void OnEditedNumberStored() override;
+    // The row that computation left, by its identity, and the store's change count then: a
+    // RecalcGyou of it that follows in the same input or command while nothing has changed is
+    // the same computation and is not done twice (its messages and questions would come twice).
+    struct ComputedRow {
+        std::uint64_t Row = 0, Changes = 0;
+    };
+    ComputedRow m_ComputedAtStore;
     // The document the view edits, when set directly (tests, benchmarks); and the document whose
     // view this is, which is told when the view goes.
     MstDoc* m_pDoc = nullptr;

@@ -6,7 +6,6 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
 #include "grid/CalcDialog.h"
-#include "grid/KeepTyping.h"
 #include "grid/TanniDialog.h"
 #include "master/MstDoc.h"
 #include "master/MstView.h"
@@ -18,9 +17,9 @@ using namespace kiv::ui;
 namespace {
 
 constexpr int kTanniBytes = 4;
-// The position while the row of a cell left is computed (slots 1-7 are the editing's, the
-// drawing's, the pricing's and the commands').
-constexpr int kLeftCellSlot = 8;
+// The position while a row stored with a changed number is computed (slots 1-7 are the
+// editing's, the drawing's, the pricing's and the commands').
+constexpr int kStoredNumberSlot = 8;
 
 const char* const kMsgFukuHyouji = "常時複合単価表示になっています。詳細で入力してください。";
 const char* const kMsgZaiGoukei = "複数の材料が登録されています。詳細で入力してください。";
@@ -111,84 +110,45 @@ void CMstView::onRButtonDown(unsigned flags, Point p) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A changed number cell left by any way
+// A changed number computed where its row is stored
 
-void CMstView::AdoptInputRow() {
-    // A cell watched on the row after the last names no row until typing makes one there: from
-    // then on the watch holds that row.
-    const MstDoc* d = GetDocument();
-    if (d && m_InputCell.Row == 0 && m_InputCell.Store == StoreId() && m_InputCell.Koumoku == d->CurKoumoku() &&
-        m_InputCell.Gyou >= 1 && m_InputCell.Gyou <= d->GyouCount())
-        m_InputCell.Row = d->WorkRowId(m_InputCell.Gyou);
+void CMstView::OnEditedNumberStored() {
+    MstDoc* d = GetDocument();
+    if (!d || isDestroyed() || !IsMasterGyou())
+        return;
+    // The cell under the cursor keeps what is typed into it, and the caret its place.
+    const bool caret = hasFocus();
+    if (caret)
+        hideCaret();
+    const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+    SavePosition(kStoredNumberSlot);
+    RecalcGyou();
+    RestorePosition(kStoredNumberSlot);
+    if (IsMasterGyou()) {
+        LoadGyou();
+        // The caller goes on with the row as computed; the next RecalcGyou of it in this input
+        // has nothing left to do.
+        m_ComputedAtStore = {d->WorkRowId(d->CurGyou()), d->ChangeCount()};
+        DrawCurGyou();
+    }
+    m_TypedCount = typedCount;
+    m_PointTyped = pointTyped;
+    m_CaretOfs = caretOfs;
+    CalcFieldPosKeepingTyping();
+    if (caret) {
+        SetCaretToField();
+        showCaret();
+    }
+    ShowChangesElsewhere();
 }
 
 void CMstView::onUserInput() {
+    // A row computed when an earlier input stored it is computed again when this one asks.
+    m_ComputedAtStore = {};
     GridViewBase::onUserInput();
-    AdoptInputRow();
-    // The cursor came to another cell since (a command, the tree): the watch starts there.
-    if (const MstDoc* d = GetDocument(); d && !IsCursorCell(m_InputCell)) {
-        m_InputCell = CurrentCell();
-        m_ChangesOnCell = d->ChangeCount();
-    }
-}
-
-void CMstView::onUserInputDone() {
-    FollowLeftCell();
-    GridViewBase::onUserInputDone();
-}
-
-void CMstView::onVScroll(int code, int pos) {
-    GridViewBase::onVScroll(code, pos);
-    FollowLeftCell();
-}
-
-bool CMstView::onMouseWheel(unsigned flags, int delta, Point p) {
-    const bool handled = GridViewBase::onMouseWheel(flags, delta, p);
-    FollowLeftCell();
-    return handled;
 }
 
 bool CMstView::onCommand(int id) {
-    const MstDoc* d = GetDocument();
-    const std::uint64_t before = d ? d->ChangeCount() : 0;
-    if (!GridViewBase::onCommand(id))
-        return false;
-    const bool cellCommand = id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO;
-    if (!isDestroyed() && d && GetDocument() == d)
-        FollowLeftCell(cellCommand && d->ChangeCount() != before);
-    return true;
-}
-
-void CMstView::FollowLeftCell(bool cellCommand) {
-    MstDoc* d = GetDocument();
-    if (!d || isDestroyed() || d->Editor() != this)
-        return;
-    AdoptInputRow();
-    const bool left = !IsCursorCell(m_InputCell);
-    const bool number = m_InputCell.Field >= 1 && m_InputCell.Field <= FieldTable::Size &&
-                        m_Desc.Table->IsText[static_cast<std::size_t>(m_InputCell.Field - 1)] == 0;
-    const GyouStore::Place p = m_InputCell.Row != 0 ? d->PlaceOfRow(m_InputCell.Row)
-                                                    : GyouStore::Place{m_InputCell.Koumoku, m_InputCell.Gyou, true, false};
-    // Text typed into a cell is not entered as a number is; a row already computed as it
-    // stands, or gone, or in another category, has nothing to compute here.
-    if (number && (left || cellCommand) && d->ChangeCount() != m_ChangesOnCell && p.Found && !p.Gone &&
-        p.Koumoku == d->CurKoumoku() && p.Gyou >= 1 && p.Gyou <= d->GyouCount() &&
-        GyouRecord::afterNumbers(d->WorkGyouAt(p.Gyou)) != m_ComputedRow) {
-        // The cell under the cursor keeps what is typed into it.
-        KeepTypingAround(*this, [&] {
-            SavePosition(kLeftCellSlot);
-            d->SetCurGyou(p.Gyou);
-            LoadGyou();
-            RecalcGyou();
-            // Drawn where it stands on screen (the drawing moves the cursor there).
-            DrawGyouAt(p.Gyou, p.Gyou - d->TopGyou());
-            RestorePosition(kLeftCellSlot);
-            LoadGyou();
-        });
-        ShowChangesElsewhere();
-    }
-    if (left || cellCommand) {
-        m_InputCell = CurrentCell();
-        m_ChangesOnCell = d->ChangeCount();
-    }
+    m_ComputedAtStore = {};
+    return GridViewBase::onCommand(id);
 }

@@ -5,6 +5,7 @@
 #include "estimate/KivDoc.h"
 #include "estimate/KivMessage.h"
 #include "estimate/KivMessagePass.h"
+#include "estimate/ReferenceRecords.h"
 #include "master/MstDoc.h"
 #include "master/MstView.h"
 #include "platform/text/Number.h"
@@ -56,7 +57,10 @@ void CMstView::CalcFukugouTanka() {
         StoreGyou();
         return ShowSyousai(false);
     };
-    const RowPricingRules rules{FukugouUse::Master, d->IsFukugouStyle(), false};
+    RowPricingRules rules{FukugouUse::Master, d->IsFukugouStyle(), false};
+    // Without settings the rounding and the style of the composite are unknown: the row keeps
+    // the composite it holds (the settings file was named when it was read).
+    rules.keepRow = !d->SetteiUsable();
     RowPricing p = PriceKivGyou(m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
     m_LabourNo = p.roumuNo;
     StoreGyou();
@@ -78,6 +82,8 @@ bool CMstView::ShowSyousai(bool price) {
     dlg.m_Marume = d->FukugouMarume();
     dlg.m_GyouClip = m_SyousaiGyouClip;
     dlg.m_MasterRow = true;
+    if (!d->SetteiUsable())
+        dlg.m_NoPricing = unusableSetteiDetailMessage(d->m_SetteiPath);
     const int count = d->KoumokuCount();
     dlg.m_AcceptOK = [count](const kivdialog& box) {
         if (bunOfBox(box.m_BunNo, count) > 0)

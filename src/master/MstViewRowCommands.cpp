@@ -324,8 +324,10 @@ void CMstView::OnEditUndo() {
         g_MstBlockUndoReady = 0;
     } else {
         g_MstBlockUndoReady = 0;
-        if (UndoField() && d->CurGyou() <= d->GyouCount())
+        if (UndoField() && d->CurGyou() <= d->GyouCount()) {
+            NoteNumberEdited();
             StoreGyou();
+        }
     }
     RedrawGyou();
     CalcFieldPos();

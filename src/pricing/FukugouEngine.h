@@ -52,6 +52,9 @@ struct FukugouResult {
     bool severalMaterials = false;
     // Labour line 1 has a productivity rate but no labour unit price 1.
     bool labourPriceMissing = false;
+    // A labour line names a registration number the list cannot price: the row was left as it
+    // was (PriceKivGyou).
+    bool labourUnpriced = false;
     // A track-1 継ぎ手, 接合材, 支持材 or はつり amount: the item needs sleeve material.
     bool needSleeve = false;
     // The rounding ladder was applied to the composite.

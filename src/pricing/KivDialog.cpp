@@ -21,6 +21,11 @@ constexpr int kLargestRoumuNo = 99;
 
 } // namespace
 
+std::string unpricedDetailMessage(int no) {
+    return "登録番号" + std::to_string(no) +
+           "の労務単価が労務単価ファイルから得られないため、この行の複合単価は計算できません。行は詳細を開いたときのまま残します。";
+}
+
 kivdialog::kivdialog(kiv::ui::Window* parent) : Dialog(kivDialogTemplate(), parent) {
     onClicked(IDC_FUKUHYOUJI, [this] { OnFukuHyouji(); });
 
@@ -127,12 +132,24 @@ void kivdialog::Recalc() {
 }
 
 void kivdialog::onOK() {
-    if (m_AcceptOK) {
-        if (!updateData(true))
-            return;
-        if (!m_AcceptOK(*this))
-            return;
+    if (!updateData(true))
+        return;
+    if (!m_NoPricing.empty()) {
+        kiv::ui::messageBox(m_NoPricing, kiv::ui::MB_OK, {}, this);
+        endDialog(kiv::ui::IDCANCEL);
+        return;
     }
+    // A labour line whose price the list cannot give prices nothing: the row stays as it was
+    // when the dialog opened, as after キャンセル, and the user is told which line.
+    if (const RoumuList* list = roumuList())
+        for (const int no : RoumuNumbers())
+            if (no >= 1 && !list->byNumber(no)) {
+                kiv::ui::messageBox(unpricedDetailMessage(no), kiv::ui::MB_OK, {}, this);
+                endDialog(kiv::ui::IDCANCEL);
+                return;
+            }
+    if (m_AcceptOK && !m_AcceptOK(*this))
+        return;
     Dialog::onOK();
 }
 

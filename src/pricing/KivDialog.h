@@ -14,6 +14,10 @@
 class CKivDoc;
 class RoumuList;
 
+// What OK says when a labour line names registration number `no` and the list cannot price it:
+// the row is left as it was.
+std::string unpricedDetailMessage(int no);
+
 class kivdialog : public kiv::ui::Dialog, public KivDetail {
 public:
     explicit kivdialog(kiv::ui::Window* parent = nullptr);
@@ -35,6 +39,9 @@ public:
     bool m_MasterRow = false;
     // Asked on OK with the boxes taken in; false keeps the dialog open (it has said why).
     std::function<bool(const kivdialog&)> m_AcceptOK;
+    // Set by the opener when the row cannot be priced at all (settings that cannot serve): OK
+    // shows it and leaves the row as it was, as a labour line without a price does.
+    std::string m_NoPricing;
 
     // Prices the members with the one pricing engine and shows every amount, total, composite
     // unit price and the 材料を合計して表示 check. Takes nothing in.

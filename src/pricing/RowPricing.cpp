@@ -2,6 +2,7 @@
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessagePass.h"
+#include "estimate/RoumuList.h"
 #include "platform/text/Number.h"
 
 using G = GyouRecord;
@@ -59,6 +60,19 @@ RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMar
     };
 
     FukugouResult r = price();
+    // A labour line the list cannot price (the list cannot serve, or lacks the line), or settings
+    // that cannot serve, leave the row as it is: its composite prices and the amounts taken from them stay what the row holds,
+    // and what the calculators below it read is that composite. The list's file was named when
+    // it was read.
+    if (rules.keepRow || unpricedRoumuNo(roumu, row) != 0) {
+        r.labourUnpriced = !rules.keepRow;
+        for (std::size_t i = 0; i < 2; ++i) {
+            r.kekka.Tanka[i] = G::toDecimal(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2);
+            r.compositeText[i] = std::string(kiv::text::trimBlanks(G::raw(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2)));
+        }
+        p.result = std::move(r);
+        return p;
+    }
     severalMaterials(r);
     if (r.labourPriceMissing && rules.labourCheck && report.messages) {
         const std::string text = kLabourMissing1 + kiv::text::cformat("%04d", report.place.gyou) + kLabourMissing2;

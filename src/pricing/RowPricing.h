@@ -44,11 +44,16 @@ struct RowPricingRules {
     // When given, receives the row as its breakdown was last loaded: PricedKivDetail gives the
     // texts of that pricing from it.
     std::string* loadedRow = nullptr;
+    // The settings cannot serve (no rounding, no style known): the row is not priced and keeps
+    // the figures it holds, as with a labour line the list cannot price.
+    bool keepRow = false;
 };
 
 // Prices `row` (1400 bytes after the call) from its breakdown: the composite unit prices into
 // 15/16 (and 13/14 for 常時複合単価で表示する), flag 102 and the fields of material line 1 when
-// several materials are priced without it. The messages go through KivRowMessage.
+// several materials are priced without it. The messages go through KivRowMessage. A row with a
+// labour line the list cannot price (RoumuList::byNumber), or priced under rules.keepRow, is left
+// as it is: the result's composite is the row's own (FukugouResult::labourUnpriced).
 RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMarume, const RowPricingReport& report,
                         const RowPricingRules& rules = {});
 

@@ -331,6 +331,14 @@ void KivRecalc::RecalcGyou() {
     if (!m_Doc.InRecalc() && r >= 1 && r <= m_Doc.m_GyouCount)
         v.StoreGyou();
     GyouStore::RecalcScope recalc(m_Doc);
+    // Settings that cannot serve compute no row: what was typed is stored as typed, and every
+    // figure of the row stays as it was (said at open and in the status bar).
+    if (!m_Doc.SetteiUsable()) {
+        v.StoreGyou();
+        v.m_CurField[0] = CKivView::m_LastField;
+        v.CalcFieldPos();
+        return;
+    }
 
     // The composite unit price first: the amounts of the composite-price style take it.
     const char flag101 = firstChar(v.m_EditGyou, G::FukuHyouji);
@@ -348,6 +356,16 @@ void KivRecalc::RecalcGyou() {
 
     v.SavePosition5();
     std::string& row = v.m_EditGyou;
+    // A labour row whose trade has no price keeps its quantity and amounts as they are: nothing
+    // of the row is computed (the labour file was named when it was read).
+    if (LabourRowUnpriced(G::toInt(row, G::BunNo))) {
+        v.RestorePosition5();
+        m_Doc.m_NeedRecalc = 1;
+        v.m_CurField[0] = CKivView::m_LastField;
+        if (!inItem)
+            v.CalcFieldPos();
+        return;
+    }
     const bool counted = !IsTotalCode(G::toInt(row, G::BunNo));
     if (inItem && counted)
         ip->before = AmountsOf(r);
@@ -409,6 +427,9 @@ void KivRecalc::RecalcGyou() {
     v.RestorePosition5();
 
     bool acted = false;
+    // The unit prices the row was priced with: a calculator that writes the row's own unit price
+    // (a heading row takes a later item's total) leaves its composite price behind it.
+    const std::string priced = std::string(G::raw(row, G::Tanka1)) + std::string(G::raw(row, G::Tanka2));
     {
         // What the calculators read of the rows below this one, the pass has not reached yet.
         const int outer = inItem ? std::exchange(ip->reader, r) : 0;
@@ -416,6 +437,9 @@ void KivRecalc::RecalcGyou() {
         if (inItem)
             ip->reader = outer;
     }
+    if (inItem && acted &&
+        std::string(G::raw(m_Doc.WorkGyouAt(r), G::Tanka1)) + std::string(G::raw(m_Doc.WorkGyouAt(r), G::Tanka2)) != priced)
+        ip->ownPriceChanged = true;
     if (inItem && acted)
         RefreshPassRow(r);
     if (inItem) {
@@ -708,8 +732,9 @@ void KivRecalc::RecalcKoumoku() {
             changed.push_back(c.gyou);
     SettledRows();   // the rows the pass stored with other bytes are not settled
     // The silent second pass is needed when a row was read by a calculator above it before the
-    // pass changed it there (a rewrite of the whole pool loses the list: taken as changed).
-    Memo().settle = ip.amountsChangedBelow || d.m_RewriteCount != rewritesBefore ||
+    // pass changed it there, or when a row's calculator changed the unit price its composite was
+    // priced with (a rewrite of the whole pool loses the list: taken as changed).
+    Memo().settle = ip.amountsChangedBelow || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
                     std::any_of(changed.begin(), changed.end(), [&](int g) { return g > ip.rowsReadBelow; });
     if (asStored && KeptEveryByte(changed)) {
         // The rows are what they were: the estimate is in the state its count named before.

@@ -135,6 +135,9 @@ private:
     std::array<Decimal, 2> PutLumpSum(std::array<Decimal, 2> sum, bool kakeritu, bool modeText);
     void CalcTotal();
     void CalcRoumuhi(int roumuNo, const char* trade, const char* mismatch, bool restartAtKoumokunai);
+    // A labour row (労務費) of a trade whose price the labour list cannot give: it keeps every
+    // figure it holds, as the rows it sums keep their prices.
+    bool LabourRowUnpriced(int bunNo) const;
     void CalcHeading(EnzanCode kind);
     // Runs the 28 calculators on the row; true when one of them acted on it.
     bool RunCalculators(int bunNo);

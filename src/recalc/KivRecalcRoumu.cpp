@@ -31,11 +31,16 @@ void KivRecalc::CalcRoumuhi4() {
     CalcRoumuhi(2, "普通作業員", "複合労務単価の登録番号2と普通作業員が一致していません。訂正してください。", false);
 }
 
+bool KivRecalc::LabourRowUnpriced(int bunNo) const {
+    static constexpr std::pair<EnzanCode, int> kTrades[] = {
+        {EnzanCode::Roumuhi1, 18}, {EnzanCode::Roumuhi2, 32}, {EnzanCode::Roumuhi3, 8}, {EnzanCode::Roumuhi4, 2}};
+    for (const auto& [kind, no] : kTrades)
+        if (IsCode(kind, bunNo))
+            return !m_Doc.m_Roumu.byNumber(no);
+    return false;
+}
+
 void KivRecalc::CalcRoumuhi(int roumuNo, const char* trade, const char* mismatch, bool restartAtKoumokunai) {
-    // Without a labour list that can serve, the labour row keeps the quantity and amount its
-    // file holds, as the rows it sums keep their prices (CKivDoc::RoumuUsable).
-    if (!m_Doc.RoumuUsable())
-        return;
     const int r = CurrentGyou();
     const int code = m_View.m_KeisanCode;
     const auto& f = m_View.m_KeisanField;   // productivity rate, その他１, その他２, はつり

@@ -71,6 +71,9 @@ struct KivRecalc::ItemPass {
     int amountsReadBelow = std::numeric_limits<int>::max();
     int rowsReadBelow = std::numeric_limits<int>::max();
     bool amountsChangedBelow = false;
+    // A row's calculator changed the unit price the row had just been priced with: the pass
+    // over the item again prices it with the new one.
+    bool ownPriceChanged = false;
     bool laterBuilt = false;
     std::vector<int> laterStart;       // item koumoku + 1 + i starts at laterRows[laterStart[i]]
     std::vector<int> laterRows;        // pool indices

@@ -109,20 +109,10 @@ void topOfPage(CTotalDoc& d) {
 // Rows
 
 bool InsertGyou(CTotalDoc& d) {
-    const int count = d.GyouCount();
     // On the row after the page's last the new row goes there, as in the estimate and the master.
-    const int cur = std::clamp(d.CurGyou(), 1, count + 1);
-    // The store refuses, with the totals' limit message, a full page or a full pool.
-    if (!d.AddGyou())
+    const int cur = std::clamp(d.CurGyou(), 1, d.GyouCount() + 1);
+    if (!d.InsertWorkGyou(cur))
         return false;
-    if (cur <= count)
-        d.MoveWorkGyou(count + 1, cur);
-    else
-        // Another window on the row after the last stays after the last, below the new row.
-        d.NoteGyouInserted(cur);
-    d.SetGyouCount(count + 1);
-    d.EditWorkGyou(cur) = newRow(d, cur);
-    renumber(d, cur + 1, d.GyouCount());
     d.SetCurGyou(cur);
     d.StoreKoumokuGyou();
     changed(d);
@@ -276,6 +266,7 @@ int TankaHenkan(CTotalDoc& d, int bun, int koumoku, bool all, double factor) {
 
 // ---------------------------------------------------------------------------------------------
 // Category pages
+
 
 bool GoToKoumoku(CTotalDoc& d, int c) {
     if (c > d.KoumokuCount() + 1) {

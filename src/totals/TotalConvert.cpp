@@ -83,6 +83,22 @@ bool PutTotalWhole(std::string& row, int field, const Decimal& value) {
     return true;
 }
 
+bool IsSummaryUnit(const std::string& row) {
+    return row.size() >= static_cast<std::size_t>(R::layout(R::Tanni).Offset + R::layout(R::Tanni).Width) &&
+           kiv::text::trimRightBlanks(R::raw(row, R::Tanni)) == sikiText();
+}
+
+void PutSummaryUnit(std::string& row) {
+    R::blank(row, R::Tanni);
+    putBytes(row, R::Tanni, sikiText());
+}
+
+void PutSummaryRowForm(std::string& row) {
+    putWhole1(row, R::SekisanSuu1);
+    putWhole1(row, R::SekisanSuu2);
+    PutSummaryUnit(row);
+}
+
 bool PutTotalQuantity(std::string& row, int field, const Decimal& value) {
     const int width = R::layout(field).Width;
     R::blank(row, field);
@@ -242,9 +258,7 @@ TotalConvertResult ConvertToTotals(const std::vector<std::string>& masterRows,
             sum = titles[static_cast<std::size_t>(b)];
         else if (b == 0)
             putBytes(sum, R::Hinmei, noCategoryText());
-        putWhole1(sum, R::SekisanSuu1);
-        putWhole1(sum, R::SekisanSuu2);
-        putBytes(sum, R::Tanni, sikiText());
+        PutSummaryRowForm(sum);
         cv.whole(sum, R::Tanka1, s1);
         cv.whole(sum, R::Tanka2, s2);
         cv.whole(sum, R::Kingaku1, s1);

@@ -33,6 +33,13 @@ bool PutTotalQuantity(std::string& row, int field, const kiv::text::Decimal& val
 // Amount (12 wide) and price (10 wide): rounded to one decimal, the decimal dropped.
 bool PutTotalWhole(std::string& row, int field, const kiv::text::Decimal& value);
 
+// A summary row's own form, as the conversion writes it: quantity 1 on both tracks, unit 式.
+void PutSummaryRowForm(std::string& row);
+// The unit 式 alone.
+void PutSummaryUnit(std::string& row);
+// The row's unit is 式 (a summary row as the conversion makes it).
+bool IsSummaryUnit(const std::string& row);
+
 // Bytes 310-314 of a row belong to no field: every row the conversion builds has them blank.
 constexpr int kTotalFreeBytesOffset = 310;
 constexpr int kTotalFreeBytesWidth = 5;

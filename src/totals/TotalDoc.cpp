@@ -1,6 +1,9 @@
 #include "totals/TotalDoc.h"
 
 #include <algorithm>
+#include <numeric>
+#include <set>
+#include <span>
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivDoc.h"
@@ -13,6 +16,7 @@
 #include "estimate/ReferenceRecords.h"
 #include "export/ExportPath.h"
 #include "platform/files/Files.h"
+#include "platform/text/Number.h"
 #include "resources/CommandIds.h"
 #include "totals/SyuukeiDialog.h"
 #include "totals/TotalConvert.h"
@@ -76,6 +80,8 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
     // The labour prices and the settings are read each on its own; a missing settings file
     // leaves a blank record whose codes match no row.
     ReferenceRecords r = loadRoumuSetteiRecords(m_Mode);
+    // A file that cannot serve the totals is named once, as the estimate names it.
+    noteUnusableRecords(r, kTotalsKeptLabourMessage, kTotalsRefusedConversionMessage);
     m_RoumuPath = std::move(r.roumuPath);
     m_SetteiPath = std::move(r.setteiPath);
     m_Roumu = std::move(r.roumu);
@@ -126,6 +132,7 @@ std::vector<int> CTotalDoc::WalkKoumoku() const {
 
 bool CTotalDoc::onNewDocument() {
     g_pTotalDoc = this;
+    m_SummaryPage.clear();
     ClearGyou();
     SetPoolGyouCount(1);
     m_CurKoumoku[0] = 1;
@@ -160,6 +167,9 @@ bool CTotalDoc::OnOpenDocument(const std::string& path) {
     }
     g_pTotalDoc = this;
     ReplacePool(rows);
+    // Whoever wrote the file, the save and the exports show the figures its rows give, as the
+    // print does: the pass runs before the first of them.
+    m_FileFiguresUnchecked = true;
     setPathName(path);
     SetModifiedFlag(false);
     return true;
@@ -173,6 +183,12 @@ void CTotalDoc::ReplacePool(std::vector<std::string>& rows) {
     m_ScreenGyou[0] = 1;
     RebuildTotalIndex();
     LoadKoumokuGyou();
+    // The pairs of the summary rows are made now, by the reading rule, and held from here on.
+    m_SummaryPage.clear();
+    {
+        RecalcScope scope(*this);
+        SummaryPairs(PoolPages(0, {}), PoolPageIds(0));
+    }
     RebuildTitles();
     m_TreeDirty = 1;
 }
@@ -218,8 +234,9 @@ bool CTotalDoc::saveModified() {
 bool CTotalDoc::onSaveDocument(const std::filesystem::path& path) {
     StoreGridGyou();
     // A saved totals file adds up: the pass runs first whenever a row changed since the last.
-    if (m_NeedRecalc)
+    if (GiveRowsToUnsaidPages() || NeedsOutputPass())
         RecalcAll();
+    OrderSummaryRowsForFile();
     std::string error;
     if (!kiv::files::writeFileAtomically(path, SerializeTotalFile(), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
@@ -292,6 +309,12 @@ bool CTotalDoc::ConvertEstimateFile(const std::string& estimatePath, const std::
             return false;
         }
 
+    // Settings that name no computed row cannot tell the estimate's totals, expenses and tax from
+    // its priced rows: pages made from them would lack those amounts. Nothing is made.
+    if (!m_SetteiPath.empty() && !m_SetteiValues.namesComputedRows()) {
+        KivMessage(m_SetteiPath.string() + "には使える計算行の設定がありません。\n" + kTotalsRefusedConversionMessage);
+        return false;
+    }
     TotalConvertResult result = ConvertToTotals(master.rows, estimate.rows, m_SetteiValues);
     // Every number that did not fit its column is named once, together.
     if (!result.messages.empty()) {
@@ -374,6 +397,15 @@ std::array<kiv::text::Decimal, 2> CTotalDoc::CalcKoumokuKei(const std::vector<co
     return sums;
 }
 
+std::string CTotalDoc::SummaryTooWideText(int koumoku, const PageSums& sums) {
+    using G = GyouRecord;
+    const int width = G::layout(G::Tanka1).Width;
+    std::string text = "項目" + std::to_string(koumoku) + "の合計（";
+    for (std::size_t t = 0; t < sums.size(); ++t)
+        text += (t ? " / " : "") + kiv::text::cformat("%.0f", sums[t]);
+    return text + "）が分類集計の単価の" + std::to_string(width) + "桁に入りきりません。その行の単価は前のままです。";
+}
+
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -419,23 +451,54 @@ bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::strin
 namespace {
 
 // What pairs a summary row with a page's heading, both taken whole from one master title by the
-// conversion: the master key where the row carries one, else its 品名. A key and a name never
-// match each other, so a page made by hand and named as a converted page does not take that
-// page's summary row. A row with neither pairs with nothing.
+// conversion: the master key where the row carries one, else its 品名, blank or not. A key and a
+// name never match each other, so a page made by hand and named as a converted page does not
+// take that page's summary row. A summary row with a blank 品名 and no key pairs only when it
+// carries the unit 式, as the conversion's row of a page whose category has no title does (a
+// row typed on the summary page without a name follows nothing).
 struct PairMark {
     bool byKey = false;
-    std::string_view text;
+    std::string text;
     bool operator<(const PairMark& o) const { return byKey != o.byKey ? byKey < o.byKey : text < o.text; }
+    bool operator==(const PairMark& o) const = default;
 };
 
-std::optional<PairMark> pairMarkOf(const std::string& row) {
-    if (row.size() < static_cast<std::size_t>(GyouRecord::Length))
+std::optional<PairMark> pairMarkOf(const std::string& row, bool summaryRow) {
+    using G = GyouRecord;
+    if (row.size() < static_cast<std::size_t>(G::Length))
         return std::nullopt;
     if (const std::string_view key = masterKeyOf(row); !isBlank(key))
-        return PairMark{true, key};
-    if (const std::string_view name = nameOf(row); !name.empty())
-        return PairMark{false, name};
+        return PairMark{true, std::string(key)};
+    const std::string_view name = nameOf(row);
+    if (!name.empty() || !summaryRow || IsSummaryUnit(row))
+        return PairMark{false, std::string(name)};
     return std::nullopt;
+}
+
+// The rows of the summary page that may follow a page: neither its own first row (分類集計) nor a
+// total row.
+bool pairsAtAll(const std::vector<std::string*>& summary, std::size_t i) {
+    return i > 0 && summary[i]->size() >= static_cast<std::size_t>(GyouRecord::Length) && !IsTotalKeiGyou(*summary[i]);
+}
+
+// The reading rule over what is left: the n-th of the summary rows `rows` (indices, in row
+// order) of a mark pairs with the n-th of the pages `pages` (in page order) of that mark.
+void pairInOrder(const std::vector<std::string*>& summary, const std::vector<std::size_t>& rows,
+                 const std::map<int, std::vector<std::string*>>& pages, const std::vector<int>& pageNumbers,
+                 std::vector<int>& pageOf) {
+    std::map<PairMark, std::vector<int>> pagesOf;
+    for (int k : pageNumbers)
+        if (const std::optional<PairMark> mark = pairMarkOf(*pages.at(k).front(), false))
+            pagesOf[*mark].push_back(k);
+    std::map<PairMark, std::size_t> seen;
+    for (std::size_t i : rows) {
+        const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
+        if (!mark)
+            continue;
+        const std::size_t n = seen[*mark]++;
+        if (const auto it = pagesOf.find(*mark); it != pagesOf.end() && n < it->second.size())
+            pageOf[i] = it->second[n];
+    }
 }
 
 } // namespace
@@ -445,39 +508,242 @@ std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std:
     if (summary == pages.end())
         return {};
     const std::vector<std::string*>& rows = summary->second;
-    // One to one: the n-th summary row of a mark pairs with the n-th page of that mark in page
-    // order, so no page takes two rows and no row two pages; a page inserted, deleted or renamed
-    // moves no other mark's pairs.
-    std::map<PairMark, std::vector<int>> pagesOf;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (pairsAtAll(rows, i))
+            candidates.push_back(i);
+    std::vector<int> pageNumbers;
     for (const auto& [k, page] : pages)
         if (k != 1 && !page.empty())
-            if (const std::optional<PairMark> mark = pairMarkOf(*page.front()))
-                pagesOf[*mark].push_back(k);
-    std::map<PairMark, std::size_t> seen;
+            pageNumbers.push_back(k);
     std::vector<int> pageOf(rows.size(), 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& row = *rows[i];
-        if (row.size() < static_cast<std::size_t>(GyouRecord::Length) || IsTotalKeiGyou(row))
-            continue;
-        const std::optional<PairMark> mark = pairMarkOf(row);
-        if (!mark)
-            continue;
-        const std::size_t n = seen[*mark]++;
-        if (const auto it = pagesOf.find(*mark); it != pagesOf.end() && n < it->second.size())
-            pageOf[i] = it->second[n];
-    }
+    pairInOrder(rows, candidates, pages, pageNumbers, pageOf);
     return pageOf;
+}
+
+std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) {
+    const auto summary = pages.find(1);
+    const auto summaryIds = ids.find(1);
+    if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
+        return PairSummaryRows(pages);
+    const std::vector<std::string*>& rows = summary->second;
+    const std::vector<RowId>& rowIds = summaryIds->second;
+    std::unordered_map<RowId, int> pageOfRow;
+    for (const auto& [k, pageIds] : ids)
+        if (k != 1)
+            for (RowId id : pageIds)
+                pageOfRow[id] = k;
+    // The pairs held: each row follows the page that holds its page's row, or the row that took
+    // that row's place when it was deleted.
+    std::vector<int> pageOf(rows.size(), 0);
+    std::set<int> taken;
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!pairsAtAll(rows, i))
+            continue;
+        int k = 0;
+        if (const auto held = m_SummaryPage.find(rowIds[i]); held != m_SummaryPage.end()) {
+            if (const auto at = pageOfRow.find(held->second); at != pageOfRow.end())
+                k = at->second;
+            else if (const Place p = PlaceOfRow(held->second); p.Found)
+                k = p.Koumoku;
+        }
+        if (k > 1 && pages.count(k) && !pages.at(k).empty() && taken.insert(k).second)
+            pageOf[i] = k;
+        else
+            left.push_back(i);
+    }
+    // A row that follows no page and a page that no row follows pair as the reading rule pairs.
+    std::vector<int> free;
+    for (const auto& [k, page] : pages)
+        if (k != 1 && !page.empty() && !taken.count(k))
+            free.push_back(k);
+    pairInOrder(rows, left, pages, free, pageOf);
+    m_SummaryPage.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (pageOf[i] != 0)
+            if (const auto pageIds = ids.find(pageOf[i]); pageIds != ids.end() && !pageIds->second.empty())
+                m_SummaryPage[rowIds[i]] = pageIds->second.front();
+    return pageOf;
+}
+
+CTotalDoc::PageIds CTotalDoc::PoolPageIds(int current) const {
+    PageIds ids;
+    for (int j = 0; j < PoolGyouCount(); ++j) {
+        const int k = KoumokuOfSlot(j);
+        if (k >= 1 && k <= kKoumokuMax && k != current)
+            ids[k].push_back(PoolRowId(j));
+    }
+    if (current >= 1)
+        for (int g = 1; g <= m_GyouCount; ++g)
+            ids[current].push_back(WorkRowId(g));
+    return ids;
 }
 
 int CTotalDoc::SummaryGyouOf(int koumoku) {
     StoreKoumokuGyou();
-    const std::vector<int> pageOf = PairSummaryRows(PoolPages(0, {}));
+    RecalcScope scope(*this);
+    const std::vector<int> pageOf = SummaryPairs(PoolPages(0, {}), PoolPageIds(0));
     const auto it = std::find(pageOf.begin(), pageOf.end(), koumoku);
     return it == pageOf.end() ? 0 : static_cast<int>(it - pageOf.begin()) + 1;
 }
 
+bool CTotalDoc::InsertWorkGyou(int at) {
+    using G = GyouRecord;
+    const int count = m_GyouCount;
+    at = std::clamp(at, 1, count + 1);
+    // The store refuses, with the totals' limit message, a full page or a full pool.
+    if (!AddGyou())
+        return false;
+    if (at <= count)
+        MoveWorkGyou(count + 1, at);
+    else
+        // Another window on the row after the last stays after the last, below the new row.
+        NoteGyouInserted(at);
+    m_GyouCount = count + 1;
+    std::string row = G::blankRow();
+    G::writeKey(row, m_CurKoumoku[0], at);
+    G::fillBlankHokyuu(row);
+    EditWorkGyou(at) = std::move(row);
+    for (int r = at + 1; r <= m_GyouCount; ++r) {
+        std::string& moved = EditWorkGyou(r);
+        G::padLength(moved);
+        G::writeKey(moved, m_CurKoumoku[0], r);
+    }
+    return true;
+}
+
+bool CTotalDoc::GiveRowsToUnsaidPages() {
+    using G = GyouRecord;
+    const int current = m_CurKoumoku[0];
+    struct Add {
+        int at;          // the summary row it goes before
+        int koumoku;     // the page
+        RowId pageRow;
+        std::string head;
+    };
+    std::vector<Add> adds;
+    {
+        RecalcScope scope(*this);
+        std::vector<std::string*> work;
+        for (int g = 1; g <= m_GyouCount; ++g)
+            work.push_back(&EditWorkGyou(g));
+        const std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
+        const PageIds ids = PoolPageIds(current);
+        const std::vector<int> pageOf = SummaryPairs(pages, ids);
+        std::map<int, int> rowOfPage;
+        for (std::size_t i = 0; i < pageOf.size(); ++i)
+            if (pageOf[i] != 0)
+                rowOfPage[pageOf[i]] = static_cast<int>(i) + 1;
+        for (const auto& [p, rows] : pages) {
+            if (p == 1 || rows.empty() || rowOfPage.count(p))
+                continue;
+            const std::optional<PairMark> mark = pairMarkOf(*rows.front(), false);
+            if (!mark)
+                continue;
+            for (const auto& [q, later] : pages)
+                if (q > p && rowOfPage.count(q) && !later.empty() && pairMarkOf(*later.front(), false) == mark) {
+                    adds.push_back({rowOfPage[q], p, ids.at(p).front(), *rows.front()});
+                    break;
+                }
+        }
+    }
+    if (adds.empty())
+        return false;
+    // From the last place up, so the places found stay true; two rows before one row in page
+    // order.
+    std::sort(adds.begin(), adds.end(),
+              [](const Add& a, const Add& b) { return a.at != b.at ? a.at > b.at : a.koumoku > b.koumoku; });
+    StoreKoumokuGyou();
+    const int cur = m_CurGyou[0], top = m_TopGyou[0], screen = m_ScreenGyou[0];
+    int above = 0;
+    m_CurKoumoku[0] = 1;
+    LoadKoumokuGyou();
+    for (const Add& add : adds) {
+        if (!InsertWorkGyou(add.at))
+            break;
+        std::string& row = EditWorkGyou(add.at);
+        PutSummaryRowForm(row);
+        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo}) {
+            const auto& l = G::layout(f);
+            row.replace(static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width), add.head,
+                        static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width));
+        }
+        m_SummaryPage[WorkRowId(add.at)] = add.pageRow;
+        if (current == 1 && add.at <= cur)
+            ++above;
+    }
+    StoreKoumokuGyou();
+    m_CurKoumoku[0] = current;
+    LoadKoumokuGyou();
+    m_CurGyou[0] = cur + above;
+    m_TopGyou[0] = top + above;
+    m_ScreenGyou[0] = screen;
+    m_NeedRecalc = 1;
+    SetModifiedFlag();
+    return true;
+}
+
+void CTotalDoc::OrderSummaryRowsForFile() {
+    StoreKoumokuGyou();
+    std::vector<std::string> texts;
+    std::vector<RowId> rowIds;
+    std::vector<std::size_t> from;
+    {
+        RecalcScope scope(*this);
+        const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
+        const auto summary = pages.find(1);
+        if (summary == pages.end())
+            return;
+        const std::vector<std::string*>& rows = summary->second;
+        const std::vector<int> pageOf = SummaryPairs(pages, PoolPageIds(0));
+        // The places of each mark's rows, and the rows for them: those that follow a page in page
+        // order, then the others in their order.
+        std::map<PairMark, std::vector<std::size_t>> placesOf;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (pairsAtAll(rows, i))
+                if (const std::optional<PairMark> mark = pairMarkOf(*rows[i], true))
+                    placesOf[*mark].push_back(i);
+        from.resize(rows.size());
+        std::iota(from.begin(), from.end(), std::size_t{0});
+        bool moved = false;
+        for (const auto& [mark, places] : placesOf) {
+            std::vector<std::size_t> order = places;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const int pa = pageOf[a] ? pageOf[a] : kKoumokuMax + 1, pb = pageOf[b] ? pageOf[b] : kKoumokuMax + 1;
+                return pa < pb;
+            });
+            for (std::size_t n = 0; n < places.size(); ++n)
+                if (from[places[n]] != order[n]) {
+                    from[places[n]] = order[n];
+                    moved = true;
+                }
+        }
+        if (!moved)
+            return;
+    }
+    const std::span<const int> slotSpan = KoumokuSlots(1);
+    const std::vector<int> slots(slotSpan.begin(), slotSpan.end());
+    for (int slot : slots) {
+        texts.push_back(PoolGyou(slot));
+        rowIds.push_back(PoolRowId(slot));
+    }
+    for (std::size_t i = 0; i < slots.size() && i < from.size(); ++i) {
+        std::string row = texts[from[i]];
+        GyouRecord::writeKey(row, 1, static_cast<int>(i) + 1);
+        SetPoolGyou(slots[i], std::move(row));
+        SetPoolRowId(slots[i], rowIds[from[i]]);
+    }
+    const int cur = m_CurGyou[0], top = m_TopGyou[0], screen = m_ScreenGyou[0];
+    LoadKoumokuGyou();
+    m_CurGyou[0] = cur;
+    m_TopGyou[0] = top;
+    m_ScreenGyou[0] = screen;
+    LoadGridGyou();
+}
+
 bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
-                                  const std::vector<std::optional<PageSums>>* paired) {
+                                  const std::vector<PairedPage>* paired) {
     using G = GyouRecord;
     if (rows.empty())
         return false;
@@ -486,6 +752,7 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
     for (const std::string* row : rows)
         before.push_back(*row);
     std::vector<std::string> messages;
+    std::set<std::string> tooWide;
     auto report = [&](std::size_t i) {
         for (const std::string& m : messages)
             KivRowMessage(m, RowPlace{koumoku, static_cast<int>(i) + 1, true});
@@ -496,13 +763,17 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
         G::padLength(row);
         if (IsTotalKeiGyou(row))
             continue;
-        if (paired && i < paired->size() && (*paired)[i]) {
+        if (paired && i < paired->size() && (*paired)[i].Koumoku != 0) {
             // A summary row takes its page's 小計 as its unit prices and is priced like any row.
-            const PageSums& sums = *(*paired)[i];
-            if (!PutTotalWhole(row, G::Tanka1, sums[0]))
-                messages.push_back(kMsgKeiTooWide);
-            if (!PutTotalWhole(row, G::Tanka2, sums[1]))
-                messages.push_back(kMsgKeiTooWide);
+            // A sum wider than the unit price is never cut: the row keeps its prices, and says so.
+            const PairedPage& page = (*paired)[i];
+            std::string priced = row;
+            if (PutTotalWhole(priced, G::Tanka1, page.Sums[0]) && PutTotalWhole(priced, G::Tanka2, page.Sums[1]))
+                row = std::move(priced);
+            else if (std::string text = SummaryTooWideText(page.Koumoku, page.Sums); tooWide.insert(text).second &&
+                                                                                    !m_ToldTooWide.count(text))
+                // Said once: the passes that follow while it stays so say nothing more.
+                messages.push_back(std::move(text));
         }
         CalcGyou(row, messages);
         report(i);
@@ -511,6 +782,8 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
         CalcKoumokuKei(itemsOf(rows), *rows[kei], messages);
         report(kei);
     }
+    if (paired)
+        m_ToldTooWide = std::move(tooWide);
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (*rows[i] != before[i])
             return true;
@@ -545,16 +818,41 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
     return pages;
 }
 
-bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages) {
+bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) {
+    using G = GyouRecord;
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
-    const std::vector<int> pageOf = PairSummaryRows(pages);
-    std::vector<std::optional<PageSums>> paired(pageOf.size());
-    for (std::size_t i = 0; i < pageOf.size(); ++i)
-        if (pageOf[i] != 0)
-            paired[i] = ItemSums(itemsOf(pages.at(pageOf[i])));
-    return RecalcKoumokuRows(1, summary->second, &paired);
+    const std::vector<int> pageOf = SummaryPairs(pages, ids);
+    std::vector<PairedPage> paired(pageOf.size());
+    bool retitled = false;
+    for (std::size_t i = 0; i < pageOf.size(); ++i) {
+        if (pageOf[i] == 0)
+            continue;
+        const std::vector<std::string*>& page = pages.at(pageOf[i]);
+        paired[i] = {pageOf[i], ItemSums(itemsOf(page))};
+        // The row shows its page's title as the conversion writes it, so a heading retyped is
+        // retyped here too (a page headed by a total row names no summary row).
+        std::string& row = *summary->second[i];
+        const std::string& head = *page.front();
+        if (head.size() < static_cast<std::size_t>(G::Length) || IsTotalKeiGyou(head))
+            continue;
+        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo}) {
+            const auto& l = G::layout(f);
+            const auto at = static_cast<std::size_t>(l.Offset), width = static_cast<std::size_t>(l.Width);
+            if (row.compare(at, width, head, at, width) != 0) {
+                row.replace(at, width, head, at, width);
+                retitled = true;
+            }
+        }
+        // A page without a title is found again by a blank row of the unit 式, as the conversion
+        // writes it.
+        if (!pairMarkOf(row, true)) {
+            PutSummaryUnit(row);
+            retitled = true;
+        }
+    }
+    return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
 }
 
 void CTotalDoc::RecalcPool() {
@@ -565,8 +863,9 @@ void CTotalDoc::RecalcPool() {
     for (auto& [k, rows] : pages)
         if (k != 1)
             RecalcKoumokuRows(k, rows, nullptr);
-    RecalcSummaryRows(pages);
+    RecalcSummaryRows(pages, PoolPageIds(0));
     m_NeedRecalc = 0;
+    m_FileFiguresUnchecked = false;
 }
 
 void CTotalDoc::RecalcAll() {
@@ -583,6 +882,7 @@ void CTotalDoc::RecalcAll() {
 void CTotalDoc::RecalcCurrentKoumoku() {
     if (m_GyouCount < 1)
         return;
+    const bool given = GiveRowsToUnsaidPages();
     RecalcScope scope(*this);
     KivMessagePass pass;
     const int current = m_CurKoumoku[0];
@@ -593,9 +893,9 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
     bool changedRows = current != 1 && RecalcKoumokuRows(current, work, nullptr);
     // The summary page follows: its rows are paired with the pages afresh, whatever changed.
-    changedRows = RecalcSummaryRows(pages) || changedRows;
+    changedRows = RecalcSummaryRows(pages, PoolPageIds(current)) || changedRows;
     // Amounts that were stale are a change of the document: closing it asks to save.
-    if (changedRows)
+    if (changedRows || given)
         SetModifiedFlag();
 }
 

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "estimate/GyouStore.h"
@@ -98,20 +100,44 @@ public:
     // unit price, after taking as its unit prices the sums that `paired` gives at its index (the
     // summary page's rows paired with their pages). Each row's message goes to the running
     // pass. True when a row changed.
-    bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
-                           const std::vector<std::optional<PageSums>>* paired);
-    // Which page each row of the summary page (pages[1]) belongs to, 0 for none. A page's
-    // heading (its first row) and its summary row are taken whole from one master title by the
-    // conversion. They pair one to one: a row with the master key in fields 35-36 with a heading
-    // of that key wherever the page stands, a row without a key with a heading without one of
-    // its 品名; the n-th row of a key or name with the n-th page of it in page order. A page no
-    // row names is in no summary row; a row no page matches keeps what it holds. Found again in
-    // every pass, so files made by any program follow, through page inserts, deletes and moves;
-    // nothing outside the fields is read or written for it.
+    struct PairedPage {
+        int Koumoku = 0;   // 0: the row follows no page
+        PageSums Sums{};
+    };
+    bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows, const std::vector<PairedPage>* paired);
+    // The message for a page's sum that its summary row's unit price cannot hold.
+    static std::string SummaryTooWideText(int koumoku, const PageSums& sums);
+    // The reading rule: which page each row of the summary page (pages[1]) belongs to, 0 for
+    // none, as the file alone says it. A page's heading (its first row) and its summary row are
+    // taken whole from one master title by the conversion. They pair one to one: a row with the
+    // master key in fields 35-36 with a heading of that key, a row without a key with a heading
+    // without one of its 品名 (a blank 品名 too, for a row with the unit 式, as the conversion's
+    // row of a page whose category has no title); the n-th row of a key or name
+    // with the n-th page of it in page order. The summary page's own first row and its total rows
+    // pair with nothing. Nothing outside the fields is read or written for it.
     static std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
+    // The pairs of the session. They are made when the document is read or made (by the reading
+    // rule) and then held by the rows' identities: a summary row follows the page it follows
+    // through every edit (a heading retyped, cut or deleted, pages inserted, deleted or moved to,
+    // rows inserted or deleted on the summary page) until the user deletes the row or the page.
+    // A row that follows no page and a page that no row follows pair as the reading rule pairs
+    // them (a row typed with a page's name takes that page when no row follows it). A paired row
+    // shows its page's title (品名, 規格 and the master key of the page's first row), so that a
+    // save read back pairs the same. `ids`: the identities of the rows of `pages`.
+    using PageIds = std::map<int, std::vector<RowId>>;
+    std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
     // The row of the summary page paired with page `koumoku` (0: none); the current page is
     // stored first.
     int SummaryGyouOf(int koumoku);
+    // A page that no summary row follows, with the name (or key) of a later page that a row
+    // follows, gets a summary row of its own before that row, as the conversion gives every page
+    // one: the file read back could not tell the two pages apart otherwise. Before the current
+    // page's pass; the cursor stays on its row. True when rows were added.
+    bool GiveRowsToUnsaidPages();
+    // A blank row (its key and the supply factor of new rows) at `at` of the loaded page, the
+    // rows from there one further down and renumbered; refused with the limit message when the
+    // page or the pool is full.
+    bool InsertWorkGyou(int at);
     // The totals pass over the stored rows: every page, then the summary page, which follows
     // them; m_NeedRecalc cleared. The caller has stored the current page.
     void RecalcPool();
@@ -144,6 +170,9 @@ public:
     bool NeedsRecalc() const { return m_NeedRecalc == 1; }
     void MarkNeedsRecalc() { m_NeedRecalc = 1; }
     void MarkRecalculated() { m_NeedRecalc = 0; }
+    // A save or an export runs the pass first: a row changed, or the figures are the file's as
+    // read (written by whoever wrote it) and no pass has run since.
+    bool NeedsOutputPass() const { return NeedsRecalc() || m_FileFiguresUnchecked; }
     // The category titles changed: the tree pane is refilled on the next update.
     bool IsTreeDirty() const { return m_TreeDirty != 0; }
     void MarkTreeDirty() { m_TreeDirty = 1; }
@@ -162,6 +191,7 @@ public:
     std::array<std::string, 18> m_HyousiData;     // cover strings of the last converted estimate
     std::vector<std::string> m_KoumokuName;       // category titles, category k at k-1
     int m_NeedRecalc = 0;
+    bool m_FileFiguresUnchecked = false;
     int m_TreeDirty = 0;
     std::uint64_t m_DocId = 0;
 
@@ -188,6 +218,15 @@ private:
     // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
     // The summary page's rows recalculated, each paired row priced from its page's items.
-    bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
+    bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
     void RebuildTitles();
+    // The identities of the rows of PoolPages(current, the work rows).
+    PageIds PoolPageIds(int current) const;
+    // The summary rows of one name or key in the order of their pages before a save, the rows
+    // that follow no page after them, so that the file read back pairs as the session does.
+    void OrderSummaryRowsForFile();
+    // The page sums that did not fit their summary rows at the last pass, as told.
+    std::set<std::string> m_ToldTooWide;
+    // Summary row -> a row of the page it follows (the page's first row when last seen).
+    std::unordered_map<RowId, RowId> m_SummaryPage;
 };

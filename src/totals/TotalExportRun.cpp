@@ -16,8 +16,10 @@ TotalExportPosition SaveTotalPosition(const CTotalDoc& d) {
 
 void StoreAndRecalcTotalsForExport(CTotalDoc& d) {
     d.StoreGridGyou();   // a value typed into the grid's row is exported
-    if (d.NeedsRecalc())
+    if (d.NeedsOutputPass()) {
+        d.MarkNeedsRecalc();
         d.RebuildKoumokuList();   // stores the page first, then every category
+    }
     else
         d.StoreKoumokuGyou();
 }

@@ -139,6 +139,24 @@ TEST_F(KivViewInput, ANumberTypedOnTheRowAfterTheLastAppendsThatRow) {
 // ---------------------------------------------------------------------------------------------
 // Text cells
 
+// Backspace and Delete in a text cell leave the row to be stored when the cursor leaves it: a
+// repaint in between (a window uncovered, the windows restored) keeps what they took away.
+TEST_F(KivViewInput, TextTakenAwayByBackspaceOrDeleteSurvivesARepaint) {
+    open(namedRows(2));
+    placeCursor(2, 2, GyouRecord::Hinmei);
+    type("ab");
+    EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "abR2"));
+    backend.sendChar(*view, 8);
+    backend.sendKeyDown(*view, VK_LEFT);
+    backend.sendKeyDown(*view, VK_DELETE);
+    EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+    view->invalidate();
+    backend.processPending();
+    EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+    backend.sendKeyDown(*view, VK_UP);
+    EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+}
+
 TEST_F(KivViewInput, TextIsStoredAtOnceAndDoubleByteCharactersStayWhole) {
     open(namedRows(2));
     // Typed by the input method: each character arrives as its lead byte, then its trail byte.

@@ -158,13 +158,15 @@ TEST_F(CalcFukugouTest, ZeroCompositeBlanksTheFields) {
     EXPECT_EQ(text(1, F::FukugouTanka1), "");
 }
 
-TEST_F(CalcFukugouTest, LabourLinesPastTheListOrBelowOneHaveNoPrices) {
+// A number below 1 names no labour line; a line of the list without a price prices its labour at
+// 0; a number past the list gives no price at all, and the row keeps the composite it holds.
+TEST_F(CalcFukugouTest, LabourLinesPastTheListHaveNoPriceAndKeepTheRow) {
     for (const char* no : {"-1", "99", "7", "3"}) {
         SCOPED_TRACE(no);
-        priced({{F::Tanka1, "100"}, {F::Roumu2No, no}, {F::Bukake2, "1"}}, 1);
+        priced({{F::Tanka1, "100"}, {F::Roumu2No, no}, {F::Bukake2, "1"}, {F::FukugouTanka1, "555"}}, 1);
         EXPECT_EQ(view->FukugouDetail().m_RoumuSyokusyu[1], std::string(no) == "7" ? sj("普通作業員") : "");
         EXPECT_EQ(view->FukugouDetail().m_RoumuTanka1[1], "");
-        EXPECT_EQ(text(1, F::FukugouTanka1), "100");
+        EXPECT_EQ(text(1, F::FukugouTanka1), std::string(no) == "99" ? "555" : "100");
     }
     EXPECT_EQ(view->m_RoumuNo[1], 3);
 }

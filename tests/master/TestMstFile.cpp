@@ -11,6 +11,7 @@
 #include "estimate/MstFileReader.h"
 #include "master/MstDoc.h"
 #include "master/MstFixture.h"
+#include "support/QuietReferenceFiles.h"
 #include "platform/archive/Archive.h"
 #include "platform/files/Files.h"
 #include "support/TempDir.h"
@@ -26,8 +27,8 @@ class MstFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ClearKivPrompts();
-        for (const char* name : {"労務単価.rab", "電気設定.ett", "機械設定.mtt"})
-            ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / name, ""));
+        // Reference files read without a word (empty ones are named as files that cannot serve).
+        ASSERT_TRUE(kiv::test::writeQuietReferenceFiles(exeDir.path()));
         CKivDoc::SetRunMode("1");
         kiv::files::setUserFilesDirectory(exeDir.path());
     }

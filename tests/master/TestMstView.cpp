@@ -2,6 +2,8 @@
 // driven as a user would, and what the grid draws read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "estimate/RecalcSeams.h"
 #include "grid/CalcDialog.h"
 #include "grid/TanniDialog.h"
@@ -864,6 +866,77 @@ TEST_F(MstPricingTest, RecalcAllGyouPricesEveryCategoryAsOnePass) {
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(trimmedField(std::string((*lines)[3]), G::FukugouTanka1), "300");
     EXPECT_EQ(CurrentMasterRoumu(), &w.doc->m_Roumu);
+}
+
+// Row 2's composite price is too wide for its field, which its computation says each time it runs.
+// A number changed and left says it once, whichever way left it, though the store that takes
+// the number computes the row and Enter, an arrow or the click on a number cell then ask for it
+// again; a cell left with nothing changed says nothing (the row is as its last computation left
+// it); a click on a 単価 computes its row, as always.
+TEST_F(MstPricingTest, ARowIsComputedOnceForOneChangeAndNotWhenNothingChanged) {
+    const std::string wide = "複合単価が10桁を越ています";
+    Window w = openPriced({mstLine(1, 1, {{G::Hinmei, "一"}, {G::Tanka1, "100"}}),
+                           mstLine(1, 2, {{G::Hinmei, "二"}, {G::Tanka1, "9999999999"}, {G::Sonota2Ritu, "0.1"}}),
+                           mstLine(1, 3, {{G::Hinmei, "三"}, {G::Tanka1, "300"}})});
+    ASSERT_NE(w.grid, nullptr);
+    auto clickOn = [&](int field, int screenRow) {
+        hb().sendClick(*w.grid, cell(*w.grid, field, screenRow));
+    };
+    auto said = [&] { return messageCount(wide); };
+    auto typeInto = [&](const std::string& digits) {
+        for (char c : digits)
+            hb().sendChar(*w.grid, static_cast<unsigned char>(c));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::size_t messages;
+    } steps[] = {
+        {"a click on its 品名", [&] { clickOn(G::Hinmei, 2); }, 0},
+        {"a click on its 単価, which computes the row", [&] { clickOn(G::Tanka1, 2); }, 1},
+        {"its 単価 left unchanged by a click on another row's 品名", [&] { clickOn(G::Hinmei, 3); }, 0},
+        {"a new 単価 and Enter",
+         [&] {
+             clickOn(G::Tanka1, 2);   // (computes: one message)
+             typeInto("9999999998");
+             hb().sendChar(*w.grid, '\r');
+         },
+         2},
+        {"another 単価 and Down", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999997");
+             hb().sendKeyDown(*w.grid, ui::VK_DOWN);
+             hb().sendKeyUp(*w.grid, ui::VK_DOWN);
+         }, 2},
+        {"another 単価 and a click on the row's own 複合単価", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999996");
+             clickOn(G::FukugouTanka1, 2);
+         }, 2},
+        {"another 単価 and a click on its own 単価", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999995");
+             clickOn(G::Tanka1, 2);
+         }, 2},
+        {"another 単価 and a click on row 3's 単価", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999994");
+             clickOn(G::Tanka1, 3);
+         }, 2},
+        {"the cell left with nothing changed since, by a click on row 1's 品名", [&] { clickOn(G::Hinmei, 1); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::size_t before = said();
+        for (std::size_t i = 0; i < step.messages; ++i)
+            hb().expectMessageBox(IDOK, wide);
+        step.act();
+        EXPECT_EQ(said(), before + step.messages);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+    }
+    EXPECT_EQ(trimmedField(workRow(*w.doc, 2), G::Tanka1), "9999999994");
+    EXPECT_TRUE(G::isBlank(workRow(*w.doc, 2), G::FukugouTanka1));
+    w.doc->SetModifiedFlag(false);
 }
 
 TEST_F(MstPricingTest, EnterOnUnitPriceWithItsFlagsGivesEachMessageThenTheDetailOnce) {

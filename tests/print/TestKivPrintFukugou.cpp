@@ -252,10 +252,9 @@ TEST_F(KivPrintFukugou, LabourNumbersWithoutAnEntryPrintBlank) {
                                                           {4464, "              0"}}));
     // Line 3 has its number but no rate: no line.
     EXPECT_EQ(labelOf(job.pages[0], 4), sj("　　　計　　　"));
-    // The missing labour price gave one collected message at the end of the preparation, none
-    // from the page.
-    ASSERT_EQ(KivRecordedMessages().size(), 1u);
-    EXPECT_NE(KivRecordedMessages()[0].find("労務単価1が入力されていない行があります"), std::string::npos);
+    // Entry 99 gives no price: the row is not priced (it keeps its composite), so the check of
+    // labour line 1's price says nothing.
+    EXPECT_TRUE(KivRecordedMessages().empty());
 }
 
 TEST_F(KivPrintFukugou, PricingMessagesShownOnceForTheJobAndThePreview) {

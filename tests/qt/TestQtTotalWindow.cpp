@@ -11,6 +11,7 @@
 #include "qt/QtTestApp.h"
 #include "shell/KivApp.h"
 #include "shell/TSplitFrame.h"
+#include "support/QuietReferenceFiles.h"
 #include "support/TempDir.h"
 #include "totals/TotalDoc.h"
 #include "totals/TotalFile.h"
@@ -33,8 +34,8 @@ TEST(QtTotalWindow, TotalsOpenInTheirSplitWindowAndPaint) {
     test::ScopedProfileHome home;
     test::TempDir exeDir, data;
     qt::QtBackend backend;
-    for (const char* name : {"労務単価.rab", "電気設定.ett", "ヘッダー.hdr", "表紙.frm"})
-        ASSERT_TRUE(files::writeFileAtomically(exeDir / name, ""));
+    // Reference files read without a word: a box would wait for an answer no one gives.
+    ASSERT_TRUE(test::writeQuietReferenceFiles(exeDir.path()));
     kiv::files::setUserFilesDirectory(exeDir.path());
     CKivDoc::s_BackupWriter = [](CKivDoc&) {};
     profile::Profile::user().writeString("Select_Section", "Select", "1");

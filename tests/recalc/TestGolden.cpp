@@ -137,16 +137,17 @@ TEST(Golden, TheFullMasterRecalculatedAndSavedKeepsEveryByte) {
     const TempDir dir;
     const auto source = dir / "source.MST";
     ASSERT_TRUE(kiv::files::writeFileAtomically(source, WriteMstFile(benchsupport::pricedMasterRows(MstDoc::kBunMax, true))));
-    for (const Case& c : {Case{1, 1, "df0a3b561a7bf640abebf7611bdd97b20a3461c7a226175e3ad7e5cc6224dbf1"},
-                        Case{0, 3, "517329f82185733d5f1ce1d59fb7e8a265b61ebcf99b0976dc1da8e12ed308cc"}}) {
+    for (const Case& c : {Case{1, 1, "b30fa101d7cec2dcd9a2568f6eb61f1ee43393e93987557442438eb71de7e92d"},
+                        Case{0, 3, "dcfa4964e74e90c2e982546eab56343182989efb2e7750fcbb028f09c06007df"}}) {
         SCOPED_TRACE(c.marume);
         MstDoc doc;
         CMstView view;
         view.SetDocument(&doc);
         ASSERT_TRUE(doc.OnOpenDocument(source.string()));
-        doc.m_Roumu = labourList(3);
+        doc.m_Roumu = labourList(40);   // every labour line the rows name has its price
         doc.m_SetteiValues.FukugouMarume = c.marume;
         doc.m_SetteiValues.SekisanYousiki = c.style;
+        doc.m_SetteiUsable = true;   // the values above stand for a settings file read whole
         view.RecalcAllGyou();
         const std::string after = savedDigest(doc, dir, "golden.MST");
         EXPECT_NE(after, kiv::test::sha256Hex(*kiv::files::readFile(source))) << "the recalculation changed nothing";

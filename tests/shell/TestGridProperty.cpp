@@ -33,12 +33,17 @@
 //   runs it); in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
-//   rule (a row with a master key with the heading of that key, one without with a heading
-//   without key of its 品名, the n-th of a name with the n-th page of that name): each paired row
-//   takes its page's sum as unit price times its quantity, a row no page matches keeps its unit
-//   prices, 計 counts every paired page once and every other row of the summary page, and
-//   nothing is written outside the fields (bytes 310-314 blank); 項目削除 of a page deletes the
-//   summary row paired with it and no other;
+//   rule: pairs made when the document is opened by the reading rule (a row with a master key
+//   with the heading of that key, one without with a heading without key of its 品名, the n-th
+//   of a name with the n-th page of that name), a row the program gives a page that a later
+//   page of its name would otherwise take the place of in the file, and what is left over (a row no page follows, a page no row follows) by the reading rule; every pair
+//   held by the identity of the rows through every action (a heading retyped toward or away from
+//   another page's name, cut or deleted, F5 before a page of the same name, F3 or F4 on the
+//   summary page); each paired row shows its page's title and takes its page's sum as unit price
+//   times its quantity, a row no page matches keeps its unit prices, 計 counts every paired page
+//   once and every other row of the summary page, and nothing is written outside the fields
+//   (bytes 310-314 blank); 項目削除 of a page deletes the summary row paired with it and no
+//   other; a save, a close and a reopen change no figure of any page;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
@@ -70,6 +75,7 @@
 #include "grid/GridCell.h"
 #include "grid/KivView.h"
 #include "grid/TankaDialogs.h"
+#include "master/MstDoc.h"
 #include "recalc/KivRecalc.h"
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
@@ -123,6 +129,13 @@ protected:
     static constexpr int kOutsideFirst = 310, kOutsideLength = 5;
 
     Kind kind = Kind::Estimate;
+    // The reference files the estimate opens with: the starter's, or a labour list emptied (it
+    // prices no labour line), or settings emptied (they name no computed row).
+    enum class Start { Good, UnusableLabour, UnusableSettings };
+    Start startState = Start::Good;
+    // With a start that cannot serve, the figures of each row present at the start, by its
+    // identity: what the oracle holds them to.
+    std::map<GyouStore::RowId, std::string> startFigures;
     int groups = 3;
     std::mt19937 rng;
     std::vector<GridViewBase*> grids;   // the windows on the document
@@ -176,6 +189,10 @@ protected:
                                                    {G::SekisanSuu1, std::to_string(k)},
                                                    {G::Tanka1, "10"},
                                                    {G::Kingaku1, std::to_string(10 * k)}}));
+        // A master row's composite price as its unit price makes it.
+        if (kind == Kind::Master)
+            for (std::string& row : rows)
+                G::putNumber(row, G::FukugouTanka1, "10");
         return rows;
     }
     // The page names of the totals: a small set, so that pages share names; a keyed heading of a
@@ -263,8 +280,11 @@ protected:
         if (pick(3) == 0)
             summary.insert(summary.begin() + pick(static_cast<int>(summary.size()) + 1),
                            keyedRow(1, 0, {{G::Hinmei, "　小計"}, {G::Kikaku, "M1"}, {G::Kingaku1, "1000"}, {G::Kingaku2, "900"}}));
-        const std::vector<int> pageOf = oraclePairs(headings, summary);
         std::vector<std::string> rows{keyedRow(1, 1, {{G::Hinmei, "分類集計"}})};
+        std::vector<std::string> listed = rows;
+        listed.insert(listed.end(), summary.begin(), summary.end());
+        std::vector<int> pageOf = oraclePairs(headings, listed);
+        pageOf.erase(pageOf.begin());
         Decimal t1, t2;
         for (std::size_t i = 0; i < summary.size(); ++i) {
             std::string& row = summary[i];
@@ -288,35 +308,139 @@ protected:
         return rows;
     }
     // What pairs a row of the summary page with a page's heading: the master key in fields 35-36
-    // where the row has one, else its 品名 ("" for neither).
-    static std::string pairingMark(const std::string& row) {
+    // where the row has one, else its 品名, a blank one too ("" for none: a summary row with
+    // neither a name nor a key, unless its unit is 式 as the conversion writes it).
+    static std::string pairingMark(const std::string& row, bool summaryRow) {
         const std::string key = keyOf(row);
         if (!key.empty())
             return "key:" + key;
         const std::string name = trimmed(G::raw(row, G::Hinmei));
-        return name.empty() ? std::string() : "name:" + name;
+        if (name.empty() && summaryRow && text::toUtf8(trimmed(G::raw(row, G::Tanni))) != "式")
+            return std::string();
+        return "name:" + name;
     }
-    // The oracle's pairing, one to one: a summary row with a key pairs with a heading of that key,
-    // one without with a heading without key of its 品名, the n-th row of a mark with the n-th
-    // page of that mark in page order. The page each row of `summary` pairs with (0: none);
-    // `headings` are (page, heading row) in page order.
+    // The reading rule, as a file read back gives the pairs, one to one: a summary row with a key
+    // pairs with a heading of that key, one without with a heading without key of its 品名, the
+    // n-th row of a mark with the n-th page of that mark in page order; the summary page's first
+    // row and its total rows pair with nothing. The page each row of `summary` pairs with (0:
+    // none); `headings` are (page, heading row) in page order; `rowsLeft`: only these rows.
     static std::vector<int> oraclePairs(const std::vector<std::pair<int, std::string>>& headings,
-                                        const std::vector<std::string>& summary) {
+                                        const std::vector<std::string>& summary,
+                                        const std::vector<bool>* rowsLeft = nullptr) {
         std::map<std::string, std::vector<int>> pagesOf;
         for (const auto& [page, head] : headings)
-            if (const std::string mark = pairingMark(head); !mark.empty())
-                pagesOf[mark].push_back(page);
+            pagesOf[pairingMark(head, false)].push_back(page);
         std::map<std::string, std::size_t> seen;
         std::vector<int> pageOf(summary.size(), 0);
-        for (std::size_t i = 0; i < summary.size(); ++i) {
-            const std::string mark = pairingMark(summary[i]);
-            if (mark.empty() || namedTotal(summary[i]))
+        for (std::size_t i = 1; i < summary.size(); ++i) {
+            const std::string mark = pairingMark(summary[i], true);
+            if (mark.empty() || namedTotal(summary[i]) || (rowsLeft && !(*rowsLeft)[i]))
                 continue;
             const std::size_t n = seen[mark]++;
             if (const auto it = pagesOf.find(mark); it != pagesOf.end() && n < it->second.size())
                 pageOf[i] = it->second[n];
         }
         return pageOf;
+    }
+
+    // --- The oracle's pairs of the session, held by identity: each summary row (by the store's
+    // identity of the row) follows the page that holds one of the rows its page held when last
+    // seen. The pairs are made when the document is opened (by the reading rule), when a page is
+    // made (its own new summary row), and for what is left over (a row that follows no page and
+    // a page that no row follows) by the reading rule; no other action changes them.
+    using RowId = GyouStore::RowId;
+    std::map<RowId, std::set<RowId>> heldPairs;
+    std::vector<RowId> idsOf(int group) {
+        GyouStore& d = store();
+        std::vector<RowId> out;
+        if (group == d.CurKoumoku()) {
+            for (int k = 1; k <= d.GyouCount(); ++k)
+                out.push_back(d.WorkRowId(k));
+        } else {
+            for (int slot : d.KoumokuSlots(group))
+                out.push_back(d.PoolRowId(slot));
+        }
+        return out;
+    }
+    // The page each summary row follows now (0: none); `keep`: the pairs are held from here on.
+    std::vector<int> heldPairsNow(bool keep) {
+        const std::vector<std::string> summary = rowsOf(1);
+        const std::vector<RowId> summaryIds = idsOf(1);
+        std::map<RowId, int> pageOfRow;
+        std::vector<std::pair<int, std::string>> headings;
+        for (int page = 2; page <= groups; ++page) {
+            const std::vector<std::string> rows = rowsOf(page);
+            if (rows.empty())
+                continue;
+            for (RowId id : idsOf(page))
+                pageOfRow[id] = page;
+            headings.emplace_back(page, rows.front());
+        }
+        std::vector<int> pageOf(summary.size(), 0);
+        std::vector<bool> left(summary.size(), true);
+        std::set<int> taken;
+        for (std::size_t i = 1; i < summary.size() && i < summaryIds.size(); ++i) {
+            const auto held = heldPairs.find(summaryIds[i]);
+            if (held == heldPairs.end() || namedTotal(summary[i]))
+                continue;
+            for (RowId id : held->second)
+                if (const auto at = pageOfRow.find(id); at != pageOfRow.end()) {
+                    if (taken.insert(at->second).second) {
+                        pageOf[i] = at->second;
+                        left[i] = false;
+                    }
+                    break;
+                }
+        }
+        std::vector<std::pair<int, std::string>> free;
+        for (const auto& h : headings)
+            if (!taken.count(h.first))
+                free.push_back(h);
+        const std::vector<int> rest = oraclePairs(free, summary, &left);
+        for (std::size_t i = 0; i < summary.size(); ++i)
+            if (left[i])
+                pageOf[i] = rest[i];
+        if (keep) {
+            heldPairs.clear();
+            for (std::size_t i = 0; i < summary.size() && i < summaryIds.size(); ++i)
+                if (pageOf[i] != 0) {
+                    const std::vector<RowId> ids = idsOf(pageOf[i]);
+                    heldPairs[summaryIds[i]] = std::set<RowId>(ids.begin(), ids.end());
+                }
+        }
+        return pageOf;
+    }
+    // What the pages give the summary page by themselves: a paired row shows its page's title (a
+    // retyped heading is retyped in its row), and a page that no row follows, named as a later
+    // page that a row follows, gets a row of its own before that row (the file could not tell the
+    // two apart). `was`, `now`: the summary page's 品名 before and after an action that changed
+    // none of its rows by hand; what the pages explain is taken as it is now. True when rows were
+    // added.
+    bool takeWhatPagesGive(std::vector<std::string>& was, const std::vector<std::string>& now) {
+        if (now.size() < was.size() || now == was)
+            return false;
+        const std::vector<int> pageOf = heldPairsNow(false);
+        auto titled = [&](std::size_t i) {
+            if (i >= pageOf.size() || pageOf[i] == 0)
+                return false;
+            const std::vector<std::string> head = namesOf(pageOf[i]);
+            return !head.empty() && head.front() == now[i];
+        };
+        // `was` in `now` in order, every other row of `now` one the pages titled (a row a page got,
+        // or a row retitled): ok[i][j] when now[i..] can stand for was[j..].
+        const std::size_t n = now.size(), m = was.size();
+        std::vector<std::vector<char>> ok(n + 1, std::vector<char>(m + 1, 0));
+        ok[n][m] = 1;
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m + 1; j-- > 0;) {
+                const bool t = titled(i);
+                ok[i][j] = (j < m && (now[i] == was[j] || t) && ok[i + 1][j + 1]) || (t && ok[i + 1][j]);
+            }
+        if (!ok[0][0])
+            return false;
+        const bool added = now.size() > was.size();
+        was = now;
+        return added;
     }
 
     GridViewBase* newWindow() {
@@ -335,10 +459,37 @@ protected:
         kind = k;
         groups = 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
-        const std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        if (k == Kind::Estimate && startState != Start::Good) {
+            // Every row names labour line 8 and holds its composite: its unit price + 0.3 x a
+            // labour price that the emptied list does not give.
+            for (std::string& row : rows)
+                if (const int k = G::toInt(row, G::GyouNo); k >= 1) {
+                    G::putNumber(row, G::Roumu1No, "8");
+                    G::putNumber(row, G::Bukake1, "0.3");
+                    G::putNumber(row, G::FukugouTanka1, "7210");
+                    G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
+                }
+            const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
+            ASSERT_TRUE(files::writeFileAtomically(file, ""));
+            hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
+                                                                           : "計算行の演算分類が設定されていません");
+        }
         path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
              : k == Kind::Master   ? writeMaster(name + ".MST", rows)
                                    : writeTotals(name + ".TTL", rows);
+        openWindows();
+        if (k == Kind::Estimate)
+            makeScratch();
+        startFigures.clear();
+        if (startState != Start::Good)
+            for (int group = 1; group <= groups; ++group)
+                for (const auto& [id, row] : rowsWithIds(group))
+                    startFigures[id] = row;
+    }
+    // The document at `path` opened in its windows; the model starts from its rows.
+    void openWindows() {
+        const Kind k = kind;
         grids.clear();
         places.clear();
         g = openGrid(path, kVisible);
@@ -357,8 +508,56 @@ protected:
         model.clear();
         for (int group = 1; group <= groups; ++group)
             model[group] = namesOf(group);
-        if (k == Kind::Estimate)
-            makeScratch();
+        sinceLeft.clear();
+        if (k == Kind::Totals) {
+            heldPairs.clear();
+            heldPairsNow(true);
+        }
+    }
+
+    // A group's rows as the store holds them, each with its identity.
+    std::vector<std::pair<GyouStore::RowId, std::string>> rowsWithIds(int group) {
+        GyouStore& d = store();
+        std::vector<std::pair<GyouStore::RowId, std::string>> out;
+        if (group == d.CurKoumoku()) {
+            for (int k = 1; k <= d.GyouCount(); ++k)
+                out.emplace_back(d.WorkRowId(k), padded(d.WorkGyouAt(k)));
+        } else {
+            for (int slot : d.KoumokuSlots(group))
+                out.emplace_back(d.PoolRowId(slot), padded(d.PoolGyou(slot)));
+        }
+        return out;
+    }
+
+    // The oracle of a start that cannot serve, a rule of its own: no action types into a
+    // quantity's result, a composite or an amount (the actions type 品名, 拾出数量 and the unit
+    // prices), so with settings that name no computed row none of those figures of a row present
+    // at the start ever changes; with a labour list that prices no line, the composite of a row
+    // that names a labour line never does.
+    void checkKeptFigures() {
+        if (startState == Start::Good)
+            return;
+        const std::vector<int> fields = startState == Start::UnusableSettings
+                                            ? std::vector<int>{G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1,
+                                                               G::FukugouTanka2, G::Kingaku1, G::Kingaku2}
+                                            : std::vector<int>{G::FukugouTanka1, G::FukugouTanka2};
+        for (int group = 1; group <= groups; ++group)
+            for (const auto& [id, row] : rowsWithIds(group)) {
+                const auto was = startFigures.find(id);
+                if (was == startFigures.end())
+                    continue;
+                if (startState == Start::UnusableLabour && G::toInt(was->second, G::Roumu1No) < 1)
+                    continue;
+                for (int f : fields)
+                    if (tell("kept figure " + std::to_string(f),
+                             trimmed(G::raw(row, f)) == trimmed(G::raw(was->second, f)))) {
+                        ADD_FAILURE() << "field " << f << " of row [" << text::toUtf8(trimmed(G::raw(row, G::Hinmei)))
+                                      << "] of group " << group << " holds [" << trimmed(G::raw(row, f))
+                                      << "], no action typed it and it held [" << trimmed(G::raw(was->second, f))
+                                      << "] at the start, with a reference file that cannot serve";
+                        return;
+                    }
+            }
     }
 
     ChildFrame* frameOf(GridViewBase* v) {
@@ -461,6 +660,16 @@ protected:
     void checkModel(int group, Change change, int cursorBefore) {
         const std::vector<std::string> now = namesOf(group);
         std::vector<std::string>& was = model[group];
+        // A summary row deleted by hand: its page, when a later page of its name has a row,
+        // gets a new one at once (the model does not follow that row by row).
+        if (kind == Kind::Totals && group == 1 && change == Change::Delete)
+            change = Change::Any;
+        if (kind == Kind::Totals && group == 1 &&
+            (change == Change::None || change == Change::Edit || change == Change::Append) &&
+            takeWhatPagesGive(was, now))
+            for (auto& [w, p] : places)
+                if (w != g && p.group == 1)
+                    p.gyou = 0;
         const int n = static_cast<int>(now.size()), m = static_cast<int>(was.size());
         auto show = [](const std::vector<std::string>& v) {
             std::string s;
@@ -707,7 +916,7 @@ protected:
                 typedAt.insert(p.gyou);
         if (store().CurKoumoku() == 1)
             typedAt.insert(store().CurGyou());
-        const std::vector<int> pageOf = oraclePairs(headings, summary);
+        const std::vector<int> pageOf = heldPairsNow(true);
         const int kei = lastTotal(summary);
         std::array<Decimal, 2> due{};   // 計: every paired page once, every other row as it holds
         for (int i = 0; i < static_cast<int>(summary.size()); ++i) {
@@ -723,6 +932,13 @@ protected:
             std::array<Decimal, 2> price = {t1, t2};
             if (page != 0) {
                 price = sums[page];
+                const std::string& head = pages[page].front();
+                if (!namedTotal(head) &&
+                    tellSum("summary title of page " + std::to_string(page),
+                            trimmed(G::raw(row, G::Hinmei)) == trimmed(G::raw(head, G::Hinmei)) && keyOf(row) == keyOf(head)))
+                    ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] follows page " << page << " headed ["
+                                  << text::toUtf8(trimmed(G::raw(head, G::Hinmei))) << "] (key " << keyOf(head)
+                                  << "), not its title";
                 if (tellSum("summary price of page " + std::to_string(page), t1 == price[0] && t2 == price[1]))
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] takes " << t1.toString() << " / "
                                   << t2.toString() << " as unit prices, not the 小計 of page " << page << " "
@@ -842,6 +1058,36 @@ protected:
         }
     }
 
+    // A master row priced by its unit prices alone (no rates, no labour, no material lines, as
+    // the actions leave every row) has each unit price as its composite price in whole yen: in
+    // the composite rounding mode 3 the price rounded to hundredths, then to yen; in the others
+    // rounded to tenths and the tenths dropped; blank for none. Every row the master holds, the
+    // one being typed into as it was last stored.
+    static std::string masterComposite(const std::string& row, int track, int mode) {
+        const Decimal price = G::toDecimal(row, G::Tanka1 + track);
+        const Decimal yen = mode == 3 ? price.rounded(2).rounded(0) : price.rounded(1).truncated(0);
+        return yen.isZero() ? "" : yen.toString();
+    }
+    void checkMasterPrices() {
+        const auto* master = dynamic_cast<const MstDoc*>(&store());
+        if (!master)
+            return;
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> rows = rowsOf(group);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (int t = 0; t < 2; ++t) {
+                    const std::string want = masterComposite(rows[i], t, master->FukugouMarume());
+                    const std::string have(text::trimBlanks(G::raw(rows[i], G::FukugouTanka1 + t)));
+                    const std::string field = std::to_string(G::FukugouTanka1 + t);
+                    if (tellSum("composite of group " + std::to_string(group), have == want))
+                        ADD_FAILURE() << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei)))
+                                      << "] of category " << group << " holds 単価 ["
+                                      << text::trimBlanks(G::raw(rows[i], G::Tanka1 + t)) << "] beside field " << field
+                                      << " 複合単価 [" << have << "], its unit price makes [" << want << "]";
+                }
+        }
+    }
+
     void checkSaved() {
         const std::string bytes = files::readFile(path).value_or("");
         std::vector<std::string> rows;
@@ -937,7 +1183,12 @@ protected:
             }
             ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
             const std::string row = padded(d.WorkGyouAt(d.CurGyou()));
-            ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
+            // A summary row that follows a page shows the page's title, whatever is typed there.
+            const bool titled = kind == Kind::Totals && d.CurKoumoku() == 1 &&
+                                (field == G::Hinmei || field == G::Kikaku) &&
+                                heldPairsNow(false)[static_cast<std::size_t>(d.CurGyou() - 1)] != 0;
+            if (!titled)
+                ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
         } else {
@@ -966,7 +1217,9 @@ protected:
         for (char c : number)
             hb().sendChar(*g, static_cast<unsigned char>(c));
         std::string how;
-        switch (pick(7)) {
+        // (The master also by a click on something that takes no input.)
+        switch (pick(kind == Kind::Master ? 8 : 7)) {
+        case 7: how = clickOnNoCell(); break;
         case 0: how = "Enter"; hb().sendChar(*g, '\r'); break;
         case 1: {
             // A text cell of another row that holds one.
@@ -999,6 +1252,41 @@ protected:
         }
         note("number(" + std::to_string(field) + "," + number + ")+" + how);
         return Change::Edit;
+    }
+    // A click on a point of the grid that is no cell to type into: the row number column, a
+    // computed cell (複合単価), the caption line, the empty area right of the columns.
+    std::string clickOnNoCell() {
+        const int line = 1 + pick(g->m_VisibleGyou);
+        auto at = [&](int field) {
+            const FieldPos p = fieldAt(*g, field, line);
+            return Point{p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2};
+        };
+        Point p;
+        std::string how;
+        switch (pick(4)) {
+        case 0: {
+            const int f = pick(2) ? G::KoumokuNo : G::GyouNo;
+            p = at(f);
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            break;
+        }
+        case 1: {
+            const int f = pick(2) ? G::FukugouTanka1 : G::FukugouTanka2;
+            p = at(f);
+            how = "click(" + std::to_string(f) + "," + std::to_string(line) + ")";
+            break;
+        }
+        case 2:
+            p = {at(G::Tanka1).x, kLineHeight / 2};
+            how = "click(caption)";
+            break;
+        default:
+            p = {g->clientRect().right - 4, at(G::Tanka1).y};
+            how = "click(right of the columns," + std::to_string(line) + ")";
+            break;
+        }
+        hb().sendClick(*g, p);
+        return how;
     }
     // The row a command leaves in the store for the cursor row: the typed one when it is typed
     // into.
@@ -1065,7 +1353,19 @@ protected:
         const bool ok = pick(2);
         note(ok ? "detail(OK)" : "detail(cancel)");
         const std::size_t pending = hb().pendingAnswers();
-        hb().expectDialog([ok](headless::DialogDriver& d) { d.click(ok ? IDOK : IDCANCEL); }, res::IDD_KIVDIALOG);
+        // With settings that cannot serve, or a row naming a labour line the emptied list does
+        // not price, OK says that the row cannot be priced and leaves it.
+        const bool unpriced = startState == Start::UnusableSettings ||
+                              (startState == Start::UnusableLabour &&
+                               G::toInt(rowsOf(store().CurKoumoku())[static_cast<std::size_t>(store().CurGyou() - 1)],
+                                        G::Roumu1No) >= 1);
+        hb().expectDialog(
+            [this, ok, unpriced](headless::DialogDriver& d) {
+                if (ok && unpriced)
+                    hb().expectMessageBox(IDOK, "計算できません");
+                d.click(ok ? IDOK : IDCANCEL);
+            },
+            res::IDD_KIVDIALOG);
         command(*g, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
         return Change::Edit;
@@ -1083,8 +1383,10 @@ protected:
             std::vector<std::string> rows = rowsOf(page);
             if (page == cursorPage && d.CurGyou() <= static_cast<int>(rows.size()))
                 rows[static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+            // A summary row that follows a page takes the page's sum, whatever its own price.
+            const std::vector<int> paired = page == 1 ? heldPairsNow(false) : std::vector<int>();
             for (std::size_t i = 0; i < rows.size(); ++i)
-                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun) {
+                if (readable(G::raw(rows[i], G::BunNo)) == kHenkanBun && !(i < paired.size() && paired[i] != 0)) {
                     const Decimal p = G::toDecimal(rows[i], G::Tanka1);
                     if (p.toDouble() >= 1000000)
                         return Change::None;   // twice that no longer fits the column
@@ -1261,33 +1563,133 @@ protected:
     // with the page and no other; 項目移動 (F1) and 集計分類移動 (the right button on a text cell)
     // to a page or to a new last page; a page's heading retyped with a name of the set.
     Change pageCommand() {
-        switch (pick(6)) {
+        switch (pick(9)) {
         case 0: case 1: {
             GyouStore& d = store();
             const int page = d.CurKoumoku(), before = groups;
             std::vector<std::string> summary = rowsOf(1);
-            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : oraclePairs(headingsNow(), summary);
+            std::vector<RowId> summaryIds = idsOf(1);
+            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : heldPairsNow(false);
             const Change change = itemCommand();
             if (groups < before) {
-                // The summary page lost the row paired with the page, or nothing.
-                if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end())
+                // The summary page lost the row paired with the page, or nothing (the rows told
+                // by their identities: a title may follow a heading another window typed).
+                if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end()) {
                     summary.erase(summary.begin() + (it - pageOf.begin()));
-                const std::vector<std::string> after = rowsOf(1);
-                bool same = after.size() == summary.size();
-                for (std::size_t i = 0; same && i < after.size(); ++i)
-                    same = identityOf(after[i]) == identityOf(summary[i]);
-                if (tell("項目削除 of the summary row", same))
+                    summaryIds.erase(summaryIds.begin() + (it - pageOf.begin()));
+                }
+                const std::vector<RowId> after = idsOf(1);
+                if (tell("項目削除 of the summary row", after == summaryIds)) {
+                    std::string diff;
+                    for (std::size_t i = 0; i < after.size() && i < summaryIds.size(); ++i)
+                        if (after[i] != summaryIds[i]) {
+                            diff = " first at row " + std::to_string(i + 1) + " [" +
+                                   text::toUtf8(trimmed(G::raw(summary[i], G::Hinmei))) + "]";
+                            break;
+                        }
                     ADD_FAILURE() << "項目削除 of page " << page << " left " << after.size() << " summary rows, not the "
-                                  << summary.size() << " of before without the row paired with it";
+                                  << summaryIds.size() << " of before without the row paired with it" << diff;
+                }
             }
-            if (groups > before && pick(2) == 0)
-                return retypeHeading(true);
+            if (groups > before) {
+                // The new page may have taken a row already (the pass after F5).
+                heldPairsNow(true);
+                // Now and then named as the page it was inserted before.
+                if (pick(2) == 0) {
+                    const std::vector<std::string> next = namesOf(page + 1);
+                    return retypeHeading(true, pick(2) == 0 && !next.empty() && !next.front().empty()
+                                                   ? text::toUtf8(next.front())
+                                                   : std::string());
+                }
+            }
             return change;
         }
         case 2: return movePage(false);
         case 3: return movePage(true);
+        case 5: return deleteHeading();
+        case 6: return summaryRowCommand();
+        case 7: return saveAndReopen();
         default: return retypeHeading(false);
         }
+    }
+    // F4 on the heading of the page shown.
+    Change deleteHeading() {
+        GyouStore& d = store();
+        if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+            return Change::None;
+        note("heading F4");
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        if (d.TopGyou() != 0)
+            return Change::Any;
+        click(*g, G::Hinmei, 1);
+        keyPress(VK_F4);
+        return Change::Any;
+    }
+    // On the summary page (項目移動 to it first): a row of a page's name inserted (F3 and the
+    // name typed) or a row deleted (F4), on any row between 分類集計 and 計 on the screen.
+    Change summaryRowCommand() {
+        GyouStore& d = store();
+        if (!IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+            return Change::None;
+        if (d.CurKoumoku() != 1) {
+            note("項目移動(1)");
+            hb().expectDialog([](headless::DialogDriver& dd) { dd.type(CSyuMoveDialog::kBun, "1").click(IDOK); },
+                              CSyuMoveDialog::kDialogId);
+            keyPress(VK_F1);
+            if (d.CurKoumoku() != 1)
+                return Change::Any;
+        }
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        const int last = std::min(g->m_VisibleGyou, d.GyouCount() - 1 - d.TopGyou());
+        if (d.TopGyou() != 0 || last < 2)
+            return Change::Any;
+        const int line = 2 + pick(last - 1);
+        click(*g, G::Hinmei, line);
+        if (pick(2) == 0) {
+            const std::string name = kPageNames[pick(3)];
+            note("summary F3(" + std::to_string(line) + "," + name + ")");
+            keyPress(VK_F3);
+            hb().sendText(*g, name);
+            hb().sendChar(*g, '\r');
+        } else {
+            note("summary F4(" + std::to_string(line) + ")");
+            keyPress(VK_F4);
+        }
+        return Change::Any;
+    }
+    // Saved, closed and opened again: after the pass printing runs, every figure of every page,
+    // every summary row and 計 is what it was when saved.
+    Change saveAndReopen() {
+        note("save and reopen");
+        saveNow();
+        std::map<int, std::vector<std::string>> before;
+        for (int page = 1; page <= groups; ++page)
+            before[page] = rowsOf(page);
+        const auto prompt = hb().onUnexpectedPrompt;
+        closeWithoutSaving();
+        hb().onUnexpectedPrompt = prompt;
+        openWindows();
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        key(*g, 'P', ModCtrl);
+        for (int page = 1; page <= groups; ++page) {
+            const std::vector<std::string> now = rowsOf(page);
+            const std::vector<std::string>& was = before[page];
+            bool same = now.size() == was.size();
+            std::size_t i = 0;
+            for (; same && i < now.size(); ++i)
+                for (int f : {G::Tanka1, G::Tanka2, G::Kingaku1, G::Kingaku2})
+                    same = same && trimmed(G::raw(now[i], f)) == trimmed(G::raw(was[i], f));
+            if (tellSum("figures after a reopen", same))
+                ADD_FAILURE() << "page " << page << " row " << i << " ["
+                              << text::toUtf8(i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Hinmei)) : "")
+                              << "] holds other figures after the file was saved and read back ("
+                              << (i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Kingaku1)) : "") << " for "
+                              << (i >= 1 && i <= was.size() ? trimmed(G::raw(was[i - 1], G::Kingaku1)) : "") << ")";
+        }
+        lastPages.clear();
+        lastPairs.clear();
+        lastTypedSums.clear();
+        return Change::Any;
     }
     // 項目移動 (F1) or 集計分類移動 (the right button on the cursor row's 品名): the dialog's
     // page typed, or double-clicked in its list, or the next free page typed (a new last page),
@@ -1341,11 +1743,13 @@ protected:
     // The heading of the page shown retyped: its 品名 cut and a name of the set typed, left with
     // Enter; now and then undone (元に戻す on the cell); on a new page, with an item typed into
     // the row after it.
-    Change retypeHeading(bool withItem) {
+    Change retypeHeading(bool withItem, std::string name = {}) {
         GyouStore& d = store();
         if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
             return Change::None;
-        const std::string name = kPageNames[pick(3)];
+        // Now and then only cut (a heading left blank).
+        if (name.empty())
+            name = !withItem && pick(8) == 0 ? std::string() : std::string(kPageNames[pick(3)]);
         const bool undo = !withItem && pick(4) == 0;
         note("heading(" + name + (undo ? ", undone)" : ")"));
         hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
@@ -1353,6 +1757,9 @@ protected:
             return Change::Any;
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
+        // The heading left blank for a moment may have paired its page (the pass after the cut).
+        if (kind == Kind::Totals)
+            heldPairsNow(true);
         hb().sendText(*g, name);
         hb().sendChar(*g, '\r');
         if (undo) {
@@ -1385,7 +1792,8 @@ protected:
             },
             CGoukeiDialog::kDialogId);
         command(*g, ID_GOUKEI_INPUT);
-        return b == IDCANCEL ? Change::None : Change::InsertTotal;
+        // Settings that name no total code: 合計入力 says so and adds no row.
+        return b == IDCANCEL || startState == Start::UnusableSettings ? Change::None : Change::InsertTotal;
     }
     void showGroup() {
         ChildFrame* f = frameOf(g);
@@ -1800,8 +2208,15 @@ protected:
         step = 0;
         // Pasting a text into a number cell is refused with a message: the one message the
         // actions may meet.
-        hb().onUnexpectedPrompt = [](const std::string& what) {
-            if (what.find("数値ではないので") == std::string::npos)
+        // With a start that cannot serve, every document that reads the file (the scratch
+        // estimate of the oracle too) names it, and a command that needs a computed row's code
+        // says that the settings lack it.
+        hb().onUnexpectedPrompt = [this](const std::string& what) {
+            const bool said = startState != Start::Good &&
+                              (what.find("労務単価が登録されていません") != std::string::npos ||
+                               what.find("計算行の演算分類が設定されていません") != std::string::npos ||
+                               what.find("の分類が設定されていないため") != std::string::npos);
+            if (what.find("数値ではないので") == std::string::npos && !said)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
@@ -1864,6 +2279,9 @@ protected:
                 cursorAtSave = store().CurGyou();
                 const bool afterLast = cursorAtSave > store().GyouCount();
                 saveNow();
+                // The save lays the summary rows of a name in the order of their pages.
+                if (kind == Kind::Totals)
+                    anyGroups.insert(1);
                 typeAfterSave = pick(2) == 0;
                 typeAfterLast = typeAfterSave && afterLast;
             } else if (std::exchange(typeAfterSave, false)) {
@@ -1921,6 +2339,9 @@ protected:
                 checkTotals(group, cursor);
             else if (kind == Kind::Estimate)
                 checkRecalc();
+            else
+                checkMasterPrices();
+            checkKeptFigures();
             wrongBefore = wrongNow;
             // The estimate's computed columns are left out: after a one-row scroll the headless
             // recorder still shows them where they were drawn before, a repaint included, and
@@ -2306,6 +2727,18 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+// The same actions on an estimate opened with a labour list or settings that cannot serve: no
+// figure the actions did not type changes.
+TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithAnUnusableLabourListKeepItsComposites) {
+    ASSERT_EQ(start("1"), 0);
+    startState = Start::UnusableLabour;
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+}
+TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithUnusableSettingsKeepEveryFigure) {
+    ASSERT_EQ(start("1"), 0);
+    startState = Start::UnusableSettings;
     run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {

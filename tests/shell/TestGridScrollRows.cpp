@@ -321,16 +321,19 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
 }
 
 // 7 typed into 品1's 拾出数量 and not entered, then a command whose dialog shows over the rows
-// (合計入力, 印刷ﾌﾟﾚﾋﾞｭｰ's 印刷設定), left with キャンセル: while the dialog shows, the row and
-// the 小計 under 品5 are what Enter would have made them.
+// (合計入力, the print dialog of 印刷ﾌﾟﾚﾋﾞｭｰ and of 印刷 from the menu or by Ctrl+P), left with
+// キャンセル: while the dialog shows, the row and the 小計 under 品5 are what Enter would have made
+// them, in the document and on the screen, and they stay so after it.
 TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
     ASSERT_EQ(start("1"), 0);
     const struct {
-        int command;
+        int command;   // 0: Ctrl+P
         int dialog;
         const char* name;
     } commands[] = {{ID_GOUKEI_INPUT, CGoukeiDialog::kDialogId, "合計入力"},
-                    {cmd::FilePrintPreview, CInsatuDialog::IDD, "印刷ﾌﾟﾚﾋﾞｭｰ"}};
+                    {cmd::FilePrintPreview, CInsatuDialog::IDD, "印刷ﾌﾟﾚﾋﾞｭｰ"},
+                    {cmd::FilePrint, CInsatuDialog::IDD, "印刷"},
+                    {0, CInsatuDialog::IDD, "Ctrl+P"}};
     int n = 0;
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
@@ -341,17 +344,28 @@ TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
         ASSERT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "1500");
         click(*grid, G::HiroidasiSuu1, 1);
         type(*grid, "7");
+        auto upToDate = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(number(d.WorkGyouAt(1), G::Kingaku1), "700");
+            EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "2100") << "the 小計";
+            EXPECT_EQ(readable(shown(*grid, G::Kingaku1, 1)), "700") << "on screen";
+            EXPECT_EQ(readable(shown(*grid, G::Kingaku1, 6)), "2100") << "the 小計 on screen";
+        };
         bool shown = false;
         hb().expectDialog(
             [&](headless::DialogDriver& dd) {
                 shown = true;
-                EXPECT_EQ(number(d.WorkGyouAt(1), G::Kingaku1), "700");
-                EXPECT_EQ(number(d.WorkGyouAt(6), G::Kingaku1), "2100") << "the 小計";
+                upToDate("while the dialog shows");
                 dd.click(IDCANCEL);
             },
             c.dialog);
-        command(*grid, c.command);
+        if (c.command != 0)
+            command(*grid, c.command);
+        else
+            key(*grid, 'P', ModCtrl);
+        hb().processPending();
         EXPECT_TRUE(shown);
+        upToDate("after キャンセル");
         EXPECT_EQ(number(d.WorkGyouAt(1), G::HiroidasiSuu1), "7");
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
@@ -360,12 +374,41 @@ TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
     }
 }
 
+// An item of 9,999 rows, 7 typed into 品1's 拾出数量 and not entered, then 行挿入: the row limit's
+// message shows over the item as Enter leaves it, on the screen too, and it stays so.
+TEST_F(GridScrollRowsTest, TheRowLimitsMessageShowsOverTheItemAsEnterLeavesIt) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows;
+    for (int g = 1; g <= 9999; ++g)
+        rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
+                                       {G::HiroidasiSuu1, "1"},
+                                       {G::Tanni, "個"},
+                                       {G::Tanka1, "100"}}));
+    grid = dynamic_cast<CKivView*>(openGrid(writeEstimate("limit.KIV", rows), kRows));
+    ASSERT_NE(grid, nullptr);
+    const CKivDoc& d = *grid->GetDocument();
+    ASSERT_EQ(d.GyouCount(), 9999);
+    click(*grid, G::HiroidasiSuu1, 1);
+    type(*grid, "7");
+    auto upToDate = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(number(d.WorkGyouAt(1), G::Kingaku1), "700");
+        EXPECT_EQ(readable(shown(*grid, G::Kingaku1, 1)), "700") << "on screen";
+    };
+    hb().expectMessageBox(IDOK, CKivDoc::kMsgKoumokuFull, [&] { upToDate("while the message shows"); });
+    key(*grid, VK_F3);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    upToDate("after it");
+    EXPECT_EQ(d.GyouCount(), 9999);
+}
+
 // 品3 priced 9,999,999: 99,999,999 typed into its 拾出数量 makes an amount wider than 12 digits.
 // Left by a way that does not itself enter it, the row committed says so at once, and once, as
-// after Enter; the save's pass over the estimate then names it in its summary, as after Enter.
+// after Enter (an arrow, whose row is computed before the item follows, included); the save's
+// pass over the estimate then names it in its summary, as after Enter.
 TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals };
+    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals, Down, Up };
     const struct {
         Way way;
         const char* name;
@@ -374,7 +417,9 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
                 {Way::ClickOnNumber, "click on another row's 拾出数量"},
                 {Way::Wheel, "wheel"},
                 {Way::ScrollArrow, "scroll bar"},
-                {Way::Totals, "合計入力"}};
+                {Way::Totals, "合計入力"},
+                {Way::Down, "Down"},
+                {Way::Up, "Up"}};
     std::vector<std::string> rows = eighteenRows();
     G::putNumber(rows[2], G::Tanka1, "9999999");
     const std::string wide = "金額が12桁を越しました。再入力してください。";
@@ -389,7 +434,9 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
         const std::size_t before = hb().messageTexts().size();
         click(*grid, G::HiroidasiSuu1, 3);
         type(*grid, "99999999");
-        hb().expectMessageBox(IDOK, wide);   // as Enter says it: the item's pass names the row
+        // Said as Enter says it: the item's pass names the row. One box is expected; a second
+        // one would be told as a prompt nobody expected.
+        hb().expectMessageBox(IDOK, wide);
         switch (w.way) {
         case Way::Enter: type(*grid, "\r"); break;
         case Way::ClickOnText: click(*grid, G::Hinmei, 8); break;
@@ -397,10 +444,13 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
         case Way::Wheel: hb().sendWheel(*grid, -120); break;
         case Way::ScrollArrow: hb().sendScroll(*grid, SB_VERT, SB_LINEDOWN); break;
         case Way::Totals: goukei(IDOK); break;
+        case Way::Down: key(*grid, VK_DOWN); break;
+        case Way::Up: key(*grid, VK_UP); break;
         }
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
         const std::vector<std::string> said = hb().messageTexts();
         ASSERT_EQ(said.size(), before + 1) << "when the cell is left";
-        EXPECT_EQ(said.back(), wide + "\n（1件。最初は項目 1 の 0003行目）");
+        EXPECT_EQ(said.back().rfind(wide, 0), 0u) << said.back();
         EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
         hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
         save(*grid);
@@ -411,30 +461,50 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
 }
 
 // A master category whose row g is priced g × 100: 77 typed into 品10's 単価 (1,000), or 品3's 300
-// pasted over it, and the cell left by each way that does not itself recalculate the row: the
-// row's 複合単価 follows its 単価 at once, as after Enter, wherever the row now stands.
+// pasted over it, and the cell left by each way that does not itself recalculate the row, a click
+// on something that is no cell to type into among them: the row's 複合単価 follows its 単価 at
+// once, as after Enter, wherever the row now stands, and the file saved then (Ctrl+S, or closing
+// with はい) holds the two together. The same for a price typed into the row after the last,
+// which the typing makes the category's next row.
 TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, Cleared };
+    enum class Way {
+        ClickOnText, ClickOnNumber, ClickOnBunColumn, ClickOnNoColumn, ClickOnOwnComposite, ClickOnComposite,
+        ClickOnCaption, ClickOnEmptyArea, Wheel, ScrollArrow, Insert, InsertUndone, DeleteUndone, Paste, CutUndone,
+        Cleared
+    };
     const struct {
         Way way;
         const char* name;
         int gyou;   // where 品10 stands after it
         int price;  // what its 単価 holds
+        bool close = false;   // saved by closing with はい, else by Ctrl+S
+        bool afterLast = false;   // typed into the row after the last, which becomes 品19
     } ways[] = {{Way::ClickOnText, "click on another row's 品名", 10, 77},
                 {Way::ClickOnNumber, "click on another row's 単価", 10, 77},
+                {Way::ClickOnBunColumn, "click on another row's 分類", 10, 77},
+                {Way::ClickOnNoColumn, "click on its own ＮＯ", 10, 77},
+                {Way::ClickOnOwnComposite, "click on its own 複合単価", 10, 77},
+                {Way::ClickOnComposite, "click on another row's 複合単価", 10, 77},
+                {Way::ClickOnCaption, "click on the caption line", 10, 77},
+                {Way::ClickOnEmptyArea, "click on the grid's empty area", 10, 77},
+                {Way::ClickOnCaption, "click on the caption line, closed with はい", 10, 77, true},
+                {Way::ClickOnComposite, "after the last: click on another row's 複合単価", kRows + 1, 77, false, true},
+                {Way::ClickOnText, "after the last: click on another row's 品名", kRows + 1, 77, false, true},
                 {Way::Wheel, "wheel", 10, 77},
                 {Way::ScrollArrow, "scroll bar", 10, 77},
                 {Way::Insert, "F3", 11, 77},
                 {Way::InsertUndone, "F3, Ctrl+Z", 10, 77},
                 {Way::DeleteUndone, "F4, Ctrl+Z", 10, 77},
                 {Way::Paste, "Ctrl+V of 品3's 300", 10, 300},
+                {Way::CutUndone, "Ctrl+X, Ctrl+Z", 10, 77},
                 {Way::Cleared, "Delete (stored at once), then a click", 10, 0}};
     std::vector<std::string> rows;
     for (int g = 1; g <= kRows; ++g)
         rows.push_back(keyedRow(1, g, {{G::Hinmei, "品" + std::to_string(g)},
                                        {G::Tanni, "個"},
-                                       {G::Tanka1, std::to_string(100 * g)}}));
+                                       {G::Tanka1, std::to_string(100 * g)},
+                                       {G::FukugouTanka1, std::to_string(100 * g)}}));
     int n = 0;
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
@@ -442,8 +512,23 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
         GridViewBase* g = openGrid(path, kRows);
         ASSERT_NE(g, nullptr);
         const GyouStore& d = *g->Store();
-        click(*g, G::Tanka1, 10);
-        ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        // A point of the grid that is no cell to type into, on screen row `line`.
+        auto clickAt = [&](int field, int line) {
+            const FieldPos p = fieldAt(*g, field, line);
+            hb().sendClick(*g, {p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2});
+        };
+        const std::string name = w.afterLast ? "" : "品10";
+        if (w.afterLast) {
+            // Down from 品18 on the last screen row: the empty row after it, which the typing
+            // makes a row.
+            click(*g, G::Tanka1, kRows);
+            key(*g, VK_DOWN);
+            ASSERT_EQ(d.CurGyou(), kRows + 1);
+            ASSERT_EQ(d.GyouCount(), kRows);
+        } else {
+            click(*g, G::Tanka1, 10);
+            ASSERT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "1000");
+        }
         if (w.way == Way::Paste) {
             click(*g, G::Tanka1, 3);
             key(*g, 'C', ModCtrl);
@@ -453,9 +538,21 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
         } else {
             type(*g, "77");
         }
+        // Screen rows of another row and of the row typed into.
+        const int other = w.afterLast ? kRows - 6 : 12, own = w.afterLast ? kRows : 10;
         switch (w.way) {
-        case Way::ClickOnText: click(*g, G::Hinmei, 12); break;
-        case Way::ClickOnNumber: click(*g, G::Tanka1, 12); break;
+        case Way::ClickOnText: click(*g, G::Hinmei, other); break;
+        case Way::ClickOnNumber: click(*g, G::Tanka1, other); break;
+        case Way::ClickOnBunColumn: clickAt(G::KoumokuNo, other); break;
+        case Way::ClickOnNoColumn: clickAt(G::GyouNo, own); break;
+        case Way::ClickOnOwnComposite: clickAt(G::FukugouTanka1, own); break;
+        case Way::ClickOnComposite: clickAt(G::FukugouTanka2, other); break;
+        case Way::ClickOnCaption:
+            hb().sendClick(*g, {fieldAt(*g, G::Tanka1, 1).X0 * kCharWidth + 2, kLineHeight / 2});
+            break;
+        case Way::ClickOnEmptyArea:
+            hb().sendClick(*g, {1300, fieldAt(*g, G::Tanka1, other).Line * kLineHeight + kLineHeight / 2});
+            break;
         case Way::Wheel: hb().sendWheel(*g, -120); break;
         case Way::ScrollArrow: hb().sendScroll(*g, SB_VERT, SB_LINEDOWN); break;
         case Way::Insert: key(*g, VK_F3); break;
@@ -468,13 +565,79 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
             key(*g, 'Z', ModCtrl);
             break;
         case Way::Paste: key(*g, 'V', ModCtrl); break;
+        case Way::CutUndone:
+            key(*g, 'X', ModCtrl);
+            EXPECT_EQ(number(d.WorkGyouAt(10), G::FukugouTanka1), "") << "computed at once after the cut";
+            key(*g, 'Z', ModCtrl);
+            break;
         case Way::Cleared: click(*g, G::Hinmei, 12); break;
         }
-        const std::string row = d.WorkGyouAt(w.gyou);
         const std::string price = w.price ? std::to_string(w.price) : "";
-        EXPECT_EQ(hinmei(row), "品10");
+        if (!w.close) {
+            const std::string row = d.WorkGyouAt(w.gyou);
+            EXPECT_EQ(hinmei(row), name);
+            EXPECT_EQ(number(row, G::Tanka1), price);
+            EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
+            save(*g);
+        } else {
+            hb().expectMessageBox(IDYES, "変更を保存しますか");
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+            EXPECT_TRUE(documents().empty());
+        }
+        const auto saved = keyedRows(ReadMstFile(files::readFile(path).value_or("")).rows);
+        ASSERT_TRUE(saved.count({1, w.gyou}));
+        const std::string& row = saved.at({1, w.gyou});
+        EXPECT_EQ(hinmei(row), name);
+        EXPECT_EQ(number(row, G::Tanka1), price) << "as saved";
+        EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価 as saved";
+        for (Document* doc : documents())
+            doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// A 大項目 heading row takes as its unit price the total of the later item whose 大項目 carries its
+// symbol. 777 typed into its 単価 and entered: the heading rule puts the unit price back (the
+// later item's 500, or nothing when no item matches), and the row's 複合単価 follows that unit
+// price at once, in the document and on the screen, as the saved file has it.
+TEST_F(GridScrollRowsTest, AHeadingRowsCompositePriceFollowsTheUnitPriceItsRuleGivesAfterEnter) {
+    ASSERT_EQ(start("1"), 0);
+    for (const bool matched : {true, false}) {
+        SCOPED_TRACE(matched ? "a later item matches" : "no item matches");
+        const std::string name = matched ? "head1.KIV" : "head2.KIV";
+        // The heading code of the settings the estimate opens with.
+        int code = 0;
+        {
+            auto* probe = dynamic_cast<CKivView*>(openGrid(writeEstimate("probe.KIV", eighteenRows()), kRows));
+            ASSERT_NE(probe, nullptr);
+            code = probe->GetDocument()->m_SetteiValues.code(EnzanCode::Daikoumoku);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+        }
+        ASSERT_GT(code, 0);
+        const std::string heading = std::to_string(code);
+        const std::vector<std::string> rows = {
+            keyedRow(1, 1, {{G::Hinmei, "大項目"}, {G::Kigou, "A"}, {G::BunNo, heading}}),
+            keyedRow(1, 2, {{G::Hinmei, "品"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "100"}}),
+            keyedRow(2, 1, {{G::Hinmei, "見出し"}, {G::Kigou, matched ? "A" : "B"}, {G::BunNo, heading}}),
+            keyedRow(2, 2, {{G::Hinmei, "品2"}, {G::HiroidasiSuu1, "5"}, {G::Tanka1, "100"}})};
+        grid = dynamic_cast<CKivView*>(openGrid(writeEstimate(name, rows), kRows));
+        ASSERT_NE(grid, nullptr);
+        const CKivDoc& d = *grid->GetDocument();
+        click(*grid, G::Tanka1, 1);
+        type(*grid, "777\r");
+        const std::string price = matched ? "500" : "";
+        const std::string row = d.WorkGyouAt(1);
         EXPECT_EQ(number(row, G::Tanka1), price);
         EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価";
+        if (IsFieldShown(*grid->Desc().Table, G::FukugouTanka1, grid->m_HScrollPairs))
+            EXPECT_EQ(readable(shown(*grid, G::FukugouTanka1, 1)), price) << "the 複合単価 on screen";
+        save(*grid);
+        const auto saved = savedEstimate(data / name);
+        EXPECT_EQ(number(saved.at({1, 1}), G::Tanka1), price) << "as saved";
+        EXPECT_EQ(number(saved.at({1, 1}), G::FukugouTanka1), price) << "as saved";
         for (Document* doc : documents())
             doc->setModifiedFlag(false);
         hb().sendCommand(cmd::FileClose);

@@ -4,13 +4,25 @@
 // row as it was read. Opened again with the good file, the figures are the same.
 #include "GridSession.h"
 
+#include <functional>
 #include <random>
 
 #include "estimate/ReferenceRecords.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiDialog.h"
 #include "estimate/SetteiFile.h"
+#include "export/TextDialog.h"
+#include "print/InsatuDialog.h"
+#include "estimate/RoumuDialog.h"
+#include "estimate/RoumufileDialog.h"
+#include "grid/GoukeiDialog.h"
+#include "master/MstDialogs.h"
+#include "grid/KivViewLinks.h"
+#include "pricing/KivDialog.h"
+#include "resources/KivDialogResources.h"
 #include "resources/CommandIds.h"
+#include "totals/SyuukeiDialog.h"
+#include "totals/TotalDoc.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -30,6 +42,31 @@ std::string garbage(std::size_t n) {
     for (char& c : bytes)
         c = static_cast<char>(random() & 0xff);
     return bytes;
+}
+
+// `file` holds the estimate `want`: else the first row and byte where they part, readably.
+void expectSameEstimate(const fs::path& file, const std::string& want) {
+    const std::string have = files::readFile(file).value_or("");
+    if (have == want)
+        return;
+    const KivFileContent a = ReadKivFile(have), b = ReadKivFile(want);
+    if (a.rows.size() != b.rows.size()) {
+        ADD_FAILURE() << file << " holds " << a.rows.size() << " rows, not " << b.rows.size();
+
+        return;
+    }
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        if (a.rows[i] != b.rows[i]) {
+            std::size_t at = 0;
+            while (a.rows[i][at] == b.rows[i][at])
+                ++at;
+            const std::size_t from = at >= 12 ? at - 12 : 0;
+            ADD_FAILURE() << file << ": row " << i + 1 << " parts at byte " << at << ": ["
+                          << text::toUtf8(a.rows[i].substr(from, 30)) << "] where ["
+                          << text::toUtf8(b.rows[i].substr(from, 30)) << "] was computed";
+            return;
+        }
+    ADD_FAILURE() << file << " differs outside its rows (the cover or the header)";
 }
 
 const std::string kDamaged = "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。";
@@ -83,7 +120,7 @@ protected:
         const std::vector<std::string> told = hb().messageTexts();
         ASSERT_EQ(told.size(), before + 1);
         EXPECT_EQ(told.back(), said + "\n" + kept);
-        EXPECT_EQ(files::readFile(job), computed);
+        expectSameEstimate(job, computed);
         EXPECT_EQ(files::readFile(file), bytes);
     }
 };
@@ -133,7 +170,7 @@ TEST_F(UnusableReferenceFilesTest, ASettingsFileThatCannotBeUsedLeavesEveryFigur
             // With the good file again the estimate computes the same figures.
             ASSERT_TRUE(files::writeFileAtomically(settei, good));
             openSaveClose(job);
-            EXPECT_EQ(files::readFile(job), computed);
+            expectSameEstimate(job, computed);
         }
         for (Document* d : documents())
             d->setModifiedFlag(false);
@@ -177,47 +214,448 @@ TEST_F(UnusableReferenceFilesTest, ANewSettingsFileChosenOnPurposeIsSaidAndKeeps
     EXPECT_EQ(files::readFile(second), computed);
 }
 
-// 照明器具 10 台 whose detail holds 電工 (labour NO 8) × 0.3: composite 19,200 with the labour
-// file's price. A labour file that cannot price it is named, and the row keeps 19,200.
-TEST_F(UnusableReferenceFilesTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPricesAsRead) {
+// The labour list of the labour cases: 32 lines, four of them priced.
+std::string goodLabourBytes() {
     std::vector<RoumuRecord> lines(32);
     for (const auto& [no, trade, price] : std::vector<std::tuple<int, const char*, const char*>>{
              {2, "普通作業員", "18000"}, {8, "電工", "24000"}, {18, "配管工", "22000"}, {32, "機械工", "23000"}}) {
         auto line = RoumuRecord::build(std::to_string(no), text::sj(trade), price, "");
-        ASSERT_TRUE(line);
-        lines[static_cast<std::size_t>(no - 1)] = *line;
+        EXPECT_TRUE(line);
+        if (line)
+            lines[static_cast<std::size_t>(no - 1)] = *line;
     }
-    const std::string good = roumuFileBytes(RoumuList(lines));
-    const fs::path roumu = exeDir / "労務単価.rab";
-    ASSERT_TRUE(files::writeFileAtomically(roumu, good));
+    return roumuFileBytes(RoumuList(lines));
+}
+
+class UnusableLabourFileTest : public UnusableReferenceFilesTest {
+protected:
+    fs::path roumu() const { return exeDir / "労務単価.rab"; }
+
+    // 照明器具 10 台 whose detail holds 電工 (labour NO 8) × 0.3: composite 19,200 with the labour
+    // file's price; 配線 naming only labour line 2, 機械 naming the list's last line, 32; the
+    // 電工 labour row (労務費) below them, then the cover page's computed rows.
+    std::vector<std::string> labourRows() {
+        const SetteiValues codes = ParseSettei(readSetteiFile(setteiFile("1")).record);
+        std::vector<std::string> rows = coveredRows("1");
+        rows[0] = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "12000"},
+                                  {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}});
+        rows[1] = keyedRow(1, 2, {{G::Hinmei, "配線"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "16800"},
+                                  {G::Roumu1No, "2"}, {G::Bukake1, "0.1"}});
+        rows.insert(rows.begin() + 2,
+                    {keyedRow(1, 3, {{G::Hinmei, "機械"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "1000"},
+                                     {G::Roumu1No, "32"}, {G::Bukake1, "0.1"}}),
+                     keyedRow(1, 4, {{G::Hinmei, "電工"},
+                                     {G::BunNo, padEnzanCode(std::to_string(codes.code(EnzanCode::Roumuhi3))).code}})});
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            G::writeKey(rows[i], 1, static_cast<int>(i) + 1);
+        return rows;
+    }
+
+    // The unusable labour files, each with the first line of the message that names it.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string said;
+    };
+    std::vector<Case> cases(const std::string& good) const {
+        return {
+            {"emptied", "", emptyRoumuMessage(roumu())},
+            {"1440 random bytes", garbage(1440), roumu().string() + kDamaged},
+            {"cut at a line before line 8", good.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8)},
+            {"cut inside line 8", good.substr(0, 7 * RoumuRecord::FileSize + 20), roumu().string() + kDamaged},
+            {"a line of another kind", std::string(good).replace(3 * RoumuRecord::FileSize, 4, "abcd"),
+             roumu().string() + kDamaged},
+        };
+    }
+};
+
+// A labour file that cannot price the rows is named once and every row that names a labour line
+// keeps its prices and amounts, the labour row too; a row naming the list's last line is priced
+// by a whole list without a word.
+TEST_F(UnusableLabourFileTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPricesAsRead) {
+    const std::string good = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path job = data / "light.KIV";
+    const std::string computed = computedWithGoodFiles(job, labourRows());
+    const KivFileContent read = ReadKivFile(computed);
+    ASSERT_EQ(number(read.rows[0], G::FukugouTanka1), "19200");
+    ASSERT_EQ(number(read.rows[0], G::Kingaku1), "192000");
+    ASSERT_EQ(number(read.rows[1], G::FukugouTanka1), "18600");
+    ASSERT_EQ(number(read.rows[2], G::FukugouTanka1), "3300");
+    ASSERT_EQ(number(read.rows[3], G::SekisanSuu1), "3.00");   // 電工 10 x 0.3
+    for (const auto& c : cases(good)) {
+        SCOPED_TRACE(c.name);
+        expectKeptAsRead(roumu(), c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// 詳細 on the labour row, OK without a change: the line without a price is named and the row is
+// left as it was, so Ctrl+S writes what the file held.
+TEST_F(UnusableLabourFileTest, DetailOkOnARowWhoseLabourHasNoPriceLeavesTheRow) {
+    const std::string good = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path job = data / "light.KIV";
+    const std::string computed = computedWithGoodFiles(job, labourRows());
+    for (const auto& c : cases(good)) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::writeFileAtomically(roumu(), c.bytes));
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectMessageBox(IDOK, unpricedDetailMessage(8));
+                d.click(IDOK);
+            },
+            res::IDD_KIVDIALOG);
+        command(*grid, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        expectSameEstimate(job, computed);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// 設定 → 労務単価ﾌｧｲﾙ選択 of a file that lacks a line the rows name is judged as at open: named
+// once, the figures kept, the status bar naming the new file. Lines registered with 複合労務単価設定
+// that complete it price the rows again at once.
+TEST_F(UnusableLabourFileTest, ALabourFileChosenDuringWorkIsJudgedAsAtOpen) {
+    const std::string good = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path job = data / "light.KIV";
+    const std::string computed = computedWithGoodFiles(job, labourRows());
+    const fs::path chosen = data / "短い労務単価.rab";
+    ASSERT_TRUE(files::writeFileAtomically(chosen, good.substr(0, 7 * RoumuRecord::FileSize)));
+
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    const std::size_t before = hb().messageTexts().size();
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            hb().expectFile(chosen);
+            hb().expectMessageBox(IDOK, roumuLacksLineMessage(chosen, 8));
+            d.click(CRoumufileDialog::kBrowse);
+            d.click(IDOK);
+        },
+        CRoumufileDialog::kDialogId);
+    command(*grid, ID_ROUMU_FILE);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    ASSERT_EQ(hb().messageTexts().size(), before + 1);
+    EXPECT_EQ(hb().messageTexts().back(), roumuLacksLineMessage(chosen, 8) + "\n" + kKeptLabourRowsMessage);
+    EXPECT_NE(grid::StatusPaneText(grid::kPaneRoumuFile).find("短い労務単価.rab"), std::string::npos);
+    save(*grid);
+    expectSameEstimate(job, computed);
+
+    // Lines 8 to 32 registered, 電工 at 30,000: 照明器具 is priced with it, 12,000 + 9,000.
+    hb().expectDialog(
+        [](headless::DialogDriver& d) {
+            for (int no = 8; no <= 32; ++no) {
+                d.type(CRoumuDialog::kNo, std::to_string(no));
+                d.type(CRoumuDialog::kSyokusyu, no == 8 ? "電工" : no == 32 ? "機械工" : "");
+                d.type(CRoumuDialog::kRoumuTanka1, no == 8 ? "30000" : no == 32 ? "23000" : "");
+                d.click(CRoumuDialog::kAdd);
+            }
+            d.click(IDOK);
+        },
+        CRoumuDialog::kDialogId);
+    hb().expectMessageBox(IDOK, "マスターファイルが表示されていない");
+    hb().expectMessageBox(IDOK, "変更を有効にするには");
+    command(*grid, ID_ROUMU);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    save(*grid);
+    const KivFileContent saved = ReadKivFile(files::readFile(job).value_or(""));
+    ASSERT_EQ(saved.rows.size(), labourRows().size());
+    EXPECT_EQ(number(saved.rows[0], G::FukugouTanka1), "21000");
+    EXPECT_EQ(number(saved.rows[0], G::Kingaku1), "210000");
+}
+
+// The master opened with a labour file or a settings file that cannot serve names the file once;
+// a price typed into a labour row and entered opens no 詳細 by itself and leaves the composite the
+// file holds (10,000 + 電工 24,000 × 0.5), and Ctrl+S saves it; 詳細's OK keeps the row too.
+TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsComposites) {
+    const std::string goodRoumu = goodLabourBytes();
+    const fs::path settei = setteiFile("1");
+    const std::string goodSettei = files::readFile(settei).value_or("");
+    ASSERT_EQ(goodSettei.size(), 1024u);
+    const struct {
+        const char* name;
+        fs::path file;
+        std::string bytes;
+        std::string said;
+        const char* kept;
+    } masterCases[] = {
+        {"labour emptied", roumu(), "", emptyRoumuMessage(roumu()), kMasterKeptLabourRowsMessage},
+        {"labour cut short", roumu(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8),
+         kMasterKeptLabourRowsMessage},
+        {"labour cut inside a line", roumu(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize + 20),
+         roumu().string() + kDamaged, kMasterKeptLabourRowsMessage},
+        {"settings emptied", settei, "", blankSetteiMessage(settei), kMasterKeptRowsMessage},
+        {"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei), kMasterKeptRowsMessage},
+        {"settings cut", settei, goodSettei.substr(0, 100), settei.string() + kDamaged, kMasterKeptRowsMessage},
+    };
+    ASSERT_EQ(start("1"), 0);
+    std::string labourRow = G::blankRow();
+    G::writeKey(labourRow, 1, 1);
+    G::putText(labourRow, G::Hinmei, text::sj("照明器具"));
+    G::putNumber(labourRow, G::Hokyuu, "1.0");
+    G::putNumber(labourRow, G::Tanka1, "10000");
+    G::putNumber(labourRow, G::Roumu1No, "8");
+    G::putNumber(labourRow, G::Bukake1, "0.5");
+    G::putNumber(labourRow, G::FukugouTanka1, "22000");
+    for (const auto& c : masterCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+        ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+        ASSERT_TRUE(files::writeFileAtomically(c.file, c.bytes));
+        const fs::path master = writeMaster("labour.MST", {labourRow});
+        const std::size_t before = hb().messageTexts().size();
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* grid = openGrid(master, 12);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        ASSERT_EQ(hb().messageTexts().size(), before + 1);
+        EXPECT_EQ(hb().messageTexts().back(), c.said + "\n" + c.kept);
+        click(*grid, G::Tanka1, 1);
+        type(*grid, "11000\r");
+        save(*grid);
+        const std::vector<std::string> rows = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(number(rows[0], G::Tanka1), "11000");
+        EXPECT_EQ(number(rows[0], G::FukugouTanka1), "22000");
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // 詳細 left with OK and nothing changed: said it cannot price, the row kept.
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectMessageBox(IDOK, "計算できません");
+                d.click(IDOK);
+            },
+            res::IDD_KIVDIALOG);
+        command(*grid, ID_SYOUSAI);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterDetail = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterDetail.size(), 1u);
+        EXPECT_EQ(afterDetail[0], rows[0]);
+        // 単価変換 at rate 1 prices the row again through the same lookup: nothing changes.
+        // (The master's one category is offered at once.)
+        hb().expectMessageBox(IDCANCEL, "分類毎に単価を変換、削除します。");
+        hb().expectDialog([](headless::DialogDriver& d) { d.type(CMtankaHenkanDialog::kKakeritu, "1").click(IDOK); },
+                          CMtankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "実行すると元には戻りません。");
+        command(*grid, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        save(*grid);
+        const std::vector<std::string> afterHenkan = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(afterHenkan.size(), 1u);
+        EXPECT_EQ(afterHenkan[0], rows[0]);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// 集計呼出 with settings that name no computed row says so once, naming the file; 積算ﾌｧｲﾙを変換
+// then makes no pages from rows it could not tell apart, and says why.
+TEST_F(UnusableReferenceFilesTest, TheTotalsConversionRefusesSettingsThatCannotServe) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, coveredRows("1"));
     const struct {
         const char* name;
         std::string bytes;
         std::string said;
     } cases[] = {
-        {"emptied", "", emptyRoumuMessage(roumu)},
-        {"1440 random bytes", garbage(1440), roumu.string() + kDamaged},
-        {"cut at a line before line 8", good.substr(0, 7 * RoumuRecord::FileSize),
-         roumu.string() + "には登録番号8の労務単価がありません。ファイルが途中で切れている可能性があります。"},
-        {"cut inside line 8", good.substr(0, 7 * RoumuRecord::FileSize + 20), roumu.string() + kDamaged},
-        {"a line of another kind", std::string(good).replace(3 * RoumuRecord::FileSize, 4, "abcd"),
-         roumu.string() + kDamaged},
+        {"emptied", "", blankSetteiMessage(settei)},
+        {"blank", std::string(1024, ' '), blankSetteiMessage(settei)},
+        {"cut", good.substr(0, 100), settei.string() + kDamaged},
     };
-
-    ASSERT_EQ(start("1"), 0);
-    const fs::path job = data / "light.KIV";
-    std::vector<std::string> rows = coveredRows("1");
-    rows[0] = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "12000"},
-                              {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}});
-    const std::string computed = computedWithGoodFiles(job, rows);
-    ASSERT_EQ(number(ReadKivFile(computed).rows[0], G::FukugouTanka1), "19200");
-    ASSERT_EQ(number(ReadKivFile(computed).rows[0], G::Kingaku1), "192000");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectKeptAsRead(roumu, c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
+        ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
+        const std::size_t before = hb().messageTexts().size();
+        hb().expectMessageBox(IDOK, c.said);
+        hb().sendCommand(ID_SYUUKEI_MODE);
+        ASSERT_NE(g_pTotalDoc, nullptr);
+        ASSERT_EQ(hb().messageTexts().size(), before + 1);
+        EXPECT_EQ(hb().messageTexts().back(), c.said + "\n" + kTotalsRefusedConversionMessage);
+        CTotalDoc* total = g_pTotalDoc;
+        const int rowsBefore = total->PoolGyouCount();
+        hb().expectDialog([&](headless::DialogDriver& d) { d.type(CSyuukeiDialog::kPath, job.string()).click(IDOK); },
+                          CSyuukeiDialog::kDialogId);
+        hb().expectMessageBox(IDOK, settei.string() + "には使える計算行の設定がありません。\n" +
+                                        kTotalsRefusedConversionMessage);
+        hb().sendCommand(ID_SYUUKEI_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        EXPECT_EQ(total->PoolGyouCount(), rowsBefore);
+        EXPECT_FALSE(total->isModified());
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
         if (HasFatalFailure())
             return;
     }
+}
+
+// With settings that cannot serve, the box at open and the status bar say that no row is
+// computed, for as long as it lasts: a good settings file chosen takes the word away.
+TEST_F(UnusableReferenceFilesTest, UnusableSettingsAreSaidAtOpenAndInTheStatusBarWhileTheyLast) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, coveredRows("1"));
+    EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+
+    ASSERT_TRUE(files::writeFileAtomically(settei, ""));
+    hb().expectMessageBox(IDOK, blankSetteiMessage(settei));
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(hb().messageTexts().back().find("どの行も計算しません"), std::string::npos);
+    EXPECT_EQ(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
+
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            hb().expectFile(copy);
+            d.click(CSetteiDialog::kBrowse);
+            d.click(IDOK);
+        },
+        CSetteiDialog::kDialogId);
+    command(*grid, ID_SETTEI_FILE);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
+    save(*grid);
+    expectSameEstimate(job, computed);
+}
+
+// Every command of the estimate that computes rows, run with each labour or settings file that
+// cannot serve (the estimate opened after the file was named): Ctrl+S writes every figure as the
+// good files computed it. The commands: Enter on every row (the row and its item computed), 詳細
+// left with キャンセル and with OK, and 労務単価ﾌｧｲﾙ選択 left with OK (the whole estimate computed).
+TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileThatCannotServe) {
+    const std::string goodRoumu = goodLabourBytes();
+    const fs::path settei = setteiFile("1");
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    const std::string goodSettei = files::readFile(settei).value_or("");
+    const fs::path job = data / "light.KIV";
+    const std::vector<std::string> rows = labourRows();
+    const std::string computed = computedWithGoodFiles(job, rows);
+
+    struct File {
+        std::string name;
+        fs::path file;
+        std::string bytes;
+        std::string said;
+    };
+    std::vector<File> files_;
+    for (const Case& c : cases(goodRoumu))
+        files_.push_back({std::string("labour ") + c.name, roumu(), c.bytes, c.said});
+    files_.push_back({"settings emptied", settei, "", blankSetteiMessage(settei)});
+    files_.push_back({"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei)});
+    files_.push_back({"settings cut", settei, goodSettei.substr(0, 1000), settei.string() + kDamaged});
+
+    bool settingsCase = false;
+    const std::vector<std::pair<const char*, std::function<void(GridViewBase&)>>> commands = {
+        {"Enter on every row",
+         [&](GridViewBase& g) {
+             for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+                 click(g, G::HiroidasiSuu1, r);
+                 hb().sendChar(g, '\r');
+             }
+         }},
+        {"詳細 キャンセル",
+         [&](GridViewBase& g) {
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDCANCEL); }, res::IDD_KIVDIALOG);
+             command(g, ID_SYOUSAI);
+         }},
+        {"詳細 OK",
+         [&](GridViewBase& g) {
+             hb().expectDialog(
+                 [&](headless::DialogDriver& d) {
+                     hb().expectMessageBox(IDOK, "計算できません");
+                     d.click(IDOK);
+                 },
+                 res::IDD_KIVDIALOG);
+             command(g, ID_SYOUSAI);
+         }},
+        {"労務単価ﾌｧｲﾙ選択 OK",
+         [&](GridViewBase& g) {
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CRoumufileDialog::kDialogId);
+             command(g, ID_ROUMU_FILE);
+         }},
+        // Under the last row (a total that changes no row's scope): the estimate as the good
+        // files leave it with that row (refused where the settings name no total code).
+        {"合計入力 小計",
+         [&](GridViewBase& g) {
+             click(g, G::Hinmei, static_cast<int>(rows.size()));
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CGoukeiDialog::kDialogId);
+             if (settingsCase)
+                 hb().expectMessageBox(IDOK, "分類が設定されていない");
+             command(g, ID_GOUKEI_INPUT);
+             EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
+         }},
+        {"印刷",
+         [&](GridViewBase&) {
+             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CInsatuDialog::IDD);
+             hb().expectPrintDialog([](kiv::print::PrintSettings&) { return true; });
+             const std::size_t jobs = hb().printJobs().size();
+             hb().sendCommand(cmd::FilePrint);
+             hb().processPending();
+             EXPECT_EQ(hb().printJobs().size(), jobs + 1);
+         }},
+        {"テキストファイル出力",
+         [&](GridViewBase& g) {
+             const std::string out = (data / "light.txt").string();
+             hb().expectDialog(
+                 [out](headless::DialogDriver& d) { d.type(CTextDialog::IDC_PATH, out).click(IDOK); }, CTextDialog::IDD);
+             command(g, ID_TEXT_OUT);
+             EXPECT_TRUE(fs::exists(out));
+         }},
+    };
+    // 合計入力 adds a row: what it leaves with the good files is the figure to keep.
+    std::string withTotal;
+    {
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        GridViewBase* grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        commands[4].second(*grid);
+        save(*grid);
+        withTotal = files::readFile(job).value_or("");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        ASSERT_NE(withTotal, computed);
+    }
+    for (const File& f : files_)
+        for (const auto& [name, run] : commands) {
+            SCOPED_TRACE(f.name + ": " + name);
+            settingsCase = f.file == settei;
+            ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+            ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+            ASSERT_TRUE(files::writeFileAtomically(f.file, f.bytes));
+            ASSERT_TRUE(files::writeFileAtomically(job, computed));
+            hb().expectMessageBox(IDOK, f.said);
+            GridViewBase* grid = openGrid(job, 12);
+            ASSERT_NE(grid, nullptr);
+            run(*grid);
+            EXPECT_EQ(hb().pendingAnswers(), 0u);
+            save(*grid);
+            expectSameEstimate(job, std::string(name) == commands[4].first && !settingsCase ? withTotal : computed);
+            hb().sendCommand(cmd::FileClose);
+            hb().processPending();
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
+#include "pricing/KivDialog.h"
 #include "support/HeadlessUi.h"
 #include "totals/SyuMoveDialog.h"
 #include "totals/TotalCommands.h"
@@ -555,15 +556,22 @@ TEST_F(TotalSyousaiTest, LabourFromTheTotalsListAndCancelChangesNothing) {
         EXPECT_EQ(work(d, 1), before);
         EXPECT_FALSE(d.IsModified());
     }
-    // A number typed into NO looks the trade up in the totals' own list.
+    // A number typed into NO looks the trade up in the totals' own list; one the list does not
+    // reach has no price, so OK says so and leaves the row as it was.
     auto doc = open({row({})});
-    EXPECT_TRUE(run(*doc, [](DialogDriver& dd) {
+    const std::string before = work(*doc, 1);
+    EXPECT_FALSE(run(*doc, [this](DialogDriver& dd) {
         dd.dialog().userSetText(kRoumuNo1, "1");
         EXPECT_EQ(dd.textUtf8(kSyokusyu1), "電工");
         dd.dialog().userSetText(kRoumuNo1, "7");
         EXPECT_EQ(dd.textUtf8(kSyokusyu1), "");
+        ui.backend.expectMessageBox(kiv::ui::IDOK, unpricedDetailMessage(7));
     }));
-    EXPECT_EQ(val(work(*doc, 1), G::Roumu1No), "7");
+    EXPECT_EQ(work(*doc, 1), before);
+    EXPECT_EQ(ui.backend.pendingAnswers(), 0u);
+    // NO 1, which the list prices, is written.
+    EXPECT_TRUE(run(*doc, [](DialogDriver& dd) { dd.dialog().userSetText(kRoumuNo1, "1"); }));
+    EXPECT_EQ(val(work(*doc, 1), G::Roumu1No), "1");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "platform/headless/PrintRecorder.h"
 #include "resources/CommandIds.h"
 #include "totals/SyuMoveDialog.h"
+#include "totals/TtextDialog.h"
+
+#include <functional>
 
 namespace kiv::test {
 namespace {
@@ -67,6 +70,20 @@ std::vector<std::string> twoOfOneName() {
                    page(4, "配管", 3, 1, 50000, 45000)});
 }
 
+// A file of the old layout, no master keys: pages 照明 (73,000) and 配線 (9,500) and their
+// summary rows; 計 82,500.
+std::vector<std::string> lightingAndWiring() {
+    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "照明", 0, 0, 73000, 65700),
+                    titled(1, 3, "配線", 0, 0, 9500, 8550), kei(1, 4, "　計", 82500, 74250)},
+                   page(2, "照明", 0, 0, 73000, 65700), page(3, "配線", 0, 0, 9500, 8550)});
+}
+// The same with both pages named 配線.
+std::vector<std::string> twoOfWiring() {
+    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 73000, 65700),
+                    titled(1, 3, "配線", 0, 0, 9500, 8550), kei(1, 4, "　計", 82500, 74250)},
+                   page(2, "配線", 0, 0, 73000, 65700), page(3, "配線", 0, 0, 9500, 8550)});
+}
+
 class TotalPairingTest : public GridSessionTest {
 protected:
     void SetUp() override {
@@ -109,6 +126,39 @@ protected:
     GridViewBase* open(const std::vector<std::string>& rows) {
         path = writeTotals("t.TTL", rows);
         return openGrid(path, 8);
+    }
+    // Every window of the document closed, the unsaved changes dropped.
+    void closeAll() {
+        for (ui::Document* d : documents())
+            d->setModifiedFlag(false);
+        while (!main().mdiChildren().empty()) {
+            const std::size_t before = main().mdiChildren().size();
+            hb().sendCommand(ui::cmd::FileClose);
+            hb().processPending();
+            if (main().mdiChildren().size() == before)
+                break;
+        }
+    }
+    // The saved file closed, opened again and saved again.
+    GridViewBase* reopenAndSave() {
+        closeAll();
+        GridViewBase* g = openGrid(path, 8);
+        if (g)
+            save(*g);
+        return g;
+    }
+    // The heading of the page shown retyped: its 品名 cut, `name` typed, Enter.
+    void retitle(GridViewBase& g, const std::string& name) {
+        click(g, G::Hinmei, 1);
+        command(g, ui::cmd::EditCut);
+        hb().sendText(g, name);
+        hb().sendChar(g, '\r');
+    }
+    // F5 on the page shown.
+    void insertPage(GridViewBase& g) {
+        click(g, G::Hinmei, 1);
+        hb().expectMessageBox(ui::IDOK);
+        key(g, ui::VK_F5);
     }
     fs::path path;
 };
@@ -227,6 +277,231 @@ TEST_F(TotalPairingTest, ANumberLeftByAClickIntoTheRowAfterTheLastRecalculatesTh
     EXPECT_EQ(readable(stored(*g, 3, G::Kingaku1)), "146000");
     save(*g);
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "146000", "13000", "1172", "160172"}));
+}
+
+// A summary row keeps the page it follows through every edit of headings, pages and summary
+// rows, and a save read back pairs the same rows: each row's figures and 計 stay as saved.
+TEST_F(TotalPairingTest, ASummaryRowKeepsItsPageThroughEditsAndAReopen) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> (*rows)();
+        std::function<void(GridViewBase&)> act;
+        std::vector<std::string> summary;   // the saved summary page's 積算金額
+    } cases[] = {
+        {"a heading retyped to the other page's name, a quantity changed", lightingAndWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             retitle(g, "配線");
+             showPage(g, 3);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "73000", "19000", "92000"}},
+        {"the first of two pages of a name retyped to another name", twoOfWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             retitle(g, "照明");
+         },
+         {"", "73000", "9500", "82500"}},
+        {"F5 before a page of the same name", lightingAndWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             insertPage(g);
+             enter(g, G::Hinmei, 1, "配線");
+             enter(g, G::Hinmei, 2, "NEW");
+             enter(g, G::SekisanSuu1, 2, "1");
+             enter(g, G::SekisanSuu2, 2, "1");
+             enter(g, G::Tanka1, 2, "1000");
+             enter(g, G::Tanka2, 2, "900");
+             enter(g, G::Hinmei, 3, "小計");
+         },
+         {"", "73000", "1000", "9500", "83500"}},
+        {"a heading row deleted with F4", twoOfWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             click(g, G::Hinmei, 1);
+             key(g, ui::VK_F4);
+         },
+         {"", "73000", "9500", "82500"}},
+        {"a heading row deleted, then the other page deleted", twoOfWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             click(g, G::Hinmei, 1);
+             key(g, ui::VK_F4);
+             showPage(g, 3);
+             deletePage(g);
+         },
+         {"", "73000", "73000"}},
+        {"a heading's 品名 cut", twoOfWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             click(g, G::Hinmei, 1);
+             command(g, ui::cmd::EditCut);
+             click(g, G::Hinmei, 2);
+         },
+         {"", "73000", "9500", "82500"}},
+        {"a row of the name inserted on the summary page before the others", twoOfWiring,
+         [this](GridViewBase& g) {
+             click(g, G::Hinmei, 2);
+             key(g, ui::VK_F3);
+             enter(g, G::Hinmei, 2, "配線");
+         },
+         {"", "73000", "9500", "", "82500"}},
+        {"the summary row of the first of two pages of a name deleted", twoOfWiring,
+         [this](GridViewBase& g) {
+             click(g, G::Hinmei, 2);
+             key(g, ui::VK_F4);
+         },
+         {"", "73000", "9500", "82500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridViewBase* g = open(c.rows());
+        ASSERT_NE(g, nullptr);
+        c.act(*g);
+        save(*g);
+        EXPECT_EQ(savedAmounts(1), c.summary);
+        g = reopenAndSave();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(savedAmounts(1), c.summary) << "read back";
+        closeAll();
+    }
+}
+
+// A retyped heading is retyped in its summary row, which the file read back pairs by.
+TEST_F(TotalPairingTest, ARetypedHeadingIsRetypedInItsSummaryRow) {
+    GridViewBase* g = open(lightingAndWiring());
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 2);
+    retitle(*g, "照明器具");
+    save(*g);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(savedPage(1)[1], G::Hinmei))), "照明器具");
+}
+
+// On a converted file, a page inserted before the page without a category and named as it
+// takes nothing from it, and 項目削除 of the new page leaves it its row.
+TEST_F(TotalPairingTest, APageInsertedBeforeTheUncategorisedPageLeavesItItsRow) {
+    GridViewBase* g = open(threePages());
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 4);
+    insertPage(*g);
+    enter(*g, G::Hinmei, 1, "分類ＮＯなし");
+    save(*g);
+    const std::vector<std::string> summary = savedAmounts(1);
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(summary.back(), "87172");
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), "1172"), 1);
+    deletePage(*g);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "13000", "1172", "87172"}));
+}
+
+// A converted page whose category has no title in the master: its blank heading and its blank
+// summary row pair, so the row follows the page.
+TEST_F(TotalPairingTest, APageWithoutATitleKeepsItsBlankSummaryRow) {
+    std::vector<std::string> rows = joined(
+        {{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "労務費1", 25, 1, 73000, 65700),
+          keyedRow(1, 3, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}, {G::Tanka1, "700"},
+                          {G::Tanka2, "630"}, {G::Kingaku1, "700"}, {G::Kingaku2, "630"}}),
+          kei(1, 4, "　計", 73700, 66330)},
+         page(2, "労務費1", 25, 1, 73000, 65700), page(3, "", 0, 0, 700, 630)});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 3);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1400", "74400"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1400", "74400"}));
+}
+
+// The summary page's own first row (分類集計) follows no page, even a page of that name.
+TEST_F(TotalPairingTest, TheSummaryPagesFirstRowFollowsNoPage) {
+    std::vector<std::string> rows = joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+                                             titled(1, 2, "分類集計", 0, 0, 500, 450), kei(1, 3, "　計", 500, 450)},
+                                            page(2, "分類集計", 0, 0, 500, 450)});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    const std::vector<std::string> summary = savedPage(1);
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(readable(G::raw(summary[0], G::Tanka1)), "");
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1000", "1000"}));
+}
+
+// A file whose summary figures were written elsewhere and are stale: the save and the text file
+// show the figures the pages give, as printing does.
+TEST_F(TotalPairingTest, StaleSummaryFiguresAreRecomputedForEveryOutput) {
+    std::vector<std::string> rows = threePages();
+    for (std::string& row : rows)
+        if (G::koumokuOf(row) == 1)
+            for (int f : {G::Tanka1, G::Tanka2, G::Kingaku1, G::Kingaku2})
+                G::blank(row, f);
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    const fs::path out = path.parent_path() / "t.TXT";
+    hb().expectDialog([&out](ui::headless::DialogDriver& d) { d.type(CTtextDialog::IDC_PATH, out.string()).click(ui::IDOK); },
+                      CTtextDialog::IDD);
+    command(*g, ID_TEXT_OUT);
+    EXPECT_NE(files::readFile(out).value_or("").find("87172"), std::string::npos);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "13000", "1172", "87172"}));
+}
+
+// A page's sum of 11 digits does not fit its summary row's unit price: one message names the
+// page and the sum, and the row keeps its prices (計 still counts it).
+TEST_F(TotalPairingTest, APageSumWiderThanTheSummaryUnitPriceIsToldOnceAndKeepsTheRow) {
+    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+                                    titled(1, 2, "照明", 0, 0, 6000000, 5400000), kei(1, 3, "　計", 6000000, 5400000)},
+                                   page(2, "照明", 0, 0, 6000000, 5400000)}));
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 2);
+    hb().expectMessageBox(ui::IDOK, "項目2の合計（12000000000");
+    enter(*g, G::SekisanSuu1, 2, "2000");
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    save(*g);
+    const std::vector<std::string> summary = savedPage(1);
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(readable(G::raw(summary[1], G::Tanka1)), "6000000");
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "6000000", "6000000"}));
+    EXPECT_EQ(savedAmounts(2), (std::vector<std::string>{"", "12000000000", "12000000000"}));
+}
+
+// 行削除 in one window above the row another window shows on the same page: that window stays
+// on its own row, and what it types goes there.
+TEST_F(TotalPairingTest, ARowDeletedInOneWindowLeavesTheOtherOnItsOwnRow) {
+    std::vector<std::string> rows = threePages();
+    GridViewBase* a = open(rows);
+    ASSERT_NE(a, nullptr);
+    showPage(*a, 2);
+    click(*a, G::Hinmei, 2);
+    key(*a, ui::VK_F3);
+    enter(*a, G::Hinmei, 2, "ITEM0");
+    hb().focus(*a);
+    hb().sendCommand(ui::cmd::WindowNew);
+    hb().processPending();
+    GridViewBase* b = activeGrid();
+    ASSERT_NE(b, a);
+    sizeGrid(*b, 8);
+    showPage(*b, 2);
+    click(*b, G::Kikaku, 3);   // the item 品2
+    ASSERT_EQ(b->Store()->CurGyou(), 3);
+    click(*a, G::Hinmei, 2);   // ITEM0
+    key(*a, ui::VK_F4);
+    // The other window takes the editing back on the row it shows, now row 2.
+    hb().focus(*b);
+    hb().sendText(*b, "Z");
+    hb().sendChar(*b, '\r');
+    EXPECT_EQ(b->Store()->CurGyou(), 2);
+    save(*b);
+    const std::vector<std::string> saved = savedPage(2);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(saved[1], G::Hinmei))), "品2");
+    EXPECT_EQ(readable(G::raw(saved[1], G::Kikaku)), "Z");
+    EXPECT_EQ(readable(G::raw(saved[0], G::Kikaku)), "");
+    EXPECT_EQ(readable(G::raw(saved[2], G::Kikaku)), "");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "estimate/KivFile.h"
 #include "estimate/KivMessage.h"
 #include "estimate/MstFile.h"
+#include "support/QuietReferenceFiles.h"
 #include "estimate/SetteiRecord.h"
 #include "master/MstFixture.h"
 #include "platform/files/Files.h"
@@ -67,7 +68,8 @@ class TotalDocFixture : public testing::Test {
 protected:
     void SetUp() override {
         ClearKivPrompts();
-        ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "労務単価.rab", ""));
+        // A labour list read without a word (an empty one is named as one that prices nothing).
+        ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "労務単価.rab", kiv::test::quietRoumuBytes()));
         std::string settei(1024, ' ');
         settei.replace(4 * static_cast<std::size_t>(EnzanCode::Syoukei), 4, "0011");
         settei.replace(4 * static_cast<std::size_t>(EnzanCode::Keihi1), 4, "0005");
