@@ -198,10 +198,18 @@ void GridViewBase::NoteStandsForUndo(std::uint64_t serial) {
         if (w->Store() != d || w->isDestroyed())
             continue;
         if (w == this) {
-            w->m_UndoStand = {serial, CurrentStand()};
+            w->m_UndoStand = {serial, CurrentStand(), {}};
+            if (kiv::ui::App* app = kiv::ui::App::instance())
+                app->postWhenIdle([this, serial] {
+                    const std::vector<GridViewBase*>& live = liveGrids();
+                    if (std::find(live.begin(), live.end(), this) == live.end() || isDestroyed() ||
+                        m_UndoStand.Serial != serial || !Store() || Store()->Editor() != this)
+                        return;
+                    m_UndoStand.After = CurrentStand();
+                });
         } else {
             w->FollowOwnPosition();
-            w->m_UndoStand = {serial, w->m_OwnPosition};
+            w->m_UndoStand = {serial, w->m_OwnPosition, {}};
         }
     }
 }
@@ -221,9 +229,9 @@ bool GridViewBase::UndoWithStands(std::uint64_t serial, const void* runner, cons
         int group = 0, gyou = 0;
         if (!w->PlaceOfStand(w->m_UndoStand.Stand, group, gyou))
             continue;
-        // (The command moved its own window's cursor where it would: that window goes back as
-        // its own undo takes it back, wherever it stands.)
-        if (w == runner) {
+        // The command moved its own window's cursor where it would: that window goes back when
+        // it still stands where the command left it (when that is not known, it goes back).
+        if (w == runner && !w->PlaceOfStand(w->m_UndoStand.After, group, gyou)) {
             back.push_back(w);
             continue;
         }

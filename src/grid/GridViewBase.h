@@ -464,6 +464,9 @@ private:
     struct UndoStand {
         std::uint64_t Serial = 0;
         OwnPosition Stand;
+        // The window whose command took the copy: where the command left it (noted once the
+        // command has ended), so that an undo from another window can tell whether it moved since.
+        OwnPosition After;
     };
     UndoStand m_UndoStand;
     // The group and row `stand` names in the store now (false: its row is nowhere).

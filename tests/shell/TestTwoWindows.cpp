@@ -1088,6 +1088,33 @@ TEST_F(TwoWindowsTest, AnUndoPutsEveryWindowBackOnItsRowThoughItTookTheKeysMeanw
     }
 }
 
+// The window whose command is undone has gone to another item since: the undo from the other
+// window brings the row back and leaves that window where it went, so what it types lands there.
+TEST_F(TwoWindowsTest, AnUndoFromTheOtherWindowLeavesTheRunnerWhereItWentSince) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("r.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    hb().sendCommand(cmd::WindowTileHorz);
+    hb().processPending();
+    click(one, GyouRecord::Hinmei, 2);
+    key(one, VK_F4);
+    hb().processPending();
+    showItem(one, 2);
+    hb().processPending();
+    click(one, GyouRecord::Tanka1, 2);
+    command(two, ID_EDIT_UNDO);
+    one.frame->activateFrame();
+    hb().focus(*one.grid);
+    hb().processPending();
+    type(one, "35");
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("電線")) << "元に戻す brought 電線 back";
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Tanka1), "120");
+    EXPECT_EQ(savedField(path, 2, 2, GyouRecord::Tanka1), "35") << "window 1 typed where it went";
+    closeUnsaved();
+}
+
 // Typing left in a cell when the other window takes the row and enters that same cell: the next
 // key starts on the cell as the other window left it, as after a click.
 TEST_F(TwoWindowsTest, TypingStartsAfreshWhereTheOtherWindowEnteredThatCell) {
