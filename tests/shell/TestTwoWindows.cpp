@@ -1194,23 +1194,35 @@ TEST_F(TwoWindowsTest, ACellUndoFollowsItsRowAndNeverWritesAnotherRow) {
 }
 
 // 項目削除 of the item another window shows: that window stands where the deleting window stands,
-// on row 1 of the item that takes the number, and what it types next lands there.
+// on row 1 of the item that takes the number, and what it types next lands there; so too when
+// it stood on the row after the last of the deleted item (not after the last of the new one).
 TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) {
     ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("d.KIV", lightsAndWire());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    click(two, GyouRecord::Tanka1, 2);
-    click(one, GyouRecord::Hinmei, 1);
-    hb().expectMessageBox(IDOK);   // the question before the command
-    command(one, ID_KOUMOKU_DELETE);
-    two.frame->activateFrame();
-    hb().focus(*two.grid);
-    type(two, "35");
-    save(two);
-    const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};
-    EXPECT_EQ(savedItem(path, 1, GyouRecord::Tanka1), expected);
-    closeUnsaved();
+    struct Case {
+        const char* name;
+        int otherRow;   // the row the other window stands on (3: the row after the last)
+    } cases[] = {{"on row 2", 2}, {"on the row after the last", 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("d" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::Tanka1, c.otherRow);
+        ASSERT_EQ(two.grid->Store()->CurGyou(), c.otherRow);
+        // (The row after the last takes the click in its first field.)
+        const int field = two.grid->m_CurField[0];
+        click(one, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);   // the question before the command
+        command(one, ID_KOUMOKU_DELETE);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, "35");
+        save(two);
+        const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};
+        EXPECT_EQ(savedItem(path, 1, field), expected);
+        closeUnsaved();
+    }
 }
 
 
