@@ -1112,11 +1112,8 @@ protected:
     }
 
     // --- The actions
-    void keyPress(int vk, unsigned mods = 0) {
-        hb().focus(*g);
-        hb().sendKeyDown(*g, vk, mods);
-        hb().sendKeyUp(*g, vk, mods);
-    }
+    // (The key comes up where the keyboard is then: a box the key raised may have moved it.)
+    void keyPress(int vk, unsigned mods = 0) { key(*g, vk, mods); }
     void clickLine() {
         static constexpr int fields[] = {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::SekisanSuu1, G::Tanka1,
                                          G::Tanka2, G::Bikou1, G::Kingaku1};
@@ -1818,9 +1815,7 @@ protected:
     }
     void saveNow() {
         note("save");
-        hb().focus(*g);
-        hb().sendKeyDown(*g, 'S', ModCtrl);
-        hb().sendKeyUp(*g, 'S', ModCtrl);
+        key(*g, 'S', ModCtrl);
     }
     // Another window takes its turn: it comes back on the row it showed.
     void otherWindow() {
@@ -2569,14 +2564,43 @@ protected:
         case 5: case 6: case 7: restoreOne(); break;
         case 8: switchWindow(); break;
         case 9: showGroup(); hb().processPending(); followActive(); break;
-        case 10: saveNow(); hb().processPending(); break;
+        case 10: saveByKeyOrMenu(); break;
         default:
             switch (pick(3)) {
-            case 0: note("Enter"); hb().focus(*g); hb().sendChar(*g, '\r'); break;
-            case 1: note("Up"); keyPress(VK_UP); break;
-            default: note("Down"); keyPress(VK_DOWN); break;
+            case 0: note("Enter"); keyOnly([this] { hb().focus(*g); hb().sendChar(*g, '\r'); }); break;
+            case 1: note("Up"); keyOnly([this] { keyPress(VK_UP); }); break;
+            default: note("Down"); keyOnly([this] { keyPress(VK_DOWN); }); break;
             }
         }
+    }
+    // Ctrl+S, or 上書き保存 from the menu (after which no key comes up in the window that took
+    // the keyboard inside its box: only the takeover that waited for the box gives it the editing).
+    void saveByKeyOrMenu() {
+        if (pick(2)) {
+            keyOnly([this] { saveNow(); });
+        } else {
+            note("save(menu)");
+            keyOnly([this] {
+                hb().focus(*g);
+                hb().sendCommand(cmd::FileSave);
+            });
+        }
+        hb().processPending();
+    }
+    // An action of one key, whose box may see a focus queued before it reach another window
+    // (the action sends nothing more to its own window after the key).
+    bool keyboardMayMove = false;
+    template <typename F>
+    void keyOnly(F&& f) {
+        keyboardMayMove = true;
+        f();
+        keyboardMayMove = false;
+        // The window the keyboard went to acts next.
+        hb().processPending();
+        if (const Window* focus = Window::focusWindow())
+            for (GridViewBase* w : grids)
+                if (ChildFrame* f = frameOf(w); f && (focus == f || focus->isDescendantOf(f)))
+                    g = w;
     }
 
     // --- The checks
@@ -2637,15 +2661,45 @@ protected:
         }
     }
 
+    // The box's own draws, apart from the actions' stream.
+    std::mt19937 boxRng;
+    int boxPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(boxRng); }
     void giveKeyboardBack() {
         if (View* back = std::exchange(keyboardBack, nullptr)) {
             ++restoresInBox;
             hb().focus(*back);
+            return;
+        }
+        // Now and then a focus queued before the box of a one-key action reaches another shown
+        // window, and now and then a later one moves it on again (to a third window or back):
+        // the window that has the keyboard once the box and the step that showed it are done
+        // takes the editing, and only that one.
+        if (!keyboardMayMove || boxPick(3) != 0)
+            return;
+        std::vector<GridViewBase*> shown;
+        for (GridViewBase* w : grids)
+            if (ChildFrame* f = frameOf(w); f && f->showState() != ShowState::Minimized)
+                shown.push_back(w);
+        if (shown.size() < 2)
+            return;
+        for (int moves = 1 + boxPick(2); moves > 0; --moves) {
+            const Window* focus = Window::focusWindow();
+            std::vector<GridViewBase*> others;
+            for (GridViewBase* w : shown)
+                if (!focus || (focus != w && !focus->isDescendantOf(frameOf(w))))
+                    others.push_back(w);
+            if (others.empty())
+                return;
+            GridViewBase* to = others[static_cast<std::size_t>(boxPick(static_cast<int>(others.size())))];
+            note("(the keyboard to window " + std::to_string(std::find(grids.begin(), grids.end(), to) - grids.begin() + 1) + " inside the box)");
+            hb().focus(*to);
+            hb().processPending();
         }
     }
 
     void runHandOvers(int windows, int seed, int steps) {
         rng.seed(static_cast<unsigned>(seed));
+        boxRng.seed(static_cast<unsigned>(seed) + 1000);
         trace.clear();
         step = 0;
         boxes = 0;
@@ -2688,8 +2742,7 @@ protected:
             acted.clear();
             const bool saving = pick(25) == 0;
             if (saving) {
-                saveNow();
-                hb().processPending();
+                saveByKeyOrMenu();
             } else {
                 handOverAction();
             }
