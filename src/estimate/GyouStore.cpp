@@ -369,10 +369,9 @@ bool GyouStore::HasRoomForKoumoku() {
     return true;
 }
 
-GyouStore::Place GyouStore::PlaceOfRow(RowId id) const {
+GyouStore::Place GyouStore::PlaceOfRow(RowId id, bool afterLast) const {
     // A successor with an offset stands for the row after the last of its row's group: rows
     // added at the group's end since come before that place.
-    bool afterLast = false;
     const auto at = [&](int group, int gyou, int count, bool gone) -> Place {
         return {group, afterLast ? count + 1 : gyou, true, gone};
     };
@@ -394,7 +393,7 @@ GyouStore::Place GyouStore::PlaceOfRow(RowId id) const {
         const auto next = m_Gone.find(id);
         if (next == m_Gone.end())
             break;
-        afterLast = afterLast || next->second.Offset > 0;
+        afterLast = next->second.Offset >= 0 && (afterLast || next->second.Offset > 0);
         id = next->second.Row;
     }
     return {};
@@ -485,9 +484,9 @@ void GyouStore::DeleteKoumoku() {
     m_CurKoumoku[0] = std::min(c, m_KoumokuCount);
     LoadKoumokuGyou();
     // A window on the deleted group stands where the deleting one does: row 1 of the group
-    // that took the number.
+    // that took the number, even for a window that stood after the last row of the deleted one.
     for (const RowId id : gone)
-        m_Gone[id] = {m_WorkId[0], 0};
+        m_Gone[id] = {m_WorkId[0], -1};
 }
 
 bool GyouStore::FormatGyouKey() {

@@ -240,8 +240,10 @@ public:
     RowId PoolRowId(int slot) const { return m_GyouId[static_cast<std::size_t>(slot)]; }
     void SetPoolRowId(int slot, RowId id) { m_GyouId[static_cast<std::size_t>(slot)] = id; }
     RowId NewRowId() { return m_NextRowId++; }
-    // Where row `id` stands now (a deleted row: the row that took its place).
-    Place PlaceOfRow(RowId id) const;
+    // Where row `id` stands now (a deleted row: the row that took its place); `afterLast`: the
+    // place asked for is the row after the last of that row's group (a window standing there).
+    // A window on a deleted group stands where the deleting one does, after the last or not.
+    Place PlaceOfRow(RowId id, bool afterLast = false) const;
     // The row at `gyou` of the loaded group is row `id` again (a moved row pasted): only when
     // that row is nowhere else in the store.
     void AdoptRowId(int gyou, RowId id);
@@ -435,7 +437,8 @@ private:
     std::vector<int> m_GyouKoumokuNo;                // group of pool slot i (0 free)
     // The rows' identities: of each pool slot, of each work row, of the undo copy's slots; a
     // deleted row's successor: the row that took its place, or with an offset the place after
-    // the last row of that row's group.
+    // the last row of that row's group; a negative offset: that row itself, wherever the
+    // window stood (a group deleted).
     std::vector<RowId> m_GyouId, m_WorkId, m_UndoGyouId;
     RowId m_NextRowId = 1;
     struct Successor {

@@ -8,6 +8,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
+#include "resources/HiddenCommands.h"
 
 TreePane::TreePane(const Style& style) : m_Style(style) {
     setBkColor(m_Style.back);
@@ -45,16 +46,35 @@ GyouStoreEditor* TreePane::FrameEditor() const {
 }
 
 void TreePane::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) {
-    if (activate)
+    // A minimised window's grid takes the editing once the window is shown again (as the grid
+    // itself does).
+    if (activate && !inMinimisedFrame())
         if (GyouStoreEditor* editor = FrameEditor())
             editor->TakeEditing();
     TreeView::onActivateView(activate, activated, deactivated);
 }
 
 void TreePane::onUserInput() {
-    if (GyouStoreEditor* editor = FrameEditor())
-        editor->TakeEditing();
+    if (!inMinimisedFrame())
+        if (GyouStoreEditor* editor = FrameEditor())
+            editor->TakeEditing();
     TreeView::onUserInput();
+}
+
+bool TreePane::onCommand(int id) {
+    // While no window of the document is shown, the keyboard left in this pane changes nothing
+    // (新項目追加 would add an item nobody sees), as in the grid beside it.
+    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id))
+        return false;
+    return TreeView::onCommand(id);
+}
+
+bool TreePane::onUpdateCommand(int id, kiv::ui::CommandState& state) {
+    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id)) {
+        state.enable(false);
+        return true;
+    }
+    return TreeView::onUpdateCommand(id, state);
 }
 
 void TreePane::FillKoumokuTree() {

@@ -47,6 +47,9 @@ public:
     void Rebuild() { onInitialUpdate(); }
 
     void onInitialUpdate() override;
+    // A minimised window's pane runs only the commands that change no document.
+    bool onCommand(int id) override;
+    bool onUpdateCommand(int id, kiv::ui::CommandState& state) override;
     // Refills the tree when the document says the titles changed.
     void onUpdate(kiv::ui::View* sender, long hint) override;
     void onReturn() override;

@@ -18,6 +18,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Keys.h"
 #include "resources/CommandIds.h"
+#include "resources/HiddenCommands.h"
 
 static_assert(GridViewBase::kPositionSlots == GyouStore::kPositionSlots);
 
@@ -46,15 +47,6 @@ std::vector<GridViewBase*>& GridViewBase::liveGrids() {
 // ---------------------------------------------------------------------------------------------
 // One document in several windows
 
-namespace {
-
-// The rows of a group: the work area's for the group loaded, else the pool's. A window standing
-// on the row after the last of a group stays after its last row whatever rows come there.
-int RowsOfGroup(GyouStore& d, int group) {
-    return group == d.CurKoumoku() ? d.GyouCount() : static_cast<int>(d.KoumokuSlots(group).size());
-}
-
-} // namespace
 
 void GridViewBase::FollowOwnPosition() {
     GyouStore* d = Store();
@@ -62,10 +54,10 @@ void GridViewBase::FollowOwnPosition() {
         return;
     OwnPosition& own = m_OwnPosition;
     // The row is held, not its place: a row deleted and brought back by an undo is shown again.
-    const GyouStore::Place p = d->PlaceOfRow(own.RowIdentity);
+    const GyouStore::Place p = d->PlaceOfRow(own.RowIdentity, own.RowOffset > 0);
     if (p.Found) {
         own.Koumoku = p.Koumoku;
-        own.Gyou = own.RowOffset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou;
+        own.Gyou = p.Gyou;
     }
     own.RowGone = !p.Found || p.Gone;
 }
@@ -99,10 +91,9 @@ void GridViewBase::ReturnToRow(const HeldRow& held) {
     GyouStore* d = Store();
     if (!d)
         return;
-    const GyouStore::Place p = d->PlaceOfRow(held.Row);
+    const GyouStore::Place p = d->PlaceOfRow(held.Row, held.Offset > 0);
     m_CurField[0] = held.Field;
-    StandOn(p.Found ? p.Koumoku : held.Koumoku,
-            !p.Found ? held.Gyou : held.Offset > 0 ? RowsOfGroup(*d, p.Koumoku) + 1 : p.Gyou, held.Top);
+    StandOn(p.Found ? p.Koumoku : held.Koumoku, p.Found ? p.Gyou : held.Gyou, held.Top);
 }
 
 void GridViewBase::TakeEditing() {
@@ -143,33 +134,138 @@ void GridViewBase::TakeEditing() {
             p.Top = d->TopGyou();
             p.Screen = d->ScreenGyou();
         }
-        // The group again from the pool, which another window may have changed: the cursor
-        // stays on its row where the rows allow, else on the nearest one (the row after the
-        // last is a place the cursor may stand).
-        StandOn(p.Koumoku, p.Gyou, p.Top);
-        // The rows as the document holds them now, not as this window last drew them.
-        invalidate();
-        // The tree beside shows the document's titles as they are now; taking the editing over
-        // is not a load: nothing is recalculated and nothing is said.
-        FollowTitlesOnTakeOver();
-        // The cell being typed in when the window gave the editing up, still in its row (which
-        // may have been renumbered) and as it was stored then (another cell of the row may have
-        // been entered since): the next key goes on with the typing (after the text typed, on
-        // the number typed).
-        if (m_OwnPosition.Valid && !p.RowGone && p.Field == m_CurField[0] &&
-            p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou()) {
-            if (d->CurGyou() <= d->GyouCount())
-                LoadGyou();
-            const auto cell = [this](const std::string& row) { return kiv::grid::CellOf(row, m_FieldPos); };
-            if (cell(m_EditGyou) == cell(p.Row)) {
-                m_TypedCount = p.TypedCount;
-                m_PointTyped = p.PointTyped;
-                m_CaretOfs = p.CaretOfs;
-            }
-        }
+        ComeBackTo(p);
     }
     m_OwnPosition.Valid = false;
     OnEditingTaken(reload);
+}
+
+void GridViewBase::ComeBackTo(const OwnPosition& p) {
+    GyouStore* d = Store();
+    if (!d)
+        return;
+    // The group again from the pool, which another window may have changed: the cursor stays
+    // on its row where the rows allow, else on the nearest one (the row after the last is a
+    // place the cursor may stand).
+    StandOn(p.Koumoku, p.Gyou, p.Top);
+    // The rows as the document holds them now, not as this window last drew them.
+    invalidate();
+    // The tree beside shows the document's titles as they are now; taking the editing over is
+    // not a load: nothing is recalculated and nothing is said.
+    FollowTitlesOnTakeOver();
+    // The cell being typed in when the window gave the editing up, still in its row (which may
+    // have been renumbered) and as it was stored then (another cell of the row may have been
+    // entered since): the next key goes on with the typing (after the text typed, on the number
+    // typed).
+    if (p.Valid && !p.RowGone && p.Field == m_CurField[0] && p.Koumoku == d->CurKoumoku() && p.Gyou == d->CurGyou()) {
+        if (d->CurGyou() <= d->GyouCount())
+            LoadGyou();
+        const auto cell = [this](const std::string& row) { return kiv::grid::CellOf(row, m_FieldPos); };
+        if (cell(m_EditGyou) == cell(p.Row)) {
+            m_TypedCount = p.TypedCount;
+            m_PointTyped = p.PointTyped;
+            m_CaretOfs = p.CaretOfs;
+        }
+    }
+}
+
+GridViewBase::OwnPosition GridViewBase::CurrentStand() const {
+    const GyouStore* d = Store();
+    if (!d)
+        return {};
+    const int shown = std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount()));
+    return {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->WorkRowId(shown),
+            d->CurGyou() - shown, m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
+}
+
+bool GridViewBase::PlaceOfStand(const OwnPosition& stand, int& group, int& gyou) {
+    GyouStore* d = Store();
+    if (!d || !stand.Valid || stand.RowIdentity == 0)
+        return false;
+    const GyouStore::Place p = d->PlaceOfRow(stand.RowIdentity, stand.RowOffset > 0);
+    if (!p.Found)
+        return false;
+    group = p.Koumoku;
+    gyou = p.Gyou;
+    return true;
+}
+
+void GridViewBase::NoteStandsForUndo(std::uint64_t serial) {
+    GyouStore* d = Store();
+    if (!d)
+        return;
+    for (GridViewBase* w : liveGrids()) {
+        if (w->Store() != d || w->isDestroyed())
+            continue;
+        if (w == this) {
+            w->m_UndoStand = {serial, CurrentStand(), {}};
+            if (kiv::ui::App* app = kiv::ui::App::instance())
+                app->postWhenIdle([this, serial] {
+                    const std::vector<GridViewBase*>& live = liveGrids();
+                    if (std::find(live.begin(), live.end(), this) == live.end() || isDestroyed() ||
+                        m_UndoStand.Serial != serial || !Store() || Store()->Editor() != this)
+                        return;
+                    m_UndoStand.After = CurrentStand();
+                });
+        } else {
+            w->FollowOwnPosition();
+            w->m_UndoStand = {serial, w->m_OwnPosition, {}};
+        }
+    }
+}
+
+bool GridViewBase::UndoWithStands(std::uint64_t serial, const void* runner, const std::function<void()>& restore) {
+    GyouStore* d = Store();
+    if (!d) {
+        restore();
+        return false;
+    }
+    // Which windows stand where the command left them, judged before the rows go back (the rows
+    // are as the command left them: the undo copy is used only while nothing else changed them).
+    std::vector<GridViewBase*> back;
+    for (GridViewBase* w : liveGrids()) {
+        if (w->Store() != d || w->isDestroyed() || w->m_UndoStand.Serial != serial || (w == this && w == runner))
+            continue;
+        int group = 0, gyou = 0;
+        if (!w->PlaceOfStand(w->m_UndoStand.Stand, group, gyou))
+            continue;
+        // The command moved its own window's cursor where it would: that window goes back when
+        // it still stands where the command left it (when that is not known, it goes back).
+        if (w == runner && !w->PlaceOfStand(w->m_UndoStand.After, group, gyou)) {
+            back.push_back(w);
+            continue;
+        }
+        int nowGroup = d->CurKoumoku(), nowGyou = d->CurGyou();
+        if (d->Editor() != w) {
+            w->FollowOwnPosition();
+            if (!w->m_OwnPosition.Valid)
+                continue;
+            nowGroup = w->m_OwnPosition.Koumoku;
+            nowGyou = w->m_OwnPosition.Gyou;
+        }
+        if (nowGroup == group && nowGyou == gyou)
+            back.push_back(w);
+    }
+    restore();
+    bool selfBack = false;
+    for (GridViewBase* w : back) {
+        OwnPosition stand = w->m_UndoStand.Stand;
+        w->m_UndoStand = {};
+        if (d->Editor() == w) {
+            int group = stand.Koumoku, gyou = stand.Gyou;
+            PlaceOfStand(stand, group, gyou);
+            stand.Koumoku = group;
+            stand.Gyou = gyou;
+            w->m_CurField[0] = stand.Field;
+            w->ComeBackTo(stand);
+            selfBack = w == this;
+        } else {
+            // It comes back there when it next takes the editing.
+            w->m_OwnPosition = stand;
+            w->invalidate();
+        }
+    }
+    return selfBack;
 }
 
 void GridViewBase::TakeEditingWhenIdle() {
@@ -217,9 +313,7 @@ void GridViewBase::ReleaseEditing() {
     // holds no row.
     StoreTypedAsEnter(document() && document()->isClosing());
     d->StoreKoumokuGyou();
-    const int shown = std::clamp(d->CurGyou(), 1, std::max(1, d->GyouCount()));
-    m_OwnPosition = {d->CurKoumoku(), d->CurGyou(), d->TopGyou(), d->ScreenGyou(), true, d->WorkRowId(shown),
-                     d->CurGyou() - shown, m_CurField[0], m_TypedCount, m_PointTyped, m_CaretOfs, m_EditGyou, false};
+    m_OwnPosition = CurrentStand();
     d->SetEditor(nullptr);
     // The window shows at once what was stored, drawn from the document.
     invalidate();
@@ -261,25 +355,22 @@ void GridViewBase::onDestroy() {
 }
 
 void GridViewBase::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::View* deactivated) {
-    if (activate)
+    // A minimised window takes the editing once it is shown again (its frame activates it anew
+    // then): a hand-over that raises a box in the middle of the press on its title bar would
+    // swallow the click that brings it back.
+    if (activate && !inMinimisedFrame())
         TakeEditing();
     View::onActivateView(activate, activated, deactivated);
 }
 
-void GridViewBase::onUserInput() { TakeEditing(); }
-
-bool GridViewBase::RunsWhileHidden(int id) {
-    namespace cmd = kiv::ui::cmd;
-    static constexpr int kHarmless[] = {
-        ID_EDIT_COPY,      cmd::FilePrint,      cmd::FilePrintPreview, cmd::FilePrintDirect, cmd::FilePrintSetup,
-        cmd::FileSaveAs,   cmd::FileOpen,       cmd::FileNew,          cmd::AppAbout,        ID_TEXT_OUT,
-        ID_DAIKA_TEXT_OUT, ID_EXCEL_OUT,        ID_DAIKA_EXCEL,        ID_MASTER_OPEN,       ID_FONT_SIZE,
-        ID_INSATU_FONT,    ID_ADRESS,           ID_ADRESS_FILE,        ID_ADRESS_PRINT_FILE};
-    return std::find(std::begin(kHarmless), std::end(kHarmless), id) != std::end(kHarmless);
+void GridViewBase::onUserInput() {
+    // (The keyboard given to a minimised window's pane, as its activation does.)
+    if (!inMinimisedFrame())
+        TakeEditing();
 }
 
 bool GridViewBase::onUpdateCommand(int id, kiv::ui::CommandState& state) {
-    if (inMinimisedFrame() && handlesCommand(id) && !RunsWhileHidden(id)) {
+    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id)) {
         state.enable(false);
         return true;
     }
@@ -290,7 +381,7 @@ bool GridViewBase::onCommand(int id) {
     // A minimised window shows no cell: no key and no toolbar button changes one there (the
     // keys that type are held back where the keys are dispatched; the accelerators and the
     // toolbar come here).
-    if (inMinimisedFrame() && handlesCommand(id) && !RunsWhileHidden(id))
+    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id))
         return false;
     if (handlesCommand(id))
         TakeEditing();

@@ -19,6 +19,7 @@
 // what Enter does on a number, Tab, Home and the function keys.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -254,9 +255,6 @@ public:
     }
     bool onCommand(int id) override;
     bool onUpdateCommand(int id, kiv::ui::CommandState& state) override;
-    // Whether command `id` runs while the grid's window is minimised: the ones that leave every
-    // cell and row as it is (copy, print, export, open, save as, fonts).
-    static bool RunsWhileHidden(int id);
 
     // --- State
     std::string m_EditGyou;
@@ -299,6 +297,18 @@ public:
     };
     HeldRow HoldCursorRow() const;
     void ReturnToRow(const HeldRow& held);
+    // --- The windows and the one-step undo. When a command takes the undo copy numbered
+    // `serial`, every window on the store notes where it stands (this one, the editor, its
+    // cursor row and the typing in it; the others their own position).
+    void NoteStandsForUndo(std::uint64_t serial);
+    // The undo of copy `serial`, taken by the command of window `runner`: `restore` puts the
+    // rows back, and every window stands again where it stood when the command began, its
+    // typing going on there: the runner as its undo puts it back, every other window that still
+    // stands where the command left it (on the row that took the place of a row the command
+    // deleted, on a row it moved), whether or not it took the editing since; a window moved
+    // since keeps its place. This window is left out when it is the runner (it puts itself back
+    // by the position it kept); true when this window was put back.
+    bool UndoWithStands(std::uint64_t serial, const void* runner, const std::function<void()>& restore);
     CellRef CurrentCell() const;
     // The cursor is on the cell `cell` names, its row followed through the rows and groups
     // inserted or deleted since; never once that row is gone.
@@ -448,6 +458,22 @@ private:
         bool RowGone = false;   // the row is deleted; the one that took its place is shown
     };
     OwnPosition m_OwnPosition;
+    // The editor's position and typing as a window giving the editing up keeps them.
+    OwnPosition CurrentStand() const;
+    // Where the window stood when the command that took undo copy `Serial` began.
+    struct UndoStand {
+        std::uint64_t Serial = 0;
+        OwnPosition Stand;
+        // The window whose command took the copy: where the command left it (noted once the
+        // command has ended), so that an undo from another window can tell whether it moved since.
+        OwnPosition After;
+    };
+    UndoStand m_UndoStand;
+    // The group and row `stand` names in the store now (false: its row is nowhere).
+    bool PlaceOfStand(const OwnPosition& stand, int& group, int& gyou);
+    // The editor comes to `p` (its group loaded from the pool), the typing in its cell going on
+    // when the cell holds what was typed.
+    void ComeBackTo(const OwnPosition& p);
     // The group and row the window shows: where its row stands now, or the row that took its
     // place.
     void FollowOwnPosition();

@@ -237,7 +237,11 @@ void CKivView::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::
     // transfer gives and the switch back to the master keep transfers in a row in order.
     if (d && activate && !g_KivTransferFocus && m_InsertStarted == 1 && d->CurGyou() > 1) {
         CalcFieldPos();
-        LoadGyou();
+        // The cursor row is read again, unless the buffer holds what the store does not yet: a
+        // number being typed, or text that Backspace or Delete took away (stored when the
+        // cursor leaves the row). Reading it then would lose that change.
+        if (!m_RowUnstored && m_TypedCount == 0)
+            LoadGyou();
         m_InsertStarted = 0;
     }
     GridViewBase::onActivateView(activate, activated, deactivated);

@@ -82,15 +82,16 @@ void CKivView::OnEditUndo() {
     // cell's undo then, as without one.
     if (CKivDoc* owner = BlockUndoDoc()) {
         if (owner == d) {
-            // The window whose command is undone goes back to where it stood before it; another
-            // window keeps its own row and cell, as for every other command of that window.
-            // (The position slot the command saved is that window's.)
+            // The window whose command is undone goes back to where it stood before it (the
+            // position slot the command saved is that window's); every other window that still
+            // stands where the command left it stands again where it stood before, and one that
+            // moved since keeps its own row and cell.
             const bool ranIt = d->m_UndoView == this;
             const HeldRow held = HoldCursorRow();
-            d->RestoreUndoSnapshot();
+            const bool back = UndoWithStands(d->m_UndoSerial, d->m_UndoView, [d] { d->RestoreUndoSnapshot(); });
             if (ranIt)
                 rowops::RestoreUndoPosition(*this, 9);
-            else
+            else if (!back)
                 ReturnToRow(held);
             d->MarkNeedsRecalc();
             d->SetModifiedFlag();

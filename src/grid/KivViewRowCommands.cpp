@@ -91,7 +91,10 @@ void CKivView::SaveUndo() {
     // The snapshot takes a number typed but not entered as Enter would have stored it, computed:
     // 元に戻す gives back rows that add up.
     StoreTypedAsEnter();
-    rowops::SaveBlockUndo(*this, 5, g_BlockMove, [d] { TakeBlockUndo(*d); });
+    rowops::SaveBlockUndo(*this, 5, g_BlockMove, [this, d] {
+        TakeBlockUndo(*d);
+        NoteStandsForUndo(d->m_UndoSerial);
+    });
     d->m_UndoView = this;
 }
 

@@ -4,6 +4,7 @@
 #include "estimate/KivMessage.h"
 #include "estimate/KivMessagePass.h"
 #include "estimate/MasterPath.h"
+#include "estimate/RecalcSeams.h"
 #include "master/MstDoc.h"
 #include "master/MstTree.h"
 #include "master/MstView.h"
@@ -119,6 +120,9 @@ CKivApp::~CKivApp() {
     SetKivMessageHook({});
     SetKivAskHook({});
     SetKivSaveFileHook({});
+    // The recalculation, the master and the print forms were connected by this run: they end
+    // with it, as a fresh start finds them.
+    recalcSeams() = RecalcSeams{};
 }
 
 bool CKivApp::initInstance() {

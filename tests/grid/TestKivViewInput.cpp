@@ -9,6 +9,9 @@
 #include "grid/TanniDialog.h"
 #include "resources/KivDialogResources.h"
 
+#include <functional>
+#include <utility>
+
 using namespace kivtest;
 using namespace kiv::ui;
 using kiv::ui::headless::DialogDriver;
@@ -140,21 +143,34 @@ TEST_F(KivViewInput, ANumberTypedOnTheRowAfterTheLastAppendsThatRow) {
 // Text cells
 
 // Backspace and Delete in a text cell leave the row to be stored when the cursor leaves it: a
-// repaint in between (a window uncovered, the windows restored) keeps what they took away.
+// repaint in between (a window uncovered, the windows restored) keeps what they took away, and
+// so does the window activated again after a row insert (which reloads the cursor row).
 TEST_F(KivViewInput, TextTakenAwayByBackspaceOrDeleteSurvivesARepaint) {
-    open(namedRows(2));
-    placeCursor(2, 2, GyouRecord::Hinmei);
-    type("ab");
-    EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "abR2"));
-    backend.sendChar(*view, 8);
-    backend.sendKeyDown(*view, VK_LEFT);
-    backend.sendKeyDown(*view, VK_DELETE);
-    EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
-    view->invalidate();
-    backend.processPending();
-    EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
-    backend.sendKeyDown(*view, VK_UP);
-    EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+    const std::pair<const char*, std::function<void()>> between[] = {
+        {"a repaint", [&] {
+             view->invalidate();
+             backend.processPending();
+         }},
+        {"the window activated after a row insert", [&] {
+             view->m_InsertStarted = 1;
+             view->onActivateView(true, view.get(), view.get());
+         }},
+    };
+    for (const auto& [name, what] : between) {
+        SCOPED_TRACE(name);
+        open(namedRows(2));
+        placeCursor(2, 2, GyouRecord::Hinmei);
+        type("ab");
+        EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "abR2"));
+        backend.sendChar(*view, 8);
+        backend.sendKeyDown(*view, VK_LEFT);
+        backend.sendKeyDown(*view, VK_DELETE);
+        EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+        what();
+        EXPECT_EQ(cell(GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+        backend.sendKeyDown(*view, VK_UP);
+        EXPECT_EQ(stored(2, GyouRecord::Hinmei), padded(GyouRecord::Hinmei, "R2"));
+    }
 }
 
 TEST_F(KivViewInput, TextIsStoredAtOnceAndDoubleByteCharactersStayWhole) {

@@ -69,12 +69,14 @@ protected:
     }
 
     // --- The user's input
+    // The key goes down on `g` and comes up where the keyboard is then, as on a real keyboard: a
+    // box the key raised may have given the keyboard to another window meanwhile, and a key that
+    // closed the window (Ctrl+F4) has nothing left to release it on.
     void key(GridViewBase& g, int vk, unsigned mods = 0) {
         hb().focus(g);
         hb().sendKeyDown(g, vk, mods);
-        // A key that closed the window (Ctrl+F4) has nothing left to release it on.
-        if (hb().hasWindow(g))
-            hb().sendKeyUp(g, vk, mods);
+        if (ui::Window* now = ui::Window::focusWindow(); now && hb().hasWindow(*now))
+            hb().sendKeyUp(*now, vk, mods);
     }
     void type(GridViewBase& g, const std::string& ascii) {
         for (char c : ascii)

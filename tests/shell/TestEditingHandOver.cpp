@@ -116,14 +116,24 @@ TEST_F(EditingHandOverTest, AWindowComingBackDuringTheLabourBoxLeavesEachItemIts
 // (Ctrl+S) or closes (Ctrl+F4), or the upper window is chosen from the window list; the labour
 // box that storing the 7 shows gives the keyboard to the upper window, on item 1, while it is
 // up. The upper window takes the editing only once the step is done: the save writes item 3
-// with its 7 and item 1 as it was, each key once.
+// with its 7 and item 1 as it was, each key once. When a later focus gives the keyboard back to
+// the lower window inside the same box, the lower window edits afterwards, not the upper.
 TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveCloseOrSwitch) {
     ASSERT_EQ(start("2"), 0);
+    const auto menuSave = [&](GridViewBase& lower) {
+        hb().focus(lower);
+        hb().sendCommand(cmd::FileSave);
+    };
     struct Case {
         const char* what;
         std::function<void(GridViewBase& lower)> step;
+        bool andBack = false;   // the keyboard back to the lower window inside the box
     } cases[] = {
         {"Ctrl+S", [&](GridViewBase& lower) { save(lower); }},
+        // (From the menu no key comes up afterwards in the window with the keyboard: only the
+        // takeover that waited for the box gives it the editing.)
+        {"上書き保存 from the menu", [&](GridViewBase& lower) { menuSave(lower); }},
+        {"上書き保存 from the menu, the keyboard to the upper window and back", [&](GridViewBase& lower) { menuSave(lower); }, true},
         {"Ctrl+F4", [&](GridViewBase& lower) { key(lower, VK_F4, ModCtrl); }},
         {"the window list", [&](GridViewBase& lower) {
              hb().focus(lower);
@@ -134,13 +144,18 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
         SCOPED_TRACE(c.what);
         const fs::path path = writeEstimate(std::string("case") + std::to_string(&c - cases) + ".MES", estimateRows());
         GridViewBase* upperGrid = nullptr;
+        GridViewBase* lowerGrid = nullptr;
         bool inBox = false;
         hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
             if (text.find(kLabourMissing) == std::string::npos && text.find("編集中の行に労務単価1") == std::string::npos)
                 return std::nullopt;
             hb().processPending();
-            if (inBox && upperGrid)
+            if (inBox && upperGrid) {
                 hb().focus(*std::exchange(upperGrid, nullptr));
+                hb().processPending();
+                if (c.andBack)
+                    hb().focus(*lowerGrid);
+            }
             return IDOK;
         };
         app->OpenFile(path);
@@ -151,7 +166,7 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
         ChildFrame* lower = main().activeChild();
         hb().sendCommand(cmd::WindowTileHorz);
         hb().processPending();
-        GridViewBase* lowerGrid = gridOf(lower);
+        lowerGrid = gridOf(lower);
         ASSERT_TRUE(gridOf(upper) && lowerGrid);
         showGroupInTree(*lower, 3);
         hb().processPending();
@@ -164,6 +179,11 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
         hb().processPending();
         inBox = false;
         EXPECT_EQ(upperGrid, nullptr) << "no box showed";
+        // The window with the keyboard once the box is done edits once the step is done.
+        if (GridViewBase* up = gridOf(upper); up && hb().hasWindow(*up) && upper->showState() != ShowState::Minimized) {
+            GridViewBase* keys = c.andBack ? lowerGrid : up;
+            EXPECT_EQ(up->Store()->Editor(), keys) << "the window with the keyboard does not edit";
+        }
         ChildFrame* last = main().activeChild();
         ASSERT_NE(last, nullptr);
         save(*gridOf(last));

@@ -1112,11 +1112,8 @@ protected:
     }
 
     // --- The actions
-    void keyPress(int vk, unsigned mods = 0) {
-        hb().focus(*g);
-        hb().sendKeyDown(*g, vk, mods);
-        hb().sendKeyUp(*g, vk, mods);
-    }
+    // (The key comes up where the keyboard is then: a box the key raised may have moved it.)
+    void keyPress(int vk, unsigned mods = 0) { key(*g, vk, mods); }
     void clickLine() {
         static constexpr int fields[] = {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::SekisanSuu1, G::Tanka1,
                                          G::Tanka2, G::Bikou1, G::Kingaku1};
@@ -1818,9 +1815,7 @@ protected:
     }
     void saveNow() {
         note("save");
-        hb().focus(*g);
-        hb().sendKeyDown(*g, 'S', ModCtrl);
-        hb().sendKeyUp(*g, 'S', ModCtrl);
+        key(*g, 'S', ModCtrl);
     }
     // Another window takes its turn: it comes back on the row it showed.
     void otherWindow() {
@@ -1932,18 +1927,26 @@ protected:
         GridViewBase* undoer = g;
         switch (what) {
         case 0: {
-            // 行挿入 or 行削除, then 元に戻す in this window or in the other one.
-            // (Pressed in the other window, the command is not on that window's own row: the
-            // window that takes the keys on the row that took its place stands on that row.)
+            // 行挿入 or 行削除, then 元に戻す in this window or in the other one; when the other
+            // window's row is the one deleted, now and then that window takes the keys while its
+            // row is gone, before the undo in either window. The undo puts every window where it
+            // stood before the command: each on its own row again.
             const bool del = pick(2);
-            const bool there = pick(2) && !(del && d.CurGyou() == theirs);
-            note(std::string(del ? "F4" : "F3") + "+undo" + (there ? " in the other window" : ""));
+            const int mine = d.CurGyou();
+            const bool there = pick(2);
+            const bool visit = del && mine == theirs && !there && pick(2);
+            note(std::string(del ? "F4" : "F3") + "+undo" + (there ? " in the other window" : "") +
+                 (visit ? " after the other window took the keys" : ""));
             keyPress(del ? VK_F4 : VK_F3);
             hb().processPending();
-            if (there) {
-                places[g] = {group, 0};   // its own row deleted or inserted and undone: either
+            if (there || visit) {
+                places[g] = {group, mine};
+                GridViewBase* runner = g;
                 switchTo(w);
-                undoer = w;
+                if (visit)
+                    switchTo(runner);
+                else
+                    undoer = w;
             }
             command(*g, ID_EDIT_UNDO);
             if (!rowsAre(group, was, "元に戻す right after the row command"))
@@ -2371,11 +2374,14 @@ protected:
 // whose rows raise a message when recalculated (a labour row without its labour price; a row
 // whose amount passes 12 digits when a quantity of four digits is typed into it). A number is
 // typed and not entered in one window while another, minimised, comes back (Ctrl+F6, the window
-// list, its title bar); besides, a window is minimised, the acting window changes, shows another
-// item, saves, enters the number or steps up or down. Every message box runs the queued work
-// before it is answered OK and gives the keyboard back to the window that came back, as the real
-// box's event loop does. After every action every item's rows carry its own number, 1..n, and
-// its own 品名, and no key is twice in the store; after a save the file holds the store's rows.
+// list, its title bar, a click on its title bar whose press a box may interrupt); besides, a
+// window is minimised, the acting window changes, shows another item, saves, enters the number
+// or steps up or down. Every message box runs the queued work before it is answered OK and gives
+// the keyboard back to the window that came back (now and then to the acting one, an older
+// focus), as the real box's event loop does. After every action every item's rows carry its own
+// number, 1..n, and its own 品名, no key is twice in the store, the shown window with the
+// keyboard edits once the program is idle, and a window brought back is shown; after a save the
+// file holds the store's rows.
 class HandOverPropertyTest : public GridPropertyTest {
 protected:
     std::map<int, int> rowCounts;     // each item's rows (no action adds or deletes one)
@@ -2468,27 +2474,35 @@ protected:
             hb().sendChar(*g, static_cast<unsigned char>(c));
     }
     // A minimised window comes back: by Ctrl+F6 (the next window, which may be another), by the
-    // window list or by its title bar. The pane it gives the keyboard to takes it inside any box
-    // the acting window shows meanwhile.
+    // window list, by its title bar (activated and brought back at once) or by a click on its
+    // title bar, whose press activates the window (giving its pane the keyboard) and whose
+    // release brings it back, unless a box that the press raised took the release. The pane it
+    // gives the keyboard to takes it inside any box the acting window shows meanwhile. A window
+    // brought back by any way comes back shown.
     void restoreOne() {
         const std::vector<ChildFrame*> minimised = minimisedFrames();
         if (minimised.empty())
             return;
         ChildFrame* target = minimised[static_cast<std::size_t>(pick(static_cast<int>(minimised.size())))];
         const std::vector<ChildFrame*> shown = main().mdiChildren();
-        const int how = pick(3);
+        const int how = pick(4);
         if (how == 0) {
             const auto at = std::find(shown.begin(), shown.end(), main().activeChild());
             target = at == shown.end() ? shown.front() : shown[static_cast<std::size_t>((at - shown.begin() + 1) % static_cast<long>(shown.size()))];
         }
         // Only a window that was minimised gives the keyboard to its pane once it is back.
         keyboardBack = nullptr;
-        if (target->showState() == ShowState::Minimized) {
+        const bool wasMinimised = target->showState() == ShowState::Minimized;
+        if (wasMinimised) {
             keyboardBack = pick(3) ? target->activeView() : nullptr;
             if (!keyboardBack)
                 for (GridViewBase* w : grids)
                     if (frameOf(w) == target)
                         keyboardBack = w;
+            // Now and then the focus the box's loop delivers is an older one, for the acting
+            // window, which the window coming back then takes over.
+            if (ChildFrame* own = frameOf(g); own && own != target && own->showState() != ShowState::Minimized && pick(5) == 0)
+                keyboardBack = g;
         }
         const auto index = std::find(shown.begin(), shown.end(), target) - shown.begin();
         switch (how) {
@@ -2501,14 +2515,33 @@ protected:
             hb().focus(*g);
             hb().sendCommand(cmd::WindowChildFirst + static_cast<int>(index));
             break;
-        default:
+        case 2:
             note("title(" + std::to_string(index + 1) + ")");
             target->activateFrame(true);
             break;
+        default: {
+            note("click on title(" + std::to_string(index + 1) + ")");
+            const int before = boxes;
+            main().activateChild(target);
+            if (View* v = target->activeView())
+                hb().focus(*v);
+            hb().processPending();
+            if (boxes == before)
+                target->activateFrame(true);
+            else
+                note("(the box took the release)");
+            break;
+        }
         }
         hb().processPending();
         keyboardBack = nullptr;
+        if (wasMinimised && !isDestroyedFrame(target))
+            EXPECT_NE(target->showState(), ShowState::Minimized) << "the window brought back stays minimised";
         followActive();
+    }
+    bool isDestroyedFrame(ChildFrame* f) {
+        const std::vector<ChildFrame*> all = main().mdiChildren();
+        return std::find(all.begin(), all.end(), f) == all.end() || f->isDestroyed();
     }
     // Another window that is not minimised becomes the acting one, by its title bar.
     void switchWindow() {
@@ -2531,14 +2564,43 @@ protected:
         case 5: case 6: case 7: restoreOne(); break;
         case 8: switchWindow(); break;
         case 9: showGroup(); hb().processPending(); followActive(); break;
-        case 10: saveNow(); hb().processPending(); break;
+        case 10: saveByKeyOrMenu(); break;
         default:
             switch (pick(3)) {
-            case 0: note("Enter"); hb().focus(*g); hb().sendChar(*g, '\r'); break;
-            case 1: note("Up"); keyPress(VK_UP); break;
-            default: note("Down"); keyPress(VK_DOWN); break;
+            case 0: note("Enter"); keyOnly([this] { hb().focus(*g); hb().sendChar(*g, '\r'); }); break;
+            case 1: note("Up"); keyOnly([this] { keyPress(VK_UP); }); break;
+            default: note("Down"); keyOnly([this] { keyPress(VK_DOWN); }); break;
             }
         }
+    }
+    // Ctrl+S, or 上書き保存 from the menu (after which no key comes up in the window that took
+    // the keyboard inside its box: only the takeover that waited for the box gives it the editing).
+    void saveByKeyOrMenu() {
+        if (pick(2)) {
+            keyOnly([this] { saveNow(); });
+        } else {
+            note("save(menu)");
+            keyOnly([this] {
+                hb().focus(*g);
+                hb().sendCommand(cmd::FileSave);
+            });
+        }
+        hb().processPending();
+    }
+    // An action of one key, whose box may see a focus queued before it reach another window
+    // (the action sends nothing more to its own window after the key).
+    bool keyboardMayMove = false;
+    template <typename F>
+    void keyOnly(F&& f) {
+        keyboardMayMove = true;
+        f();
+        keyboardMayMove = false;
+        // The window the keyboard went to acts next.
+        hb().processPending();
+        if (const Window* focus = Window::focusWindow())
+            for (GridViewBase* w : grids)
+                if (ChildFrame* f = frameOf(w); f && (focus == f || focus->isDescendantOf(f)))
+                    g = w;
     }
 
     // --- The checks
@@ -2571,6 +2633,20 @@ protected:
             if (const int slotItem = d.KoumokuOfSlot(j); slotItem > 0 && slotItem != d.CurKoumoku())
                 ASSERT_EQ(G::koumokuOf(d.PoolGyou(j)), slotItem) << "pool slot " << j << " of item " << slotItem;
     }
+    // Once the program is idle, the shown window that has the keyboard edits the estimate: a
+    // takeover that waited for a box to close is neither lost nor run for a window that has
+    // lost the keyboard since.
+    void checkKeyboardEdits() {
+        hb().processPending();
+        const Window* focus = Window::focusWindow();
+        for (GridViewBase* w : grids) {
+            ChildFrame* f = frameOf(w);
+            if (!focus || !f || f->showState() == ShowState::Minimized || (focus != f && !focus->isDescendantOf(f)))
+                continue;
+            ASSERT_EQ(store().Editor(), w) << "the window " << std::find(grids.begin(), grids.end(), w) - grids.begin() + 1
+                                           << " has the keyboard, another edits";
+        }
+    }
     // The saved file holds the store's rows, each key once.
     void checkSavedRows() {
         const auto keyed = savedEstimate(path);
@@ -2585,15 +2661,45 @@ protected:
         }
     }
 
+    // The box's own draws, apart from the actions' stream.
+    std::mt19937 boxRng;
+    int boxPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(boxRng); }
     void giveKeyboardBack() {
         if (View* back = std::exchange(keyboardBack, nullptr)) {
             ++restoresInBox;
             hb().focus(*back);
+            return;
+        }
+        // Now and then a focus queued before the box of a one-key action reaches another shown
+        // window, and now and then a later one moves it on again (to a third window or back):
+        // the window that has the keyboard once the box and the step that showed it are done
+        // takes the editing, and only that one.
+        if (!keyboardMayMove || boxPick(3) != 0)
+            return;
+        std::vector<GridViewBase*> shown;
+        for (GridViewBase* w : grids)
+            if (ChildFrame* f = frameOf(w); f && f->showState() != ShowState::Minimized)
+                shown.push_back(w);
+        if (shown.size() < 2)
+            return;
+        for (int moves = 1 + boxPick(2); moves > 0; --moves) {
+            const Window* focus = Window::focusWindow();
+            std::vector<GridViewBase*> others;
+            for (GridViewBase* w : shown)
+                if (!focus || (focus != w && !focus->isDescendantOf(frameOf(w))))
+                    others.push_back(w);
+            if (others.empty())
+                return;
+            GridViewBase* to = others[static_cast<std::size_t>(boxPick(static_cast<int>(others.size())))];
+            note("(the keyboard to window " + std::to_string(std::find(grids.begin(), grids.end(), to) - grids.begin() + 1) + " inside the box)");
+            hb().focus(*to);
+            hb().processPending();
         }
     }
 
     void runHandOvers(int windows, int seed, int steps) {
         rng.seed(static_cast<unsigned>(seed));
+        boxRng.seed(static_cast<unsigned>(seed) + 1000);
         trace.clear();
         step = 0;
         boxes = 0;
@@ -2636,14 +2742,16 @@ protected:
             acted.clear();
             const bool saving = pick(25) == 0;
             if (saving) {
-                saveNow();
-                hb().processPending();
+                saveByKeyOrMenu();
             } else {
                 handOverAction();
             }
             if (HasFailure())
                 break;
             checkItemRows();
+            if (HasFailure())
+                break;
+            checkKeyboardEdits();
             if (HasFailure())
                 break;
             if (saving)

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "estimate/MstFile.h"
+#include "estimate/RecalcSeams.h"
 #include "estimate/ReferenceRecords.h"
 #include "estimate/SetteiFile.h"
 #include "master/MstFixture.h"
@@ -391,6 +392,21 @@ TEST_F(KivAppTest, EstimatePromptsReachTheMessageBox) {
     app.reset();
     KivMessage("記録");
     EXPECT_EQ(KivRecordedMessages().back(), "記録");
+}
+
+// A run connects the recalculation, the master and the print forms when it starts; its end takes
+// them away again, so that what runs after it in the same process (a grid on its own, a later
+// run) starts as a fresh start does, not with the recalculation of a run that ended.
+TEST_F(KivAppTest, AnEndedRunLeavesNoHookConnected) {
+    ASSERT_EQ(start("1"), 0);
+    ASSERT_TRUE(recalcSeams().recalcKoumoku);
+    app.reset();
+    const RecalcSeams& seams = recalcSeams();
+    EXPECT_FALSE(seams.recalcGyou);
+    EXPECT_FALSE(seams.recalcKoumoku);
+    EXPECT_FALSE(seams.checkKeisanGyou);
+    EXPECT_FALSE(seams.masterLines);
+    EXPECT_TRUE(seams.formDialogs.empty());
 }
 
 // The question before 上書き保存 replaces a file that was read only in part has ｷｬﾝｾﾙ as its

@@ -1029,6 +1029,92 @@ TEST_F(TwoWindowsTest, TypingGoesOnInItsRowAfterTheOtherWindowsRowCommandOnlyWhi
     }
 }
 
+// One window deletes the row the other stands on (or its own row), the other window takes the
+// keys while that row is gone, and 元に戻す in either window: every window stands again where it
+// stood before the deletion, as when the other window had not taken the keys in between, and a
+// number typed there and not entered goes on when the window takes the keys again.
+TEST_F(TwoWindowsTest, AnUndoPutsEveryWindowBackOnItsRowThoughItTookTheKeysMeanwhile) {
+    ASSERT_EQ(start("1"), 0);
+    using Field = std::tuple<int, int, std::string>;   // row, field, as saved
+    struct Case {
+        const char* name;
+        int twoField;        // where window 2 stands on 電線 (row 2) before the deletion
+        const char* twoTyped;   // typed there, not entered
+        bool oneDeletesItsOwn;  // window 1 stands on 電線 and deletes it; window 2 on 照明器具
+        int undoIn;          // the window pressing Ctrl+Z
+        int typer;           // the window typing after it
+        std::vector<Field> expected;
+    } cases[] = {
+        {"a number typed in window 2, undone in window 1", GyouRecord::HiroidasiSuu1, "7", false, 1, 2,
+         {{2, GyouRecord::HiroidasiSuu1, "73"}, {3, GyouRecord::HiroidasiSuu1, "50"}, {3, GyouRecord::Kingaku1, "15000"}}},
+        // (A command of its own ends the typing in the window: the next key starts a number.)
+        {"a number typed in window 2, undone in window 2", GyouRecord::HiroidasiSuu1, "7", false, 2, 2,
+         {{2, GyouRecord::HiroidasiSuu1, "3"}, {3, GyouRecord::HiroidasiSuu1, "50"}}},
+        {"window 2 parked on 単価, undone in window 2", GyouRecord::Tanka1, "", false, 2, 2,
+         {{2, GyouRecord::Tanka1, "35"}, {3, GyouRecord::Tanka1, "300"}}},
+        {"window 2 parked on 単価, undone in window 1", GyouRecord::Tanka1, "", false, 1, 2,
+         {{2, GyouRecord::Tanka1, "35"}, {3, GyouRecord::Tanka1, "300"}}},
+        {"window 1's own row, undone in window 2", GyouRecord::Tanka1, "", true, 2, 1,
+         {{2, GyouRecord::Tanka1, "35"}, {3, GyouRecord::Tanka1, "300"}, {1, GyouRecord::Tanka1, "5000"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("u" + std::to_string(++n) + ".KIV", threeRows());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        hb().sendCommand(cmd::WindowTileHorz);
+        hb().processPending();
+        click(two, c.oneDeletesItsOwn ? GyouRecord::Hinmei : c.twoField, c.oneDeletesItsOwn ? 1 : 2);
+        for (const char* t = c.twoTyped; *t; ++t)
+            hb().sendChar(*two.grid, static_cast<unsigned char>(*t));
+        click(one, c.oneDeletesItsOwn ? c.twoField : GyouRecord::Hinmei, 2);
+        key(one, VK_F4);
+        // Window 2 takes the keys (its title bar) while 電線 is gone.
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        hb().processPending();
+        const EstimateWindow& undoer = c.undoIn == 1 ? one : two;
+        command(undoer, ID_EDIT_UNDO);
+        const EstimateWindow& typer = c.typer == 1 ? one : two;
+        typer.frame->activateFrame();
+        hb().focus(*typer.grid);
+        type(typer, *c.twoTyped ? "3" : "35");
+        save(typer);
+        EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("電線")) << "元に戻す brought 電線 back";
+        for (const auto& [gyou, field, value] : c.expected)
+            EXPECT_EQ(savedField(path, 1, gyou, field), value) << "row " << gyou << ", field " << field;
+        closeUnsaved();
+    }
+}
+
+// The window whose command is undone has gone to another item since: the undo from the other
+// window brings the row back and leaves that window where it went, so what it types lands there.
+TEST_F(TwoWindowsTest, AnUndoFromTheOtherWindowLeavesTheRunnerWhereItWentSince) {
+    ASSERT_EQ(start("1"), 0);
+    const fs::path path = writeRows("r.KIV", twoItems());
+    EstimateWindow one = open(path);
+    EstimateWindow two = newWindow(one);
+    hb().sendCommand(cmd::WindowTileHorz);
+    hb().processPending();
+    click(one, GyouRecord::Hinmei, 2);
+    key(one, VK_F4);
+    hb().processPending();
+    showItem(one, 2);
+    hb().processPending();
+    click(one, GyouRecord::Tanka1, 2);
+    command(two, ID_EDIT_UNDO);
+    one.frame->activateFrame();
+    hb().focus(*one.grid);
+    hb().processPending();
+    type(one, "35");
+    save(one);
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("電線")) << "元に戻す brought 電線 back";
+    EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Tanka1), "120");
+    EXPECT_EQ(savedField(path, 2, 2, GyouRecord::Tanka1), "35") << "window 1 typed where it went";
+    closeUnsaved();
+}
+
 // Typing left in a cell when the other window takes the row and enters that same cell: the next
 // key starts on the cell as the other window left it, as after a click.
 TEST_F(TwoWindowsTest, TypingStartsAfreshWhereTheOtherWindowEnteredThatCell) {
@@ -1108,23 +1194,35 @@ TEST_F(TwoWindowsTest, ACellUndoFollowsItsRowAndNeverWritesAnotherRow) {
 }
 
 // 項目削除 of the item another window shows: that window stands where the deleting window stands,
-// on row 1 of the item that takes the number, and what it types next lands there.
+// on row 1 of the item that takes the number, and what it types next lands there; so too when
+// it stood on the row after the last of the deleted item (not after the last of the new one).
 TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) {
     ASSERT_EQ(start("1"), 0);
-    const fs::path path = writeRows("d.KIV", lightsAndWire());
-    EstimateWindow one = open(path);
-    EstimateWindow two = newWindow(one);
-    click(two, GyouRecord::Tanka1, 2);
-    click(one, GyouRecord::Hinmei, 1);
-    hb().expectMessageBox(IDOK);   // the question before the command
-    command(one, ID_KOUMOKU_DELETE);
-    two.frame->activateFrame();
-    hb().focus(*two.grid);
-    type(two, "35");
-    save(two);
-    const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};
-    EXPECT_EQ(savedItem(path, 1, GyouRecord::Tanka1), expected);
-    closeUnsaved();
+    struct Case {
+        const char* name;
+        int otherRow;   // the row the other window stands on (3: the row after the last)
+    } cases[] = {{"on row 2", 2}, {"on the row after the last", 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = writeRows("d" + std::to_string(++n) + ".KIV", lightsAndWire());
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        click(two, GyouRecord::Tanka1, c.otherRow);
+        ASSERT_EQ(two.grid->Store()->CurGyou(), c.otherRow);
+        // (The row after the last takes the click in its first field.)
+        const int field = two.grid->m_CurField[0];
+        click(one, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);   // the question before the command
+        command(one, ID_KOUMOKU_DELETE);
+        two.frame->activateFrame();
+        hb().focus(*two.grid);
+        type(two, "35");
+        save(two);
+        const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};
+        EXPECT_EQ(savedItem(path, 1, field), expected);
+        closeUnsaved();
+    }
 }
 
 
@@ -1151,8 +1249,8 @@ TEST_F(TwoWindowsTest, ACutCellsUndoNeverWritesTheRowThatTookItsPlace) {
 }
 
 // The only window minimised: no key and no toolbar button changes a cell of the grid nobody sees
-// (Delete, which types, no more than the accelerators and the toolbar's buttons); the window
-// keys and Ctrl+S still work.
+// (Delete, which types, no more than the accelerators and the toolbar's buttons), nor 新項目追加
+// with the keyboard in the tree; Ctrl+S still saves and the window keys still work.
 TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
     ASSERT_EQ(start("1"), 0);
     struct Case {
@@ -1161,15 +1259,18 @@ TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
         unsigned mods;
         int command;   // a toolbar button's command instead of a key
         bool cutFirst; // 単価 cut (and the cursor left there) before the window is minimised
+        bool inTree;   // the keyboard in the tree pane when the window is minimised
     } cases[] = {
-        {"Ctrl+V", 'V', ModCtrl, 0, false},
-        {"Ctrl+X", 'X', ModCtrl, 0, false},
-        {"Shift+Insert", VK_INSERT, ModShift, 0, false},
-        {"Shift+Delete", VK_DELETE, ModShift, 0, false},
-        {"Delete", VK_DELETE, 0, 0, false},
-        {"Ctrl+Z after a cut", 'Z', ModCtrl, 0, true},
-        {"the toolbar's 貼り付け", 0, 0, ID_EDIT_PASTE, false},
-        {"the toolbar's 切り取り", 0, 0, ID_EDIT_CUT, false},
+        {"Ctrl+V", 'V', ModCtrl, 0, false, false},
+        {"Ctrl+X", 'X', ModCtrl, 0, false, false},
+        {"Shift+Insert", VK_INSERT, ModShift, 0, false, false},
+        {"Shift+Delete", VK_DELETE, ModShift, 0, false, false},
+        {"Delete", VK_DELETE, 0, 0, false, false},
+        {"Ctrl+Z after a cut", 'Z', ModCtrl, 0, true, false},
+        {"the toolbar's 貼り付け", 0, 0, ID_EDIT_PASTE, false, false},
+        {"the toolbar's 切り取り", 0, 0, ID_EDIT_CUT, false, false},
+        {"新項目追加 with the keyboard in the tree", 0, 0, ID_NEW_KOUMOKU, false, true},
+        {"項目名登録 with the keyboard in the tree", 0, 0, ID_KOUMOKU_TOROKU, false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -1185,9 +1286,13 @@ TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
         discardChanges();
         const std::vector<std::string> rows(d->PoolRows().begin(), d->PoolRows().end());
         const std::string row = one.grid->m_EditGyou;
+        const int items = d->KoumokuCount();
+        if (c.inTree)
+            hb().focus(*one.tree);
         one.frame->setShowState(ShowState::Minimized);
         hb().processPending();
         if (c.command != 0) {
+            EXPECT_FALSE(app->commandState(c.command).enabled) << "the command is offered";
             hb().sendCommand(c.command);
         } else {
             hb().sendKeyDown(*one.grid, c.vk, c.mods);
@@ -1196,7 +1301,16 @@ TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
         hb().processPending();
         EXPECT_EQ(one.grid->m_EditGyou, row);
         EXPECT_EQ(std::vector<std::string>(d->PoolRows().begin(), d->PoolRows().end()), rows);
+        EXPECT_EQ(d->KoumokuCount(), items);
         EXPECT_FALSE(d->isModified());
+        // Ctrl+S still saves: the file, taken away, is written again with the rows.
+        fs::remove(path);
+        Window* keys = Window::focusWindow();
+        hb().sendKeyDown(keys ? *keys : static_cast<Window&>(*one.grid), 'S', ModCtrl);
+        hb().sendKeyUp(keys ? *keys : static_cast<Window&>(*one.grid), 'S', ModCtrl);
+        hb().processPending();
+        ASSERT_TRUE(fs::exists(path)) << "Ctrl+S saved nothing";
+        EXPECT_EQ(ReadKivFile(read(path)).rows.size(), rows.size());
         // The window keys still bring it back.
         hb().sendKeyDown(*one.grid, VK_F6, ModCtrl);
         hb().sendKeyUp(*one.grid, VK_F6, ModCtrl);

@@ -152,8 +152,16 @@ void ChildFrame::activateFrame(bool restore) {
 }
 
 void ChildFrame::onShowStateChanged(ShowState old) {
-    if (MainFrame* main = mainFrame())
-        main->childShowStateChanged(*this, old);
+    MainFrame* main = mainFrame();
+    if (!main)
+        return;
+    main->childShowStateChanged(*this, old);
+    // The active window back from its title bar is activated anew: its pane took no input while
+    // the window was minimised (a press on the title bar activates the window before the click
+    // brings it back), and takes it now that it is shown.
+    if (old == ShowState::Minimized && showState() != ShowState::Minimized && main->activeChild() == this &&
+        m_ActiveView && !isDestroyed())
+        m_ActiveView->onActivateView(true, m_ActiveView, m_ActiveView);
 }
 
 void ChildFrame::updateTitle() {
