@@ -112,6 +112,59 @@ TEST_F(EditingHandOverTest, AWindowComingBackDuringTheLabourBoxLeavesEachItemIts
     EXPECT_EQ(field(saved, 1, 3, G::Hinmei), text::sj("小項目"));
 }
 
+// A press on the minimised upper window's bar activates it while the lower window has 7 typed
+// into 分電盤. Storing the 7 shows the labour box; had the press shown it, the box would take
+// the release that brings the window back. The window comes back shown, the box is said once,
+// and what the window types next lands in its own row.
+TEST_F(EditingHandOverTest, AWindowActivatedFromItsMinimisedBarComesBackShownWhenItsHandOverRaisesABox) {
+    ASSERT_EQ(start("2"), 0);
+    const fs::path path = writeEstimate("bar.MES", estimateRows());
+    hb().expectMessageBox(IDOK, kLabourMissing);   // the recalculation after loading
+    app->OpenFile(path);
+    hb().processPending();
+    ChildFrame* upper = main().activeChild();
+    hb().sendCommand(cmd::WindowNew);
+    hb().processPending();
+    ChildFrame* lower = main().activeChild();
+    hb().sendCommand(cmd::WindowTileHorz);
+    hb().processPending();
+    GridViewBase* upperGrid = gridOf(upper);
+    GridViewBase* lowerGrid = gridOf(lower);
+    ASSERT_TRUE(upperGrid && lowerGrid);
+    click(*upperGrid, G::HiroidasiSuu1, 2);   // 945電線01
+    showGroupInTree(*lower, 3);
+    hb().processPending();
+    upper->setShowState(ShowState::Minimized);
+    hb().processPending();
+    lower->activateFrame();
+    hb().expectMessageBox(IDOK, kLabourMissing);
+    click(*lowerGrid, G::HiroidasiSuu1, 1);
+    hb().processPending();
+    type(*lowerGrid, "7");
+    // The press: the window is activated and its pane takes the keyboard; the release brings
+    // the window back unless a box the press raised took it.
+    hb().expectMessageBox(IDOK, kLabourMissing);
+    main().activateChild(upper);
+    if (View* v = upper->activeView())
+        hb().focus(*v);
+    hb().processPending();
+    if (hb().pendingAnswers() != 0) {
+        upper->activateFrame(true);
+        hb().processPending();
+    }
+    EXPECT_EQ(hb().pendingAnswers(), 0u) << "the labour box did not show";
+    EXPECT_NE(upper->showState(), ShowState::Minimized) << "the window activated from its bar stays minimised";
+    EXPECT_EQ(upperGrid->Store()->Editor(), upperGrid);
+    type(*upperGrid, "3");
+    hb().expectMessageBox(IDOK, kLabourMissing);   // the save's recalculation, of item 3
+    save(*upperGrid);
+    hb().processPending();
+    const auto saved = savedEstimate(path);
+    EXPECT_EQ(field(saved, 1, 2, G::HiroidasiSuu1), "3");
+    EXPECT_EQ(field(saved, 3, 1, G::HiroidasiSuu1), "7");
+    EXPECT_EQ(saved.size(), 9u);
+}
+
 // The same re-entrance elsewhere: the lower window, on item 3 with 7 typed and not entered, saves
 // (Ctrl+S) or closes (Ctrl+F4), or the upper window is chosen from the window list; the labour
 // box that storing the 7 shows gives the keyboard to the upper window, on item 1, while it is
