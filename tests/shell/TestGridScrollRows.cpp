@@ -11,6 +11,8 @@
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
 
+#include <cstdio>
+
 using namespace kiv;
 using namespace kiv::ui;
 using kiv::test::GridSessionTest;
@@ -643,6 +645,46 @@ TEST_F(GridScrollRowsTest, AHeadingRowsCompositePriceFollowsTheUnitPriceItsRuleG
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
     }
+}
+
+// A master row of the heading category transferred with its price of 500 where no later item
+// matches the heading: its rule leaves the row without a price, and the 複合単価 shown and saved
+// follows at once (the transfer's recalculation is Enter's).
+TEST_F(GridScrollRowsTest, ATransferredHeadingRowsCompositePriceFollowsItsRule) {
+    ASSERT_EQ(start("1"), 0);
+    int code = 0;
+    {
+        auto* probe = dynamic_cast<CKivView*>(openGrid(writeEstimate("probe.KIV", eighteenRows()), kRows));
+        ASSERT_NE(probe, nullptr);
+        code = probe->GetDocument()->m_SetteiValues.code(EnzanCode::Daikoumoku);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+    }
+    ASSERT_GT(code, 0);
+    const std::vector<std::string> rows = {keyedRow(1, 1, {{G::Hinmei, "品"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "100"}}),
+                                           keyedRow(2, 1, {{G::Hinmei, "品2"}, {G::HiroidasiSuu1, "5"}, {G::Tanka1, "100"}})};
+    grid = dynamic_cast<CKivView*>(openGrid(writeEstimate("transfer.KIV", rows), kRows));
+    ASSERT_NE(grid, nullptr);
+    CKivDoc& d = *grid->GetDocument();
+    click(*grid, G::Hinmei, 1);
+    std::string master = G::blankRow();
+    char key[9];
+    std::snprintf(key, sizeof key, "%04d0001", code);
+    master.replace(0, 8, key);
+    G::putText(master, G::Hinmei, text::sj("大項目"));
+    ASSERT_TRUE(G::putNumber(master, G::Tanka1, "500"));
+    ASSERT_TRUE(G::putNumber(master, G::FukugouTanka1, "500"));
+    d.m_TensouGyou = master;
+    ASSERT_TRUE(d.ReceiveMasterGyou());
+    hb().processPending();
+    ASSERT_EQ(number(d.WorkGyouAt(1), G::Hinmei), text::sj("大項目"));
+    EXPECT_EQ(number(d.WorkGyouAt(1), G::Tanka1), "");
+    EXPECT_EQ(number(d.WorkGyouAt(1), G::FukugouTanka1), "") << "the 複合単価";
+    if (IsFieldShown(*grid->Desc().Table, G::FukugouTanka1, grid->m_HScrollPairs))
+        EXPECT_EQ(readable(shown(*grid, G::FukugouTanka1, 1)), "") << "the 複合単価 on screen";
+    save(*grid);
+    const auto saved = savedEstimate(data / "transfer.KIV");
+    EXPECT_EQ(number(saved.at({1, 1}), G::FukugouTanka1), "") << "as saved";
 }
 
 // 総合計 under 品5, then the consumption tax under it: the total, which sums every other row of
