@@ -42,6 +42,19 @@ protected:
                                        {G::Tanka1, "2800"}, {G::Kingaku1, "33600"}}));
         return rows;
     }
+    // The estimate at `path` opened in two windows tiled: the first (upper) and the new one
+    // (lower), which is active.
+    std::pair<ChildFrame*, ChildFrame*> openTwoTiled(const fs::path& path) {
+        app->OpenFile(path);
+        hb().processPending();
+        ChildFrame* upper = main().activeChild();
+        hb().sendCommand(cmd::WindowNew);
+        hb().processPending();
+        ChildFrame* lower = main().activeChild();
+        hb().sendCommand(cmd::WindowTileHorz);
+        hb().processPending();
+        return {upper, lower};
+    }
     static GridViewBase* gridOf(ChildFrame* f) {
         for (View* v : f ? f->views() : std::vector<View*>{})
             if (auto* g = dynamic_cast<GridViewBase*>(v))
@@ -62,16 +75,8 @@ TEST_F(EditingHandOverTest, AWindowComingBackDuringTheLabourBoxLeavesEachItemIts
     ASSERT_EQ(start("2"), 0);
     const fs::path path = writeEstimate("est.MES", estimateRows());
     hb().expectMessageBox(IDOK, kLabourMissing);   // the recalculation after loading
-    app->OpenFile(path);
-    hb().processPending();
-    ChildFrame* upper = main().activeChild();
-    ASSERT_NE(upper, nullptr);
-    hb().sendCommand(cmd::WindowNew);
-    hb().processPending();
-    ChildFrame* lower = main().activeChild();
-    ASSERT_NE(lower, upper);
-    hb().sendCommand(cmd::WindowTileHorz);
-    hb().processPending();
+    const auto [upper, lower] = openTwoTiled(path);
+    ASSERT_TRUE(upper && lower && upper != lower);
     GridViewBase* upperGrid = gridOf(upper);
     GridViewBase* lowerGrid = gridOf(lower);
     ASSERT_TRUE(upperGrid && lowerGrid);
@@ -120,14 +125,7 @@ TEST_F(EditingHandOverTest, AWindowActivatedFromItsMinimisedBarComesBackShownWhe
     ASSERT_EQ(start("2"), 0);
     const fs::path path = writeEstimate("bar.MES", estimateRows());
     hb().expectMessageBox(IDOK, kLabourMissing);   // the recalculation after loading
-    app->OpenFile(path);
-    hb().processPending();
-    ChildFrame* upper = main().activeChild();
-    hb().sendCommand(cmd::WindowNew);
-    hb().processPending();
-    ChildFrame* lower = main().activeChild();
-    hb().sendCommand(cmd::WindowTileHorz);
-    hb().processPending();
+    const auto [upper, lower] = openTwoTiled(path);
     GridViewBase* upperGrid = gridOf(upper);
     GridViewBase* lowerGrid = gridOf(lower);
     ASSERT_TRUE(upperGrid && lowerGrid);
@@ -211,14 +209,7 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
             }
             return IDOK;
         };
-        app->OpenFile(path);
-        hb().processPending();
-        ChildFrame* upper = main().activeChild();
-        hb().sendCommand(cmd::WindowNew);
-        hb().processPending();
-        ChildFrame* lower = main().activeChild();
-        hb().sendCommand(cmd::WindowTileHorz);
-        hb().processPending();
+        const auto [upper, lower] = openTwoTiled(path);
         lowerGrid = gridOf(lower);
         ASSERT_TRUE(gridOf(upper) && lowerGrid);
         showGroupInTree(*lower, 3);

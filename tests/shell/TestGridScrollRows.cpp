@@ -52,6 +52,16 @@ class GridScrollRowsTest : public GridSessionTest {
 protected:
     CKivView* grid = nullptr;
 
+    // The 大項目 code of the settings an estimate opens with.
+    int headingCode() {
+        int code = 0;
+        auto* probe = dynamic_cast<CKivView*>(openGrid(writeEstimate("probe.KIV", eighteenRows()), kRows));
+        if (probe)
+            code = probe->GetDocument()->m_SetteiValues.code(EnzanCode::Daikoumoku);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        return code;
+    }
     void openEighteen(const std::string& name) {
         grid = dynamic_cast<CKivView*>(openGrid(writeEstimate(name, eighteenRows()), kRows));
         ASSERT_NE(grid, nullptr);
@@ -609,15 +619,7 @@ TEST_F(GridScrollRowsTest, AHeadingRowsCompositePriceFollowsTheUnitPriceItsRuleG
     for (const bool matched : {true, false}) {
         SCOPED_TRACE(matched ? "a later item matches" : "no item matches");
         const std::string name = matched ? "head1.KIV" : "head2.KIV";
-        // The heading code of the settings the estimate opens with.
-        int code = 0;
-        {
-            auto* probe = dynamic_cast<CKivView*>(openGrid(writeEstimate("probe.KIV", eighteenRows()), kRows));
-            ASSERT_NE(probe, nullptr);
-            code = probe->GetDocument()->m_SetteiValues.code(EnzanCode::Daikoumoku);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        const int code = headingCode();
         ASSERT_GT(code, 0);
         const std::string heading = std::to_string(code);
         const std::vector<std::string> rows = {
@@ -652,14 +654,7 @@ TEST_F(GridScrollRowsTest, AHeadingRowsCompositePriceFollowsTheUnitPriceItsRuleG
 // follows at once (the transfer's recalculation is Enter's).
 TEST_F(GridScrollRowsTest, ATransferredHeadingRowsCompositePriceFollowsItsRule) {
     ASSERT_EQ(start("1"), 0);
-    int code = 0;
-    {
-        auto* probe = dynamic_cast<CKivView*>(openGrid(writeEstimate("probe.KIV", eighteenRows()), kRows));
-        ASSERT_NE(probe, nullptr);
-        code = probe->GetDocument()->m_SetteiValues.code(EnzanCode::Daikoumoku);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
-    }
+    const int code = headingCode();
     ASSERT_GT(code, 0);
     const std::vector<std::string> rows = {keyedRow(1, 1, {{G::Hinmei, "品"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "100"}}),
                                            keyedRow(2, 1, {{G::Hinmei, "品2"}, {G::HiroidasiSuu1, "5"}, {G::Tanka1, "100"}})};
