@@ -1,10 +1,13 @@
 #include "estimate/KivMessagePass.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
 
 #include "estimate/KivMessage.h"
+#include "platform/ui/App.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Number.h"
 
@@ -25,11 +28,41 @@ struct PassState {
     int depth = 0;
     int quiet = 0;   // KivMessageQuiet scopes alive
     std::vector<Collected> messages;   // in the order their texts first came
+    // What the user's action under way has said of which rows (text as a pass collects it, and
+    // the row): one action says a row's message once, however many passes go over the row (a
+    // number stored as Enter before a dialog and the item's pass after it, a row committed and
+    // the titles' pass over the estimate).
+    std::uint64_t saidIn = 0;
+    std::set<std::tuple<std::string, int, int, bool>> said;
 };
 
 PassState& state() {
     static PassState s;
     return s;
+}
+
+// The user's action under way; none outside the handling of one (work the program does by
+// itself, or without an application): nothing is then held back.
+std::optional<std::uint64_t> currentAction() {
+    if (const kiv::ui::App* a = kiv::ui::App::instance(); a && a->inUserAction())
+        return a->userActionSerial();
+    return std::nullopt;
+}
+
+std::set<std::tuple<std::string, int, int, bool>>* saidThisAction() {
+    const std::optional<std::uint64_t> action = currentAction();
+    if (!action)
+        return nullptr;
+    PassState& s = state();
+    if (s.saidIn != *action) {
+        s.saidIn = *action;
+        s.said.clear();
+    }
+    return &s.said;
+}
+
+std::tuple<std::string, int, int, bool> saidKey(const std::string& text, const RowPlace& p) {
+    return {text, p.no, p.gyou, p.master};
 }
 
 } // namespace
@@ -46,6 +79,11 @@ KivMessagePass::~KivMessagePass() {
     s.messages.clear();
     if (messages.empty())
         return;
+    if (auto* said = saidThisAction())
+        for (const Collected& c : messages)
+            if (!c.note)
+                for (const auto& [no, gyou, master] : c.places)
+                    said->insert(saidKey(c.text, RowPlace{no, gyou, master}));
     std::string box;
     for (const Collected& c : messages) {
         if (!box.empty())
@@ -68,12 +106,20 @@ bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std
         KivCountMessage();
         return false;
     }
+    const std::string& key = passText.empty() ? utf8Text : passText;
+    auto* said = saidThisAction();
+    // Said of this row already in this action: counted, as a message dropped in a quiet pass is.
+    if (said && said->count(saidKey(key, place))) {
+        KivCountMessage();
+        return false;
+    }
     if (s.depth == 0) {
+        if (said)
+            said->insert(saidKey(key, place));
         KivMessage(utf8Text);
         return true;
     }
     KivCountMessage();
-    const std::string& key = passText.empty() ? utf8Text : passText;
     for (Collected& c : s.messages)
         if (!c.note && c.text == key) {
             c.places.insert(placeKey(place));

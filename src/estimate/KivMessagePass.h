@@ -40,7 +40,9 @@ public:
 
 // A row's message (UTF-8). Outside a pass it is shown at once (KivMessage) and the result is
 // true, so the caller may go on with the row's own dialog. Inside a pass it is collected under
-// `passText` (the text itself when empty) and the result is false.
+// `passText` (the text itself when empty) and the result is false. A message the user's action
+// under way has said of the row already (at once or in a pass's box) is not said again: the
+// result is false.
 bool KivRowMessage(const std::string& utf8Text, const RowPlace& place, const std::string& passText = {});
 
 // A message about the pass as a whole (UTF-8): inside a pass it joins the pass's one box, once

@@ -872,15 +872,42 @@ TEST_F(MstPricingTest, RecalcAllGyouPricesEveryCategoryAsOnePass) {
 // A number changed and left says it once, whichever way left it, though the store that takes
 // the number computes the row and Enter, an arrow or the click on a number cell then ask for it
 // again; a cell left with nothing changed says nothing (the row is as its last computation left
-// it); a click on a 単価 computes its row, as always.
+// it); a click on a 単価 computes its row, as always. 詳細 over a number typed and not entered,
+// left with キャンセル or OK, and a double click on another category in the tree say it once too.
 TEST_F(MstPricingTest, ARowIsComputedOnceForOneChangeAndNotWhenNothingChanged) {
     const std::string wide = "複合単価が10桁を越ています";
     Window w = openPriced({mstLine(1, 1, {{G::Hinmei, "一"}, {G::Tanka1, "100"}}),
                            mstLine(1, 2, {{G::Hinmei, "二"}, {G::Tanka1, "9999999999"}, {G::Sonota2Ritu, "0.1"}}),
-                           mstLine(1, 3, {{G::Hinmei, "三"}, {G::Tanka1, "300"}})});
+                           mstLine(1, 3, {{G::Hinmei, "三"}, {G::Tanka1, "300"}}), mstLine(2, 1, {{G::Hinmei, "四"}})});
     ASSERT_NE(w.grid, nullptr);
     auto clickOn = [&](int field, int screenRow) {
         hb().sendClick(*w.grid, cell(*w.grid, field, screenRow));
+    };
+    auto detail = [&](int button) {
+        hb().expectDialog([button](DialogDriver& dd) { dd.click(button); }, res::IDD_KIVDIALOG);
+        hb().focus(*w.grid);
+        hb().sendCommand(ID_SYOUSAI);
+        hb().processPending();
+    };
+    // A double click on the tree's label of category `bun`.
+    auto showCategory = [&](int bun) {
+        std::vector<ui::TreeItem> items{w.tree->childItem(w.tree->rootItem())};
+        while (!items.empty()) {
+            const ui::TreeItem item = items.back();
+            items.pop_back();
+            if (!item)
+                continue;
+            items.push_back(w.tree->nextSiblingItem(item));
+            items.push_back(w.tree->childItem(item));
+            if (text::parseInt(w.tree->itemText(item).substr(0, 4)) != bun)
+                continue;
+            const auto r = w.tree->itemTextRect(item);
+            ASSERT_TRUE(r.has_value());
+            hb().sendDoubleClick(*w.tree, {r->left + 4, r->top + 2});
+            hb().processPending();
+            return;
+        }
+        FAIL() << "no category " << bun << " in the tree";
     };
     auto said = [&] { return messageCount(wide); };
     auto typeInto = [&](const std::string& digits) {
@@ -924,6 +951,22 @@ TEST_F(MstPricingTest, ARowIsComputedOnceForOneChangeAndNotWhenNothingChanged) {
              clickOn(G::Tanka1, 3);
          }, 2},
         {"the cell left with nothing changed since, by a click on row 1's 品名", [&] { clickOn(G::Hinmei, 1); }, 0},
+        {"another 単価 and 詳細, キャンセル", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999993");
+             detail(ui::IDCANCEL);
+         }, 2},
+        {"another 単価 and 詳細, OK", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999992");
+             detail(ui::IDOK);
+         }, 2},
+        {"another 単価 and a double click on category 2 in the tree", [&] {
+             clickOn(G::Tanka1, 2);
+             typeInto("9999999991");
+             showCategory(2);
+             EXPECT_EQ(w.doc->CurKoumoku(), 2);
+         }, 2},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -934,7 +977,9 @@ TEST_F(MstPricingTest, ARowIsComputedOnceForOneChangeAndNotWhenNothingChanged) {
         EXPECT_EQ(said(), before + step.messages);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
     }
-    EXPECT_EQ(trimmedField(workRow(*w.doc, 2), G::Tanka1), "9999999994");
+    w.doc->m_CurKoumoku[0] = 1;
+    w.doc->LoadKoumokuGyou();
+    EXPECT_EQ(trimmedField(workRow(*w.doc, 2), G::Tanka1), "9999999991");
     EXPECT_TRUE(G::isBlank(workRow(*w.doc, 2), G::FukugouTanka1));
     w.doc->SetModifiedFlag(false);
 }

@@ -416,11 +416,13 @@ TEST_F(GridScrollRowsTest, TheRowLimitsMessageShowsOverTheItemAsEnterLeavesIt) {
 
 // 品3 priced 9,999,999: 99,999,999 typed into its 拾出数量 makes an amount wider than 12 digits.
 // Left by a way that does not itself enter it, the row committed says so at once, and once, as
-// after Enter (an arrow, whose row is computed before the item follows, included); the save's
-// pass over the estimate then names it in its summary, as after Enter.
+// after Enter (an arrow, whose row is computed before the item follows, included; 詳細, whose
+// dialog shows the row computed, left with キャンセル or OK; a double click on item 2 in the tree,
+// whose titles' pass goes over the row again); the save's pass over the estimate then names it
+// in its summary, as after Enter.
 TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
     ASSERT_EQ(start("1"), 0);
-    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals, Down, Up };
+    enum class Way { Enter, ClickOnText, ClickOnNumber, Wheel, ScrollArrow, Totals, Down, Up, DetailCancel, DetailOk, Tree };
     const struct {
         Way way;
         const char* name;
@@ -431,7 +433,10 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
                 {Way::ScrollArrow, "scroll bar"},
                 {Way::Totals, "合計入力"},
                 {Way::Down, "Down"},
-                {Way::Up, "Up"}};
+                {Way::Up, "Up"},
+                {Way::DetailCancel, "詳細, キャンセル"},
+                {Way::DetailOk, "詳細, OK"},
+                {Way::Tree, "double click on item 2 in the tree"}};
     std::vector<std::string> rows = eighteenRows();
     G::putNumber(rows[2], G::Tanka1, "9999999");
     const std::string wide = "金額が12桁を越しました。再入力してください。";
@@ -458,15 +463,33 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
         case Way::Totals: goukei(IDOK); break;
         case Way::Down: key(*grid, VK_DOWN); break;
         case Way::Up: key(*grid, VK_UP); break;
+        case Way::DetailCancel:
+        case Way::DetailOk: {
+            const int button = w.way == Way::DetailOk ? IDOK : IDCANCEL;
+            hb().expectDialog([button](headless::DialogDriver& dd) { dd.click(button); }, res::IDD_KIVDIALOG);
+            command(*grid, ID_SYOUSAI);
+            break;
+        }
+        case Way::Tree:
+            showGroupInTree(*main().activeChild(), 2);
+            hb().processPending();
+            EXPECT_EQ(d.CurKoumoku(), 2);
+            break;
         }
         EXPECT_EQ(hb().pendingAnswers(), 0u);
         const std::vector<std::string> said = hb().messageTexts();
-        ASSERT_EQ(said.size(), before + 1) << "when the cell is left";
+        EXPECT_EQ(said.size(), before + 1) << "when the cell is left";
         EXPECT_EQ(said.back().rfind(wide, 0), 0u) << said.back();
-        EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
-        hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
+        if (w.way != Way::Tree)
+            EXPECT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
+        // The tree's switch went over the whole estimate for the titles: the save has nothing
+        // to compute again and says nothing.
+        const bool saveRecalculates = w.way != Way::Tree;
+        if (saveRecalculates)
+            hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
         save(*grid);
-        EXPECT_EQ(hb().messageTexts().size(), before + 2) << "after the save";
+        EXPECT_EQ(hb().messageTexts().size(), before + (saveRecalculates ? 2 : 1)) << "after the save";
+        EXPECT_EQ(number(savedEstimate(data / name).at({1, 3}), G::Kingaku1), "") << "as saved";
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
     }

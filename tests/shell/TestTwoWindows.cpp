@@ -617,8 +617,10 @@ TEST_F(TwoWindowsTest, AHandOverSaysNothingAndRecalculatesNothing) {
     EstimateWindow one = open(writeRows("l.KIV", rows));
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     // Both windows on item 2; the labour row is item 1's, which a pass would reach. Showing an
-    // item from the tree and a new window's tree, filled the first time, pass over the items.
-    for (const char* said : {"労務単価1が入力されていない行があります", "労務費１", "労務単価1が入力されていない行があります"})
+    // item from the tree and a new window's tree, filled the first time, pass over the items;
+    // the switch says the labour row's message once, though its titles' pass goes over the row
+    // after the item was recalculated.
+    for (const char* said : {"労務単価1が入力されていない行があります", "労務費１"})
         hb().expectMessageBox(IDOK, said);
     showItem(one, 2);
     hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");

@@ -234,6 +234,7 @@ bool App::routeCommand(int id) {
                 app.m_FailedCommand = id;
         }
     } note{*this, id};
+    UserActionScope action;
     BusyScope busy;
     for (CommandTarget* t : routeOf(*this))
         if (t->onCommand(id))
@@ -285,6 +286,19 @@ bool App::takeFrameKeyUp(int vk) {
         return false;
     m_FrameKeyUps.erase(it);
     return true;
+}
+
+App::UserActionScope::UserActionScope() {
+    // Counted for the process: an application started after another never names an action of
+    // the one before.
+    static std::uint64_t serial = 0;
+    if (App* a = instance(); a && a->m_ActionDepth++ == 0)
+        a->m_ActionSerial = ++serial;
+}
+
+App::UserActionScope::~UserActionScope() {
+    if (App* a = instance(); a && a->m_ActionDepth > 0)
+        --a->m_ActionDepth;
 }
 
 void App::endBusy() {

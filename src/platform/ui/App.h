@@ -6,6 +6,7 @@
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/DocTemplate.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,6 +122,18 @@ public:
     private:
         BusyScope m_Busy;
     };
+    // The user's actions. A key, a character, a click, a scroll step or a command that comes
+    // while no other is being handled begins one; what it leads to (the commands, dialogs and
+    // message boxes it runs) belongs to it. An action is under way while its event or command is
+    // handled; the serial names the latest, and no two actions of the process share one.
+    std::uint64_t userActionSerial() const { return m_ActionSerial; }
+    bool inUserAction() const { return m_ActionDepth > 0; }
+    struct UserActionScope {
+        UserActionScope();
+        ~UserActionScope();
+        UserActionScope(const UserActionScope&) = delete;
+        UserActionScope& operator=(const UserActionScope&) = delete;
+    };
     // Runs `task` once the program is idle: posted at once when nothing is busy, else when the
     // command, modal dialog or message box under way has ended.
     void postWhenIdle(std::function<void()> task);
@@ -158,6 +171,8 @@ private:
     int m_Busy = 0;
     int m_Modal = 0;
     int m_Wait = 0;
+    int m_ActionDepth = 0;
+    std::uint64_t m_ActionSerial = 0;
     int m_FailedCommand = 0;
     std::vector<int> m_FrameKeyUps;
     bool m_Quit = false;

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace kiv::ui {
@@ -386,6 +387,7 @@ void Window::dispatchFocus(bool gained) {
 bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
     if (m_Destroyed)
         return false;
+    App::UserActionScope action;
     if (preTranslateKeyDown(vk, mods))
         return true;
     if (App* a = App::instance(); a && a->translateAccelerator(*this, vk, mods))
@@ -403,6 +405,7 @@ bool Window::dispatchKeyDown(int vk, unsigned mods, int repeat) {
 }
 
 void Window::dispatchKeyUp(int vk, unsigned mods) {
+    App::UserActionScope action;
     if (App* a = App::instance(); a && a->takeFrameKeyUp(vk))
         return;
     if (inMinimisedFrame())
@@ -414,6 +417,7 @@ void Window::dispatchKeyUp(int vk, unsigned mods) {
 }
 
 void Window::dispatchChar(unsigned char c) {
+    App::UserActionScope action;
     if (inMinimisedFrame())
         return;
     if (!m_Destroyed)
@@ -425,6 +429,7 @@ void Window::dispatchChar(unsigned char c) {
 }
 
 void Window::dispatchText(std::string_view utf8) {
+    App::UserActionScope action;   // one text, one action
     // A character CP932 cannot hold drops only itself; a window destroyed by one character
     // takes no more.
     for (char b : text::toCp932Replacing(utf8, "")) {
@@ -437,7 +442,9 @@ void Window::dispatchText(std::string_view utf8) {
 void Window::dispatchMouse(MouseEvent ev, Point p, unsigned flags) {
     if (m_Destroyed)
         return;
+    std::optional<App::UserActionScope> action;
     if (ev != MouseEvent::Move && ev != MouseEvent::RButtonUp) {
+        action.emplace();
         onUserInput();
         if (m_Destroyed)
             return;
@@ -457,6 +464,7 @@ void Window::dispatchMouse(MouseEvent ev, Point p, unsigned flags) {
 void Window::dispatchScroll(int bar, int code, int pos) {
     if (m_Destroyed)
         return;
+    App::UserActionScope action;
     onUserInput();
     if (m_Destroyed)
         return;
@@ -469,6 +477,7 @@ void Window::dispatchScroll(int bar, int code, int pos) {
 void Window::dispatchWheel(int delta, Point p, unsigned flags) {
     if (m_Destroyed || delta == 0)
         return;
+    App::UserActionScope action;
     onUserInput();
     if (!m_Destroyed)
         onMouseWheel(flags, delta, p);
