@@ -64,13 +64,13 @@ void TreePane::onUserInput() {
 bool TreePane::onCommand(int id) {
     // While no window of the document is shown, the keyboard left in this pane changes nothing
     // (新項目追加 would add an item nobody sees), as in the grid beside it.
-    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id))
+    if (res::HeldWhileHidden(*this, id))
         return false;
     return TreeView::onCommand(id);
 }
 
 bool TreePane::onUpdateCommand(int id, kiv::ui::CommandState& state) {
-    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id)) {
+    if (res::HeldWhileHidden(*this, id)) {
         state.enable(false);
         return true;
     }

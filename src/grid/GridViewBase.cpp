@@ -370,7 +370,7 @@ void GridViewBase::onUserInput() {
 }
 
 bool GridViewBase::onUpdateCommand(int id, kiv::ui::CommandState& state) {
-    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id)) {
+    if (res::HeldWhileHidden(*this, id)) {
         state.enable(false);
         return true;
     }
@@ -381,7 +381,7 @@ bool GridViewBase::onCommand(int id) {
     // A minimised window shows no cell: no key and no toolbar button changes one there (the
     // keys that type are held back where the keys are dispatched; the accelerators and the
     // toolbar come here).
-    if (inMinimisedFrame() && handlesCommand(id) && !res::RunsWhileHidden(id))
+    if (res::HeldWhileHidden(*this, id))
         return false;
     if (handlesCommand(id))
         TakeEditing();

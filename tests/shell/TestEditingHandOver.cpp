@@ -55,6 +55,19 @@ protected:
         hb().processPending();
         return {upper, lower};
     }
+    // The upper window minimised; the lower one, active on item 3, has 7 typed into 分電盤's
+    // 拾出数量 and not entered (the click says the labour box of the load again).
+    void typeSevenBelowTheMinimisedUpper(ChildFrame& upper, ChildFrame& lower, GridViewBase& lowerGrid) {
+        showGroupInTree(lower, 3);
+        hb().processPending();
+        upper.setShowState(ShowState::Minimized);
+        hb().processPending();
+        lower.activateFrame();
+        hb().expectMessageBox(IDOK, kLabourMissing);
+        click(lowerGrid, G::HiroidasiSuu1, 1);
+        hb().processPending();
+        type(lowerGrid, "7");
+    }
     static GridViewBase* gridOf(ChildFrame* f) {
         for (View* v : f ? f->views() : std::vector<View*>{})
             if (auto* g = dynamic_cast<GridViewBase*>(v))
@@ -81,16 +94,8 @@ TEST_F(EditingHandOverTest, AWindowComingBackDuringTheLabourBoxLeavesEachItemIts
     GridViewBase* lowerGrid = gridOf(lower);
     ASSERT_TRUE(upperGrid && lowerGrid);
 
-    showGroupInTree(*lower, 3);
-    hb().processPending();
+    typeSevenBelowTheMinimisedUpper(*upper, *lower, *lowerGrid);
     ASSERT_EQ(lowerGrid->Store()->CurKoumoku(), 3);
-    upper->setShowState(ShowState::Minimized);
-    hb().processPending();
-    lower->activateFrame();
-    hb().expectMessageBox(IDOK, kLabourMissing);
-    click(*lowerGrid, G::HiroidasiSuu1, 1);
-    hb().processPending();
-    type(*lowerGrid, "7");
     // Ctrl+F6 brings the upper window back; the lower one stores its 7, and the labour box's
     // event loop runs the window-state change and gives the keyboard to the upper grid.
     hb().expectMessageBox(IDOK, kLabourMissing, [&] {
@@ -130,15 +135,7 @@ TEST_F(EditingHandOverTest, AWindowActivatedFromItsMinimisedBarComesBackShownWhe
     GridViewBase* lowerGrid = gridOf(lower);
     ASSERT_TRUE(upperGrid && lowerGrid);
     click(*upperGrid, G::HiroidasiSuu1, 2);   // 945電線01
-    showGroupInTree(*lower, 3);
-    hb().processPending();
-    upper->setShowState(ShowState::Minimized);
-    hb().processPending();
-    lower->activateFrame();
-    hb().expectMessageBox(IDOK, kLabourMissing);
-    click(*lowerGrid, G::HiroidasiSuu1, 1);
-    hb().processPending();
-    type(*lowerGrid, "7");
+    typeSevenBelowTheMinimisedUpper(*upper, *lower, *lowerGrid);
     // The press: the window is activated and its pane takes the keyboard; the release brings
     // the window back unless a box the press raised took it.
     hb().expectMessageBox(IDOK, kLabourMissing);

@@ -88,6 +88,11 @@ public:
         return windowOf(main().activeChild());
     }
 
+    // The window becomes the active one and its grid takes the keyboard (its title bar clicked).
+    void takeKeys(const EstimateWindow& w) {
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+    }
     // A click on `field` of grid row `screenRow` (the window becomes the active one first, as
     // the click would make it).
     void click(const EstimateWindow& w, int field, int screenRow) {
@@ -101,8 +106,7 @@ public:
         hb().sendChar(*w.grid, '\r');
     }
     void key(const EstimateWindow& w, int vk) {
-        w.frame->activateFrame();
-        hb().focus(*w.grid);
+        takeKeys(w);
         hb().sendKeyDown(*w.grid, vk);
         hb().sendKeyUp(*w.grid, vk);
     }
@@ -123,8 +127,7 @@ public:
         hb().processPending();
     }
     void command(const EstimateWindow& w, int id) {
-        w.frame->activateFrame();
-        hb().focus(*w.grid);
+        takeKeys(w);
         hb().sendCommand(id);
         hb().processPending();
     }
@@ -562,8 +565,7 @@ TEST_F(TwoWindowsTest, TypingGoesOnAfterASwitchAndBack) {
             for (const char* k = c.before; *k; ++k)
                 hb().sendChar(*one.grid, static_cast<unsigned char>(*k));
             sw.go(one, two);
-            one.frame->activateFrame();
-            hb().focus(*one.grid);
+            takeKeys(one);
             for (const char* k = c.after; *k; ++k)
                 hb().sendChar(*one.grid, static_cast<unsigned char>(*k));
             hb().sendChar(*one.grid, '\r');
@@ -585,8 +587,7 @@ TEST_F(TwoWindowsTest, TypingDoesNotGoOnInACellTheOtherWindowEnteredMeanwhile) {
     hb().sendText(*one.grid, "12");
     click(two, GyouRecord::HiroidasiSuu1, 1);
     type(two, "5");
-    one.frame->activateFrame();
-    hb().focus(*one.grid);
+    takeKeys(one);
     type(one, "3");
     save(one);
     EXPECT_EQ(savedField(path, 1, 1, GyouRecord::HiroidasiSuu1), "3");
@@ -984,8 +985,7 @@ TEST_F(TwoWindowsTest, AWindowStaysOnItsRowWhenTheOtherChangesRowsAboveIt) {
         other = &two;
         click(two, GyouRecord::Tanka1, c.otherRow);
         c.command(one);
-        two.frame->activateFrame();
-        hb().focus(*two.grid);
+        takeKeys(two);
         type(two, "35");
         save(two);
         EXPECT_EQ(savedItem(path, 1, GyouRecord::Tanka1), c.expected);
@@ -1021,8 +1021,7 @@ TEST_F(TwoWindowsTest, TypingGoesOnInItsRowAfterTheOtherWindowsRowCommandOnlyWhi
         hb().sendChar(*two.grid, '2');
         click(one, GyouRecord::Hinmei, c.commandRow);
         key(one, c.vk);
-        two.frame->activateFrame();
-        hb().focus(*two.grid);
+        takeKeys(two);
         type(two, "3");
         save(two);
         for (const auto& [gyou, field, value] : c.expected)
@@ -1073,14 +1072,12 @@ TEST_F(TwoWindowsTest, AnUndoPutsEveryWindowBackOnItsRowThoughItTookTheKeysMeanw
         click(one, c.oneDeletesItsOwn ? c.twoField : GyouRecord::Hinmei, 2);
         key(one, VK_F4);
         // Window 2 takes the keys (its title bar) while 電線 is gone.
-        two.frame->activateFrame();
-        hb().focus(*two.grid);
+        takeKeys(two);
         hb().processPending();
         const EstimateWindow& undoer = c.undoIn == 1 ? one : two;
         command(undoer, ID_EDIT_UNDO);
         const EstimateWindow& typer = c.typer == 1 ? one : two;
-        typer.frame->activateFrame();
-        hb().focus(*typer.grid);
+        takeKeys(typer);
         type(typer, *c.twoTyped ? "3" : "35");
         save(typer);
         EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("電線")) << "元に戻す brought 電線 back";
@@ -1106,8 +1103,7 @@ TEST_F(TwoWindowsTest, AnUndoFromTheOtherWindowLeavesTheRunnerWhereItWentSince) 
     hb().processPending();
     click(one, GyouRecord::Tanka1, 2);
     command(two, ID_EDIT_UNDO);
-    one.frame->activateFrame();
-    hb().focus(*one.grid);
+    takeKeys(one);
     hb().processPending();
     type(one, "35");
     save(one);
@@ -1144,8 +1140,7 @@ TEST_F(TwoWindowsTest, TypingStartsAfreshWhereTheOtherWindowEnteredThatCell) {
             hb().sendChar(*two.grid, static_cast<unsigned char>(*k));
         click(one, c.field, 1);
         type(one, c.otherTyped);
-        two.frame->activateFrame();
-        hb().focus(*two.grid);
+        takeKeys(two);
         type(two, c.after);
         save(two);
         EXPECT_EQ(savedField(path, 1, 1, c.field), c.expected);
@@ -1217,8 +1212,7 @@ TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) 
         click(one, GyouRecord::Hinmei, 1);
         hb().expectMessageBox(IDOK);   // the question before the command
         command(one, ID_KOUMOKU_DELETE);
-        two.frame->activateFrame();
-        hb().focus(*two.grid);
+        takeKeys(two);
         type(two, "35");
         save(two);
         const std::vector<std::pair<std::string, std::string>> expected{{sj("配管"), "35"}};

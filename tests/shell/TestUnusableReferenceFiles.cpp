@@ -422,10 +422,14 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         EXPECT_EQ(hb().pendingAnswers(), 0u);
         ASSERT_EQ(hb().messageTexts().size(), before + 1);
         EXPECT_EQ(hb().messageTexts().back(), c.said + "\n" + c.kept);
+        // The master's rows as a save writes them.
+        const auto savedRows = [&] {
+            save(*grid);
+            return ReadMstFile(files::readFile(master).value_or("")).rows;
+        };
         click(*grid, G::Tanka1, 1);
         type(*grid, "11000\r");
-        save(*grid);
-        const std::vector<std::string> rows = ReadMstFile(files::readFile(master).value_or("")).rows;
+        const std::vector<std::string> rows = savedRows();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(number(rows[0], G::Tanka1), "11000");
         EXPECT_EQ(number(rows[0], G::FukugouTanka1), "22000");
@@ -439,10 +443,7 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
             res::IDD_KIVDIALOG);
         command(*grid, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
-        save(*grid);
-        const std::vector<std::string> afterDetail = ReadMstFile(files::readFile(master).value_or("")).rows;
-        ASSERT_EQ(afterDetail.size(), 1u);
-        EXPECT_EQ(afterDetail[0], rows[0]);
+        EXPECT_EQ(savedRows(), rows);
         // 単価変換 at rate 1 prices the row again through the same lookup: nothing changes.
         // (The master's one category is offered at once.)
         hb().expectMessageBox(IDCANCEL, "分類毎に単価を変換、削除します。");
@@ -451,10 +452,7 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         hb().expectMessageBox(IDOK, "実行すると元には戻りません。");
         command(*grid, ID_TANKA_HENKAN);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
-        save(*grid);
-        const std::vector<std::string> afterHenkan = ReadMstFile(files::readFile(master).value_or("")).rows;
-        ASSERT_EQ(afterHenkan.size(), 1u);
-        EXPECT_EQ(afterHenkan[0], rows[0]);
+        EXPECT_EQ(savedRows(), rows);
         hb().sendCommand(cmd::FileClose);
         hb().processPending();
         if (HasFatalFailure())
