@@ -128,6 +128,10 @@ TEST_F(QtDialogs, ReportListLineClickedShowsItsTextAndDoubleClickChoosesIt) {
         sameLine = selected.size() == 1 && selected.front() == line;
         shownAfterClick = selected.isEmpty() ? QString() : selected.front()->text(1);
         QTest::mouseDClick(tw->viewport(), Qt::LeftButton, {}, at);
+        // A double click ends with the button let go. QTest's widget double click sends none and
+        // keeps the button down for every later test event, so that the next test's pointer
+        // would drag what it means to click.
+        QTest::mouseRelease(tw->viewport(), Qt::LeftButton, {}, at);
         if (d.chosen < 0)
             d.endDialog(IDCANCEL);
     });
