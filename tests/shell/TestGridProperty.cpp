@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -1373,6 +1374,14 @@ protected:
         GyouStore& d = store();
         const bool all = pick(2);
         const int cursorPage = d.CurKoumoku();
+        // Doubling prices doubles the rows' amounts, and a page's sum and the summary row that
+        // follows the page (times that row's own quantity) grow with them: an amount whose double
+        // no longer fits twelve digits is said, not converted. Not here.
+        for (int page = 1; page <= groups; ++page)
+            for (const std::string& row : rowsOf(page))
+                for (int f : {G::Kingaku1, G::Kingaku2})
+                    if (std::abs(G::toDecimal(row, f).toDouble()) * 2 >= 1e12)
+                        return Change::None;
         std::map<std::pair<int, int>, Decimal> before;
         for (int page = 1; page <= groups; ++page) {
             if (!all && page != cursorPage)
