@@ -41,8 +41,7 @@ protected:
     }
     void TearDown() override {
         if (app)
-            for (ui::Document* d : documents())
-                d->setModifiedFlag(false);
+            discardChanges();
         ShellTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "platform/print/PrintView.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Keys.h"
 #include "shell/KivApp.h"
 #include "support/HeadlessUi.h"
 #include "support/QuietReferenceFiles.h"
@@ -84,6 +85,17 @@ protected:
     }
 
     std::vector<ui::Document*> documents() const { return app->documents(); }
+    // What the test typed is not kept: every document counts as unchanged.
+    void discardChanges() {
+        for (ui::Document* d : documents())
+            d->setModifiedFlag(false);
+    }
+    // The active window's document closed without the save question.
+    void closeUnsaved() {
+        discardChanges();
+        hb().sendCommand(ui::cmd::FileClose);
+        hb().processPending();
+    }
     ui::MainFrame& main() { return *app->mainFrame(); }
     std::string modePane() { return main().statusBar().paneTextById(59147); }
 };

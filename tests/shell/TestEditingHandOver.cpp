@@ -235,12 +235,8 @@ TEST_F(EditingHandOverTest, AWindowTakingTheKeyboardInsideABoxWaitsForTheSaveClo
         EXPECT_EQ(field(saved, 3, 2, G::Kingaku1), "33600");
         EXPECT_EQ(field(saved, 1, 1, G::Hinmei), text::sj("細目"));
         hb().standingMessageAnswer = nullptr;
-        for (std::size_t i = 0; i < 2 && !main().mdiChildren().empty(); ++i) {
-            for (Document* d : documents())
-                d->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        for (std::size_t i = 0; i < 2 && !main().mdiChildren().empty(); ++i)
+            closeUnsaved();
     }
 }
 

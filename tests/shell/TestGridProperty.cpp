@@ -2196,12 +2196,8 @@ protected:
             if (what.find("への変更を保存しますか") == std::string::npos)
                 ADD_FAILURE() << what;
         };
-        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i) {
-            for (Document* doc : documents())
-                doc->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
-        }
+        for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i)
+            closeUnsaved();
     }
 
     static int failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }

@@ -325,10 +325,7 @@ TEST_F(GridScrollRowsTest, ANumberLeftByAnyWayOfLeavingItsCellBringsTheItemUpToD
         EXPECT_EQ(number(first, G::HiroidasiSuu1), w.quantity ? std::to_string(w.quantity) : "");
         EXPECT_EQ(number(first, G::Kingaku1), w.quantity ? std::to_string(100 * w.quantity) : "");
         EXPECT_EQ(number(row(6), G::Kingaku1), std::to_string(1500 - 100 + 100 * w.quantity)) << "the 小計";
-        for (Document* doc : documents())
-            doc->setModifiedFlag(false);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        closeUnsaved();
     }
 }
 
@@ -379,10 +376,7 @@ TEST_F(GridScrollRowsTest, ADialogShowsOverTheItemAsEnterLeavesIt) {
         EXPECT_TRUE(shown);
         upToDate("after キャンセル");
         EXPECT_EQ(number(d.WorkGyouAt(1), G::HiroidasiSuu1), "7");
-        for (Document* doc : documents())
-            doc->setModifiedFlag(false);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        closeUnsaved();
     }
 }
 
@@ -626,10 +620,7 @@ TEST_F(GridScrollRowsTest, AMasterPriceLeftByAnyWayIsComputedWithItsRow) {
         EXPECT_EQ(hinmei(row), name);
         EXPECT_EQ(number(row, G::Tanka1), price) << "as saved";
         EXPECT_EQ(number(row, G::FukugouTanka1), price) << "the 複合単価 as saved";
-        for (Document* doc : documents())
-            doc->setModifiedFlag(false);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        closeUnsaved();
     }
 }
 
@@ -665,10 +656,7 @@ TEST_F(GridScrollRowsTest, AHeadingRowsCompositePriceFollowsTheUnitPriceItsRuleG
         const auto saved = savedEstimate(data / name);
         EXPECT_EQ(number(saved.at({1, 1}), G::Tanka1), price) << "as saved";
         EXPECT_EQ(number(saved.at({1, 1}), G::FukugouTanka1), price) << "as saved";
-        for (Document* doc : documents())
-            doc->setModifiedFlag(false);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        closeUnsaved();
     }
 }
 

@@ -173,17 +173,6 @@ public:
         w.grid->updateWindow();
         return screen;
     }
-    // What the test typed is not kept: every document counts as unchanged.
-    void discardChanges() {
-        for (Document* d : documents())
-            d->setModifiedFlag(false);
-    }
-    // The active window's document closed without the save question.
-    void closeUnsaved() {
-        discardChanges();
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
-    }
     // Every (item, row) key of the file once, none blank, and the rows' 品名 in file order.
     static std::vector<std::string> namesOf(const std::string& bytes) {
         const KivFileContent content = ReadKivFile(bytes);
@@ -297,10 +286,7 @@ TEST_F(TwoWindowsTest, EditsInTwoWindowsAreSavedAsInOne) {
             }
             saved[windows - 1] = read(path);
             // The estimate stays open in the window left: nothing to ask on closing.
-            for (Document* d : documents())
-                d->setModifiedFlag(false);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
+            closeUnsaved();
         }
         EXPECT_EQ(saved[1], saved[0]);
         EXPECT_EQ(namesOf(saved[1]), namesOf(saved[0]));
@@ -389,8 +375,7 @@ TEST_F(TwoWindowsTest, AMasterOffersNoSecondWindow) {
     hb().sendCommand(32814);   // 集計 → 新規作成
     hb().processPending();
     EXPECT_TRUE(app->commandState(cmd::WindowNew).enabled);
-    for (Document* d : documents())
-        d->setModifiedFlag(false);
+    discardChanges();
 }
 
 // A totals document in a second window: the window changes nothing, and either window closed
@@ -422,8 +407,7 @@ TEST_F(TwoWindowsTest, ASecondTotalsWindowChangesNothing) {
     hb().sendCommand(cmd::FileSave);
     hb().processPending();
     EXPECT_EQ(read(path), before);
-    for (Document* d : documents())
-        d->setModifiedFlag(false);
+    discardChanges();
 }
 
 // A move pasted into another item, then any item shown (the source, a third, the target) and a
@@ -468,8 +452,7 @@ TEST_F(TwoWindowsTest, ARowCommittedInOneWindowShowsInTheOther) {
     one.grid->updateWindow();
     EXPECT_NE(GyouRecord::text(one.grid->m_EditGyou, GyouRecord::Tanka1).find("6000"), std::string_view::npos);
     EXPECT_TRUE(screen.find("6,000").has_value());
-    for (Document* d : documents())
-        d->setModifiedFlag(false);
+    discardChanges();
 }
 
 

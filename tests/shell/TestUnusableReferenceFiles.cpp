@@ -172,8 +172,7 @@ TEST_F(UnusableReferenceFilesTest, ASettingsFileThatCannotBeUsedLeavesEveryFigur
             openSaveClose(job);
             expectSameEstimate(job, computed);
         }
-        for (Document* d : documents())
-            d->setModifiedFlag(false);
+        discardChanges();
         app.reset();
     }
 }
