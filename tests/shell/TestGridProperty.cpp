@@ -47,7 +47,10 @@
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
-// key, and the store's rows. A wrong sum is told when an action makes it wrong (once for each
+// key, and the store's rows (read by the tests' own reader of the file's layout). In the estimate
+// and the master a save now and then closes the document and opens it again, and the rest of the
+// run holds, step by step, every field of every row that a twin run of the same seed holds that
+// never reopens; the master's composites are priced by the tests' own pricing. A wrong sum is told when an action makes it wrong (once for each
 // kind of action), a wrong figure once, and the run goes on; any other failure ends it.
 //
 // KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 1000, which reaches a save
@@ -1108,6 +1111,9 @@ protected:
                 saved::putRight(row, G::TugiteRitu, "0.1");
                 saved::putRight(row, G::ZatuzaiRitu, "0.05");
                 saved::putRight(row, G::UnpanRitu, "0.02");
+                // はつり on the labour, which the master's その他２ does not take in.
+                saved::putRight(row, G::HaturiRitu, "0.1");
+                saved::putRight(row, G::Sonota2Ritu, "0.05");
                 break;
             case 3:
                 saved::putRight(row, G::Hokyuu, "1.05");
