@@ -17,6 +17,8 @@ namespace {
 
 const char* const kMsgKoumokuFull = "１項目の行数が最大値を超えました。これ以上は入力できません。";
 const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
+const char* const kMsgUndoAfterChanges =
+    "行の操作の後にデータが変更されたので、元に戻しません。元に戻すと、その後の入力や変更が失われるためです。";
 
 // A row of item `koumoku` keyed `gyou` named `name`.
 std::string itemRow(int koumoku, int gyou, const std::string& name) {
@@ -214,12 +216,12 @@ TEST_F(KivViewRows, AnItemAddedAfterARowCommandIsKeptByTheUndo) {
     command(ID_NEW_KOUMOKU);
     ASSERT_EQ(doc->m_KoumokuCount, 2);
     ASSERT_EQ(doc->m_CurKoumoku[0], 2);
-    // The new item changed the estimate after the row command: its snapshot is gone, and
-    // 元に戻す acts on the cell (nothing was cut), keeping both the item and the inserted row.
+    // The new item changed the estimate after the row command: 元に戻す says why it restores
+    // nothing, and the snapshot is gone, keeping both the item and the inserted row.
     placeCursor(1, 1, GyouRecord::Hinmei);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(g_BlockUndoReady, 0);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{kMsgUndoAfterChanges});
     EXPECT_EQ(doc->m_KoumokuCount, 2);
     EXPECT_EQ(doc->m_CurKoumoku[0], 2);
     showItem(*view, *doc, 1);
