@@ -86,8 +86,8 @@ void CKivView::OnEditUndo() {
     if (!d)
         return;
     hideCaret();
-    // A snapshot that something else has changed its estimate since is not used: in this
-    // estimate 元に戻す says why; in another, the cell's undo acts, as without one.
+    // A snapshot that something else has changed its estimate since is not used: the cell's
+    // undo acts, as without one.
     if (CKivDoc* owner = BlockUndoDoc()) {
         if (owner == d) {
             // The window whose command is undone here goes back to where it ran it (where it
@@ -108,17 +108,19 @@ void CKivView::OnEditUndo() {
         }
         g_BlockMove = 0;
         g_BlockUndoReady = 0;
-    } else if (BlockUndoOutdatedIn(*d)) {
-        // Restoring the snapshot now would throw away every change made since its command, in
-        // any item and any window, unseen: the rows stay as they are shown, and the user is told.
-        KivMessage(kMsgUndoAfterChanges);
-        g_BlockMove = 0;
-        g_BlockUndoReady = 0;
     } else {
+        // Restoring a snapshot that changes have followed would throw them all away, in any item
+        // and any window, unseen: the rows stay as they are shown. The cell's undo acts when it
+        // has a text to give back; when nothing at all is undone, the user is told why.
+        const bool outdated = BlockUndoOutdatedIn(*d);
         g_BlockUndoReady = 0;
         WarnGyouTankaHenkan();
-        if (!m_EditRefused)
-            UndoCell();
+        const bool cellUndone = !m_EditRefused && UndoCell();
+        if (outdated) {
+            g_BlockMove = 0;
+            if (!cellUndone && !m_EditRefused)
+                KivMessage(kMsgUndoAfterChanges);
+        }
     }
     m_EditRefused = 0;
     RedrawGyou();

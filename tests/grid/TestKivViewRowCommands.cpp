@@ -235,6 +235,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
         const char* what;
         std::function<void()> between;   // after 行挿入 on row 2, before 元に戻す
         std::vector<std::string> names;               // after 元に戻す, on row 4 (R3's after 行挿入)
+        bool refused = false;   // 元に戻す restores nothing and says why
     };
     const Case cases[] = {
         {"nothing", [] {}, before},
@@ -263,7 +264,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              backend.sendChar(*view, '7');
              enter();
          },
-         inserted},
+         inserted, true},
         {"a quantity committed, then a save",
          [this] {
              placeCursor(5, 5, GyouRecord::HiroidasiSuu1);
@@ -271,7 +272,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              enter();
              EXPECT_TRUE(doc->OnSaveDocument((exeDir / "a.KIV").string()));
          },
-         inserted},
+         inserted, true},
         {"a cell cut: 元に戻す puts its text back instead",
          [this] {
              placeCursor(4, 4, GyouRecord::Hinmei);
@@ -285,10 +286,11 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              doc->SetTensouGyou(itemRow(3, 7, "T"));
              EXPECT_TRUE(doc->ReceiveMasterGyou());
          },
-         {"T", "R1", "", "R2", "R3", "R4", "R5"}},
+         {"T", "R1", "", "R2", "R3", "R4", "R5"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ClearKivPrompts();
         g_BlockUndoReady = 0;
         open(namedRows(5));
         openSecond({itemRow(1, 1, "B1")});
@@ -300,7 +302,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
         command(ID_EDIT_UNDO);
         EXPECT_EQ(names(), c.names);
         EXPECT_EQ(g_BlockUndoReady, 0);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages(), c.refused ? std::vector<std::string>{kMsgUndoAfterChanges} : std::vector<std::string>{});
         if (c.names == inserted && std::string(c.what).find("quantity") != std::string::npos)
             EXPECT_EQ(GyouRecord::toInt(work(5), GyouRecord::HiroidasiSuu1), 7);
         view2.reset();
