@@ -245,6 +245,14 @@ public:
     // prices the rows from now on when it holds every line they name. Returns the message that
     // names a list that lacks one (CheckRoumuCoversRows), for the caller to show once.
     std::string TakeRoumu(RoumuList list, const std::filesystem::path& path);
+    // The settings record of a file the user has just chosen: taken and parsed, and it is the
+    // file read.
+    void TakeSettei(const SetteiRecord& record, const std::filesystem::path& path) {
+        m_Settei = record;
+        ParseSettei();
+        m_SetteiPath = path;
+        m_SetteiRead = true;
+    }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
     // The settings ask for the composite (複合) estimate style.

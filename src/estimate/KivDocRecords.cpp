@@ -52,11 +52,10 @@ void CKivDoc::LoadReferenceRecords() {
 std::string CKivDoc::CheckRoumuCoversRows() {
     if (!RoumuUsable())
         return {};
-    for (int i = 0; i < PoolGyouCount(); ++i)
-        if (const int no = unpricedRoumuNo(m_Roumu, PoolGyou(i))) {
-            m_Roumu.setNotServing(true);
-            return roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kKeptLabourRowsMessage;
-        }
+    if (const int no = unpricedRoumuNo(m_Roumu, *this)) {
+        m_Roumu.setNotServing(true);
+        return roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kKeptLabourRowsMessage;
+    }
     return {};
 }
 

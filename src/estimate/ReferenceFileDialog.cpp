@@ -2,6 +2,7 @@
 
 #include "estimate/KivDoc.h"
 #include "platform/files/Files.h"
+#include "platform/text/Number.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MessageBox.h"
 
@@ -17,6 +18,7 @@ void ReferenceFileDialog::doDataExchange(DataExchange& dx) { dx.text(m_PathBox, 
 void ReferenceFileDialog::showPath(const std::filesystem::path& path) {
     // A name that CP932 cannot hold is shown as its bytes; the file itself is named by the path.
     m_Path = kiv::files::toCp932(path).value_or(path.string());
+    m_Shown = m_Path;
     setItemText(m_PathBox, m_Path);
 }
 
@@ -45,9 +47,44 @@ void ReferenceFileDialog::OnBrowse() {
     if (!chosen)
         return;
     showPath(*chosen);
-    ConfirmCreate ask = [this](const std::string& question) {
+    takeChosen(*doc, *chosen);
+}
+
+bool ReferenceFileDialog::takeChosen(CKivDoc& doc, const std::filesystem::path& chosen) {
+    bool asked = false;
+    ConfirmCreate ask = [this, &asked](const std::string& question) {
+        asked = true;
         return messageBox(question, MB_YESNO | MB_ICONQUESTION, {}, this) == IDYES;
     };
-    for (const std::string& message : switchTo(*doc, *chosen, ask))
+    const bool before = m_Switched;
+    m_Switched = false;
+    const std::vector<std::string> messages = switchTo(doc, chosen, ask);
+    for (const std::string& message : messages)
         messageBox(message, MB_OK, {}, this);
+    const bool taken = m_Switched;
+    // A file not taken without a word or a question (a path the mode offers no file for) is
+    // still said: nothing happens silently.
+    if (!taken && messages.empty() && !asked)
+        messageBox(chosen.string() + "は使えません。", MB_OK, {}, this);
+    m_Switched = before || taken;
+    return taken;
+}
+
+void ReferenceFileDialog::onOK() {
+    if (!updateData(true))
+        return;
+    // A path typed into the box is the file chosen: taken as 参照 takes one, or the dialog stays
+    // open with the reason said.
+    if (CKivDoc* doc = g_pKivDoc; doc && m_Path != m_Shown) {
+        const std::string typed(kiv::text::trimBlanks(m_Path));
+        if (typed.empty()) {
+            messageBox("ファイル名を入力してください。", MB_OK, {}, this);
+            return;
+        }
+        const std::filesystem::path chosen = kiv::files::fromCp932(typed);
+        if (!takeChosen(*doc, chosen))
+            return;
+        showPath(chosen);
+    }
+    endDialog(IDOK);
 }

@@ -3,8 +3,10 @@
 // the file the current estimate uses and a 参照 button that picks another. The switch happens
 // when a file is picked: a missing file is created only after the user agrees, an existing one
 // that cannot be read is reported and never created over, and the estimate takes the file's
-// contents and path. OK and Cancel only close the dialog. With no current estimate there is
-// nothing to switch and 参照 does nothing.
+// contents and path. A path typed into the box is taken the same way when OK is pressed (the
+// dialog stays open when it is not taken, its message said why); OK on the path shown and Cancel
+// only close the dialog. With no current estimate there is nothing to switch and 参照 does
+// nothing.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ public:
 
     void doDataExchange(kiv::ui::DataExchange& dx) override;
     void onShowDialog() override;
+    void onOK() override;
+
+    // Whether the estimate took another file while the dialog was open (by 参照 or a typed path).
+    bool Switched() const { return m_Switched; }
 
 protected:
     // The path the current estimate uses now.
@@ -40,9 +46,14 @@ protected:
     // Whether 参照 first puts the estimate's path back into the path box, discarding typed text.
     virtual bool showsPathOnBrowse() const { return true; }
 
+    bool m_Switched = false;   // set by switchTo when the estimate took the file
+
 private:
     void OnBrowse();
     void showPath(const std::filesystem::path& path);
+    // switchTo with the user's answers and its messages shown; whether the estimate took it.
+    bool takeChosen(CKivDoc& doc, const std::filesystem::path& chosen);
 
     int m_PathBox;
+    std::string m_Shown;   // the path the box was last given (CP932)
 };

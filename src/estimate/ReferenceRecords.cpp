@@ -113,3 +113,11 @@ const char* const kTotalsKeptLabourMessage =
 std::string unusableSetteiDetailMessage(const std::filesystem::path& path) {
     return path.string() + "が使えないため、この行の複合単価は計算できません。行は詳細を開いたときのまま残します。";
 }
+
+std::string unusableSetteiRowMessage(const std::filesystem::path& path) {
+    return path.string() + "が使えないため、計・諸経費・消費税などの行は入力できません。設定 → 設定ﾌｧｲﾙ選択で使える設定ファイルを選んでください。";
+}
+
+std::string unusableSetteiConversionMessage(const std::filesystem::path& path) {
+    return path.string() + "は使えません。\n" + kTotalsRefusedConversionMessage;
+}

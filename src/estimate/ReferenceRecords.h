@@ -59,6 +59,10 @@ extern const char* const kTotalsRefusedConversionMessage;
 extern const char* const kTotalsKeptLabourMessage;
 // What 詳細's OK says while the settings cannot serve: the row is left as it was.
 std::string unusableSetteiDetailMessage(const std::filesystem::path& path);
+// What 積算ﾌｧｲﾙを変換 says while the totals' settings cannot serve, whatever made them unusable.
+std::string unusableSetteiConversionMessage(const std::filesystem::path& path);
+// What 合計入力 says while the settings cannot serve: no total, expense or tax row is made.
+std::string unusableSetteiRowMessage(const std::filesystem::path& path);
 
 // What an estimate adds to a settings or labour message when the record cannot serve it: which
 // rows it leaves as its file holds them (CKivDoc::SetteiUsable, RoumuUsable).

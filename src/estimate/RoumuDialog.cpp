@@ -4,6 +4,7 @@
 #include "estimate/RecalcSeams.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/RoumuFile.h"
+#include "estimate/UsableFileChosen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/files/Files.h"
 
@@ -155,9 +156,11 @@ void CRoumuDialog::OnAdd() {
     auto line = BuildRoumuRecord();
     if (!line)
         return;
-    RoumuEdit e = m_Work.add(*line);
+    // Into a list that cannot serve, a line goes to the line its NO names, as the rows read it.
+    RoumuEdit e = m_pDoc->RoumuUsable() ? m_Work.add(*line) : m_Work.addAtItsNumber(*line);
     if (!e.message.empty()) {
-        // The list is full: the boxes keep what was typed.
+        // Refused (the list is full, or the line its NO names is there): the boxes keep what
+        // was typed.
         messageBox(e.message, MB_OK | MB_ICONEXCLAMATION, {}, this);
         return;
     }
@@ -208,10 +211,17 @@ void CRoumuDialog::onOK() {
     }
     // The registered lines are judged as a list read at open: one that still lacks a line the
     // rows name prices nothing, and says so.
+    const bool heldBack = !m_pDoc->RoumuUsable();
     if (const std::string cut = m_pDoc->TakeRoumu(m_Work, m_pDoc->m_RoumuPath); !cut.empty())
         messageBox(cut, MB_OK, {}, this);
     // The estimate whose list was replaced is recalculated, whichever view was created last.
     RunCheckKeisanMode(*m_pDoc);
+    // Lines that complete the list end the hold here and in every open document it held back.
+    if (m_pDoc->RoumuUsable()) {
+        if (heldBack)
+            m_pDoc->SetModifiedFlag();
+        TakeUsableFileWhereHeldBack({m_pDoc->m_RoumuPath, nullptr, &m_pDoc->GetRoumu()}, m_pDoc);
+    }
     if (CurrentMasterRoumu())
         RunRecalcAllGyou();
     else

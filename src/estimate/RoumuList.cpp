@@ -1,6 +1,7 @@
 #include "estimate/RoumuList.h"
 
 #include "estimate/GyouRecord.h"
+#include "estimate/GyouStore.h"
 #include "platform/text/Number.h"
 
 RoumuList::RoumuList(std::vector<RoumuRecord> lines) : m_Lines(std::move(lines)) {
@@ -20,6 +21,13 @@ int unpricedRoumuNo(const RoumuList& list, std::string_view row) {
         if (no >= 1 && !list.byNumber(no))
             return no;
     }
+    return 0;
+}
+
+int unpricedRoumuNo(const RoumuList& list, const GyouStore& rows) {
+    for (const std::string& row : rows.PoolRows())
+        if (const int no = unpricedRoumuNo(list, row))
+            return no;
     return 0;
 }
 
@@ -47,6 +55,25 @@ RoumuEdit RoumuList::add(const RoumuRecord& line) {
     RoumuEdit e = refuseWhenFull();
     if (!e.message.empty())
         return e;
+    m_Lines.push_back(line);
+    e.changed = true;
+    return e;
+}
+
+RoumuEdit RoumuList::addAtItsNumber(const RoumuRecord& line) {
+    const int no = kiv::text::parseInt(line.fields().No);
+    if (no < 1)
+        return add(line);
+    RoumuEdit e;
+    if (static_cast<std::size_t>(no) <= m_Lines.size()) {
+        e.message = "登録番号" + std::to_string(no) + "の行はすでにあります。変えるときはその行を選んで訂正してください。";
+        return e;
+    }
+    e = refuseWhenFull();
+    if (!e.message.empty() || static_cast<std::size_t>(no) > MaxRegistered)
+        return e;
+    while (m_Lines.size() + 1 < static_cast<std::size_t>(no))
+        m_Lines.emplace_back();
     m_Lines.push_back(line);
     e.changed = true;
     return e;

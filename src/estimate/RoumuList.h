@@ -49,6 +49,11 @@ public:
     // 追加: appended at the end; no line stays selected. Refused when the list already holds
     // MaxRegistered lines.
     RoumuEdit add(const RoumuRecord& line);
+    // 追加 into a list that cannot serve (emptied, cut short), whose way back is registering the
+    // lines the rows name: registration number n is line n, so a line whose NO lies past the end
+    // goes to that line, blank lines filling the gap. A NO that names a line the list holds is
+    // refused with the reason (訂正 changes that line); a line without NO is appended.
+    RoumuEdit addAtItsNumber(const RoumuRecord& line);
     // 挿入: inserted before the selected line (at the end when none is) and selected when there
     // was a selection. Refused when the list already holds MaxRegistered lines.
     RoumuEdit insert(std::optional<std::size_t> selected, const RoumuRecord& line);
@@ -68,6 +73,10 @@ private:
 // The first registration number among the labour lines of the estimate or master row `row`
 // that `list` cannot price (0: every line it names has its price). Such a row keeps its figures.
 int unpricedRoumuNo(const RoumuList& list, std::string_view row);
+// The same over every row a document holds (its pool), the first found: a list that lacks a
+// line the rows name was cut short.
+class GyouStore;
+int unpricedRoumuNo(const RoumuList& list, const GyouStore& rows);
 
 // The registration number the labour dialog hands back: the selected line's position (index + 1)
 // when a line is selected, otherwise the NO the user typed, read as a number (0 names none).

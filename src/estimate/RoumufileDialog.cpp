@@ -24,6 +24,7 @@ std::vector<std::string> CRoumufileDialog::switchTo(CKivDoc& doc, const std::fil
                                                     const ConfirmCreate& confirmCreate) {
     RoumuSwitch s = switchRoumuFile(chosen, confirmCreate);
     if (s.switched) {
+        m_Switched = true;
         // Judged as a list read at open: a new file holds no line yet, and a file that lacks a
         // line the rows name is cut short; either prices nothing, and is named once.
         std::string cut = doc.TakeRoumu(std::move(s.list), chosen);

@@ -29,10 +29,8 @@ std::vector<std::string> CSetteiDialog::switchTo(CKivDoc& doc, const std::filesy
                                                  const ConfirmCreate& confirmCreate) {
     SetteiSwitch s = switchSetteiFile(CKivDoc::RunMode(), chosen, confirmCreate);
     if (s.switched) {
-        doc.m_Settei = s.record;
-        doc.ParseSettei();
-        doc.m_SetteiPath = chosen;
-        doc.m_SetteiRead = true;
+        doc.TakeSettei(s.record, chosen);
+        m_Switched = true;
         // A new settings file is blank: nothing totals until its codes are set, and the user is
         // told so now rather than finding the totals unchanged.
         if (!doc.SetteiUsable())

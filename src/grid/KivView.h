@@ -223,7 +223,7 @@ public:
     void OnFukugou();          // 32805 複合単価か労務費計上して積算を選択: style change, status bar
     void OnHyousiFile();       // 32817 表紙ﾌｫｰﾑ選択
     void OnHeadderFile();      // 32818 ﾍｯﾀﾞｰ選択
-    void OnSetteiFile();       // 32819 設定ﾌｧｲﾙ選択: nothing recalculated
+    void OnSetteiFile();       // 32819 設定ﾌｧｲﾙ選択: recalculated only when it ends a hold
     void OnRoumuFile();        // 32820 労務単価ﾌｧｲﾙ選択: recalculated without re-reading the settings
     void OnRoumuYoushiki();    // 32857 労務費計上様式に変更
     void OnFukugouYoushiki();  // 32858 複合単価様式に変更
@@ -553,6 +553,9 @@ private:
     void RecalcFrame(int id, kiv::ui::Dialog& dlg, bool parse, int times);
     void StyleChange(int id);
     void RunSettingsDialog(kiv::ui::Dialog& dlg);
+    // The estimate, held back by an unusable settings or labour file, computed with the usable
+    // one just chosen as at open (the style check included), and marked changed.
+    void ComputeWithChosenFile();
     // A print-form command: this view's estimate made current, then the dialog of `id` through
     // its hook (a message when none is connected).
     void RunFormCommand(int id);

@@ -6,6 +6,7 @@
 #include "estimate/KivMessage.h"
 #include "estimate/MasterPath.h"
 #include "estimate/MstFileReader.h"
+#include "estimate/ReferenceRecords.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/KivView.h"
 #include "grid/KoumokuDialog.h"
@@ -355,6 +356,12 @@ void CKivView::OnGoukeiInput() {
     // an empty row of category 0000 that no calculator fills.
     const SetteiValues& codes = d->GetSetteiValues();
     const EnzanCode kind = GoukeiKind(dlg.m_Result);
+    // Settings that cannot serve lack every code: the file is the cause, not the kind's code.
+    if (!d->SetteiUsable()) {
+        KivMessage(unusableSetteiRowMessage(d->SetteiPath()));
+        showAgain();
+        return;
+    }
     if (codes.code(kind) == 0) {
         KivMessage(std::string("演算分類設定に「") + enzanCodeInfo(kind).caption +
                    "」の分類が設定されていないため、行を入力できません。設定メニューの演算分類設定で分類を設定してください。");

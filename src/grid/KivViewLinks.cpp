@@ -32,6 +32,13 @@ void SetStatusPaneText(int paneId, const std::string& utf8) {
         bar.setPaneText(index, utf8);
 }
 
+void ShowSetteiUsablePane(bool usable) {
+    if (!usable)
+        SetStatusPaneText(kPaneStyle, kSetteiUnusablePane);
+    else if (StatusPaneText(kPaneStyle) == kSetteiUnusablePane)
+        SetStatusPaneText(kPaneStyle, "");
+}
+
 std::string StatusPaneText(int paneId) {
     auto it = links().paneTexts.find(paneId);
     return it == links().paneTexts.end() ? std::string() : it->second;

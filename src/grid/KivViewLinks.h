@@ -20,6 +20,9 @@ constexpr int kPaneRounding = 59145;   // composite rounding mode
 constexpr int kPaneRoumuFile = 59146;  // labour-price file in use
 
 void SetStatusPaneText(int paneId, const std::string& utf8);
+// The master's and the totals' word in the style pane: kSetteiUnusablePane while their settings
+// cannot serve, and the word taken away once they serve (the estimate writes its style there).
+void ShowSetteiUsablePane(bool usable);
 // The last text written to the pane through SetStatusPaneText ("" when none).
 std::string StatusPaneText(int paneId);
 void ClearStatusPaneTexts();

@@ -11,6 +11,7 @@
 #include "estimate/RoumufileDialog.h"
 #include "estimate/SetteiDialog.h"
 #include "estimate/SetteiFile.h"
+#include "estimate/UsableFileChosen.h"
 #include "grid/KivView.h"
 #include "grid/KivViewLinks.h"
 #include "platform/ui/App.h"
@@ -95,10 +96,37 @@ void CKivView::OnFukuKirisute() {
 }
 
 void CKivView::OnRoumuFile() {
+    CKivDoc* d = GetDocument();
+    const bool heldBack = d && !d->RoumuUsable();
     CRoumufileDialog dlg;
     RecalcFrame(ID_ROUMU_FILE, dlg, false, 1);
+    if (d && dlg.Switched() && d->RoumuUsable()) {
+        // A file taken is taken whichever button closed the dialog: OK computed the estimate,
+        // Cancel did not, and rows kept under the unusable list are computed now either way.
+        if (heldBack && dlg.result() != kiv::ui::IDOK)
+            ComputeWithChosenFile();
+        else if (heldBack)
+            d->SetModifiedFlag();
+        TakeUsableFileWhereHeldBack({d->RoumuPath(), nullptr, &d->GetRoumu()}, d);
+    }
     // The bar names the file the rows are now priced with.
     UpdateFukugouPanes();
+}
+
+void CKivView::ComputeWithChosenFile() {
+    CKivDoc* d = GetDocument();
+    if (!d)
+        return;
+    hideCaret();
+    // The file the amounts are computed with changed.
+    d->NoteChange();
+    RunCheckKeisanModeView(*this);
+    d->SetModifiedFlag();
+    LoadGyou();
+    invalidate();
+    ShowChangesElsewhere();
+    SetCaretToField();
+    showCaret();
 }
 
 // A dialog that changes nothing the view shows: the caret is hidden while it runs.
@@ -131,8 +159,18 @@ void CKivView::OnRoumu() {
 }
 
 void CKivView::OnSetteiFile() {
+    CKivDoc* d = GetDocument();
+    const bool heldBack = d && !d->SetteiUsable();
     CSetteiDialog dlg;
     RunSettingsDialog(dlg);
+    // Settings that serve where the estimate's could not: every figure kept meanwhile is computed
+    // now, here and in every open document they held back. Between usable settings the new values
+    // apply from the next recalculation, as they always have.
+    if (d && dlg.Switched() && d->SetteiUsable()) {
+        if (heldBack)
+            ComputeWithChosenFile();
+        TakeUsableFileWhereHeldBack({d->SetteiPath(), &d->GetSettei(), nullptr}, d);
+    }
     // Whether rows are computed follows the settings just chosen.
     UpdateFukugouPanes();
 }

@@ -62,7 +62,36 @@ bool endsWithNoCase(const std::string& s, const std::string& tail) {
 
 MstDoc* g_pMstDoc = nullptr;
 
+bool MstDoc::TakeUsableFile(const UsableFile& file) {
+    if (file.settei && !m_SetteiUsable && setteiRecordUsable(*file.settei)) {
+        m_Settei = *file.settei;
+        m_SetteiPath = file.path;
+        m_SetteiRead = true;
+        m_SetteiUsable = true;
+        ParseSettei();
+    } else if (file.roumu && !m_Roumu.serves() && file.roumu->serves()) {
+        StoreShownRows();
+        if (unpricedRoumuNo(*file.roumu, *this))
+            return false;
+        m_Roumu = *file.roumu;
+        m_RoumuPath = file.path;
+        m_RoumuRead = true;
+    } else {
+        return false;
+    }
+    // Only a master whose settings serve computes its lines.
+    if (m_SetteiUsable && m_pView)
+        m_pView->RecalcAllGyou();
+    SetModifiedFlag();
+    return true;
+}
+
 void ConnectMasterSeams() {
+    // A master held back by an unusable file takes the usable one an estimate chose.
+    SetHeldBackTaker(HeldBackKind::Masters, [](const UsableFile& file) {
+        for (MstDoc* doc : openDocs())
+            doc->TakeUsableFile(file);
+    });
     recalcSeams().masterRoumu = []() -> const RoumuList* { return g_pMstDoc ? &g_pMstDoc->m_Roumu : nullptr; };
     recalcSeams().recalcAllGyou = [] {
         // The current master's own view; a master without a grid has nothing to recalculate.
@@ -286,13 +315,10 @@ void MstDoc::LoadMstContent(MstFileContent& content) {
         GyouRecord::padLength(EditPoolGyou(i));
     // A labour list that lacks a line the master's rows name was cut short: it gives no price,
     // and is named once, before any row is computed.
-    if (m_Roumu.serves())
-        for (int i = 0; i < PoolGyouCount(); ++i)
-            if (const int no = unpricedRoumuNo(m_Roumu, PoolGyou(i))) {
-                m_Roumu.setNotServing(true);
-                KivMessage(roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kMasterKeptLabourRowsMessage);
-                break;
-            }
+    if (const int no = m_Roumu.serves() ? unpricedRoumuNo(m_Roumu, *this) : 0) {
+        m_Roumu.setNotServing(true);
+        KivMessage(roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kMasterKeptLabourRowsMessage);
+    }
     RebuildGyouIndex();
     m_CurKoumoku[0] = 1;
     m_TopGyou[0] = 0;

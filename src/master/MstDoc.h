@@ -18,6 +18,7 @@
 #include "estimate/GyouStore.h"
 #include "estimate/RoumuList.h"
 #include "estimate/SetteiRecord.h"
+#include "estimate/UsableFileChosen.h"
 #include "platform/ui/Document.h"
 
 struct MstFileContent;
@@ -114,6 +115,10 @@ public:
     // Whether the settings name computed rows; without such settings no master row is computed
     // (its rounding and style are unknown) and each keeps the composite it holds.
     bool SetteiUsable() const { return m_SetteiUsable; }
+    // A settings or labour file chosen in an estimate that mends what held this master back:
+    // taken, every line computed with it, and the master marked changed. False when the master
+    // was not held back by it (or its rows still name a line the list lacks), and is left alone.
+    bool TakeUsableFile(const UsableFile& file);
     const SetteiValues& GetSetteiValues() const { return m_SetteiValues; }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }

@@ -104,8 +104,10 @@ GyouStore* CMstView::Store() const { return GetDocument(); }
 void CMstView::NewGyouDefaults(std::string& row) { GyouRecord::fillBlankHokyuu(row); }
 
 void CMstView::UpdateStatusPane() {
-    if (MstDoc* d = GetDocument())
+    if (MstDoc* d = GetDocument()) {
         kiv::grid::SetStatusPaneText(kPaneFileName, kiv::grid::FileNameOf(d->GetPathName()));
+        kiv::grid::ShowSetteiUsablePane(d->SetteiUsable());
+    }
 }
 
 void CMstView::RecalcGyou() {

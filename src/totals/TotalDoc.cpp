@@ -25,6 +25,12 @@
 
 namespace {
 
+// Every totals document of the run, open or not yet destroyed.
+std::vector<CTotalDoc*>& openTotals() {
+    static std::vector<CTotalDoc*> docs;
+    return docs;
+}
+
 // 30,000 rows of 1400 bytes take about 42 MB; a file far beyond that is not a totals file.
 constexpr std::size_t kMaxFileBytes = 128u * 1024 * 1024;
 
@@ -72,6 +78,12 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
     static std::uint64_t lastDocId = 0;
     m_DocId = ++lastDocId;
     g_pTotalDoc = this;
+    openTotals().push_back(this);
+    // A totals document held back by an unusable file takes the usable one an estimate chose.
+    SetHeldBackTaker(HeldBackKind::Totals, [](const UsableFile& file) {
+        for (CTotalDoc* doc : openTotals())
+            doc->TakeUsableFile(file);
+    });
     StartBlank();
     RebuildTotalIndex();
     LoadKoumokuGyou();
@@ -92,6 +104,7 @@ CTotalDoc::CTotalDoc() : GyouStore(totalLimits()), m_KoumokuName(1000, " ") {
 }
 
 CTotalDoc::~CTotalDoc() {
+    std::erase(openTotals(), this);
     if (g_pTotalDoc == this)
         g_pTotalDoc = nullptr;
 }
@@ -172,7 +185,37 @@ bool CTotalDoc::OnOpenDocument(const std::string& path) {
     m_FileFiguresUnchecked = true;
     setPathName(path);
     SetModifiedFlag(false);
+    // A labour list that lacks a line the rows name was cut short: it gives no price, and is
+    // named once, as the estimate and the master name it.
+    if (const int no = m_Roumu.serves() ? unpricedRoumuNo(m_Roumu, *this) : 0) {
+        m_Roumu.setNotServing(true);
+        KivMessage(roumuLacksLineMessage(m_RoumuPath, no) + "\n" + kTotalsKeptLabourMessage);
+    }
     return true;
+}
+
+bool CTotalDoc::TakeUsableFile(const UsableFile& file) {
+    if (file.settei && !SetteiUsable() && setteiRecordUsable(*file.settei)) {
+        m_Settei = *file.settei;
+        m_SetteiPath = file.path;
+        ParseSettei();
+        // Every page's sums follow the total rows the settings now name.
+        RecalcAll();
+        RebuildTitles();
+        m_TreeDirty = 1;
+        SetModifiedFlag();
+        updateAllViews(nullptr);
+        return true;
+    }
+    if (file.roumu && !m_Roumu.serves() && file.roumu->serves()) {
+        if (unpricedRoumuNo(*file.roumu, *this))
+            return false;
+        // Only 詳細 reads the list: no figure of the pages changes with it.
+        m_Roumu = *file.roumu;
+        m_RoumuPath = file.path;
+        return true;
+    }
+    return false;
 }
 
 void CTotalDoc::ReplacePool(std::vector<std::string>& rows) {
@@ -311,8 +354,8 @@ bool CTotalDoc::ConvertEstimateFile(const std::string& estimatePath, const std::
 
     // Settings that name no computed row cannot tell the estimate's totals, expenses and tax from
     // its priced rows: pages made from them would lack those amounts. Nothing is made.
-    if (!m_SetteiPath.empty() && !m_SetteiValues.namesComputedRows()) {
-        KivMessage(m_SetteiPath.string() + "には使える計算行の設定がありません。\n" + kTotalsRefusedConversionMessage);
+    if (!SetteiUsable()) {
+        KivMessage(unusableSetteiConversionMessage(m_SetteiPath));
         return false;
     }
     TotalConvertResult result = ConvertToTotals(master.rows, estimate.rows, m_SetteiValues);
@@ -856,6 +899,11 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
 }
 
 void CTotalDoc::RecalcPool() {
+    // Settings that name no computed row cannot tell a page's total rows from its items: a pass
+    // would add the totals into the sums. Every figure stays as the file holds it until usable
+    // settings are chosen (said when the document was opened).
+    if (!SetteiUsable())
+        return;
     RecalcScope scope(*this);
     KivMessagePass pass;
     std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
@@ -883,6 +931,12 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     if (m_GyouCount < 1)
         return;
     const bool given = GiveRowsToUnsaidPages();
+    // Settings that cannot serve compute nothing (RecalcPool).
+    if (!SetteiUsable()) {
+        if (given)
+            SetModifiedFlag();
+        return;
+    }
     RecalcScope scope(*this);
     KivMessagePass pass;
     const int current = m_CurKoumoku[0];

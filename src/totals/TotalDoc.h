@@ -20,6 +20,7 @@
 #include "estimate/GyouStore.h"
 #include "estimate/RoumuList.h"
 #include "estimate/SetteiRecord.h"
+#include "estimate/UsableFileChosen.h"
 #include "platform/text/Decimal.h"
 #include "platform/ui/Document.h"
 
@@ -181,6 +182,13 @@ public:
     const RoumuList& GetRoumu() const { return m_Roumu; }
     // The rounding of composite prices the settings give.
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
+    // Whether the settings name computed rows (a mode without a settings file needs none):
+    // without them no estimate is converted.
+    bool SetteiUsable() const { return m_SetteiPath.empty() || m_SetteiValues.namesComputedRows(); }
+    // A settings or labour file chosen in an estimate that mends what held this document back:
+    // taken; new settings compute every page with them and mark the document changed. False
+    // when it was not held back by it, and is left alone.
+    bool TakeUsableFile(const UsableFile& file);
 
     std::string m_Mode;
     std::filesystem::path m_RoumuPath;

@@ -133,8 +133,10 @@ void CTotalView::StoreCursorGyou() {
 }
 
 void CTotalView::UpdateStatusPane() {
-    if (CTotalDoc* d = GetDocument())
+    if (CTotalDoc* d = GetDocument()) {
         kiv::grid::SetStatusPaneText(kPaneFileName, kiv::grid::FileNameOf(d->GetPathName()));
+        kiv::grid::ShowSetteiUsablePane(d->SetteiUsable());
+    }
 }
 
 void CTotalView::onUpdate(kiv::ui::View* sender, long hint) {

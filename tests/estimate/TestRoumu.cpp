@@ -124,6 +124,35 @@ TEST(RoumuList, RegistrationNumberIsThePosition) {
     EXPECT_EQ(roumuRegistrationNumber(std::nullopt, ""), 0);
 }
 
+// 追加 into a list that cannot serve: line n is registration number n.
+TEST(RoumuList, AddingIntoAListThatCannotServePutsALineAtTheLineItsNoNames) {
+    const struct {
+        int lines;        // the list's lines before (NO 1..lines)
+        const char* no;   // the NO typed
+        int after;        // its lines after (the same: refused)
+    } cases[] = {{0, "8", 8}, {7, "8", 8}, {3, "1", 3}, {3, "3", 3}, {3, "", 4}, {98, "99", 99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, NO [" + c.no + "]");
+        RoumuList l = listOf(c.lines);
+        const RoumuRecord added = line(c.no, sj("電工"), "24000", "24000");
+        const RoumuEdit e = l.addAtItsNumber(added);
+        ASSERT_EQ(l.count(), static_cast<std::size_t>(c.after));
+        EXPECT_EQ(e.changed, c.after != c.lines);
+        if (!e.changed) {
+            EXPECT_EQ(e.message, std::string("登録番号") + c.no + "の行はすでにあります。変えるときはその行を選んで訂正してください。");
+            EXPECT_EQ(l, listOf(c.lines));
+            continue;
+        }
+        EXPECT_EQ(*l.byNumber(c.after), added);
+        // The lines between the old end and the new line are blank; the old ones stay.
+        for (int n = 1; n < c.after; ++n)
+            EXPECT_EQ(*l.byNumber(n), n <= c.lines ? numbered(n) : RoumuRecord()) << "line " << n;
+    }
+    // A full list takes no line, as 追加 takes none.
+    RoumuList full = listOf(99);
+    EXPECT_EQ(full.addAtItsNumber(line("", "x", "1", "1")).message, roumuListFullMessage());
+}
+
 TEST(RoumuFile, WritesExact45ByteRecordsAndReadsThemBack) {
     TempDir dir;
     auto path = dir / "労務単価.rab";

@@ -75,6 +75,9 @@
 
 #include "estimate/BlockUndo.h"
 #include "estimate/KivDoc.h"
+#include "estimate/RoumuFile.h"
+#include "estimate/RoumufileDialog.h"
+#include "estimate/SetteiDialog.h"
 #include "estimate/TreePane.h"
 #include "grid/BlockSelect.h"
 #include "grid/CalcDialog.h"
@@ -482,6 +485,7 @@ protected:
                     G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
                 }
             const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
+            ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", pricedLabourBytes()));
             ASSERT_TRUE(files::writeFileAtomically(file, ""));
             hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
                                                                            : "計算行の演算分類が設定されていません");
@@ -578,6 +582,47 @@ protected:
                         return;
                     }
             }
+    }
+
+    // With a start that cannot serve, midway (after 100 actions, then about once in 300) the good
+    // file is chosen: 設定ﾌｧｲﾙ選択 → 参照 → a copy of the starter's settings, or 労務単価ﾌｧｲﾙ選択
+    // → 参照 → the priced list → OK. From then on the estimate is held to
+    // the oracle of good files throughout: every item at once (each row what a recalculation of
+    // the same typed rows with the good file gives), and the current item after every action as
+    // with a good start. The estimate counts as changed.
+    // The labour list of the good files: line 8 電工 at 24,000, which gives the start's rows
+    // their composites (unit price 10 + 0.3 × 24,000 = 7,210).
+    static std::string pricedLabourBytes() {
+        std::vector<RoumuRecord> lines(8);
+        lines[7] = RoumuRecord::build("8", text::sj("電工"), "24000", "24000").value_or(RoumuRecord());
+        return roumuFileBytes(RoumuList(lines));
+    }
+    bool chooseGoodFileMidway() {
+        if (kind != Kind::Estimate || startState == Start::Good || step < 100 || pick(300) != 0)
+            return false;
+        switchTo(g);   // shown and active, as the user chooses a menu command
+        const bool labour = startState == Start::UnusableLabour;
+        const fs::path good = data / (labour ? "good.rab" : "good.ett");
+        EXPECT_TRUE(files::writeFileAtomically(good, labour ? pricedLabourBytes()
+                                                            : files::readFile(fs::path(KIV_STARTER_SET) / "電気設定.ett").value_or("")));
+        note(labour ? "労務単価ﾌｧｲﾙ選択(good)" : "設定ﾌｧｲﾙ選択(good)");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectFile(good);
+                d.click(ReferenceFileDialog::kBrowse);
+                d.click(IDOK);
+            },
+            labour ? CRoumufileDialog::kDialogId : CSetteiDialog::kDialogId);
+        command(*g, labour ? ID_ROUMU_FILE : ID_SETTEI_FILE);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "the chooser did not run";
+        startState = Start::Good;
+        startFigures.clear();
+        auto* doc = dynamic_cast<CKivDoc*>(&store());
+        EXPECT_TRUE(doc && doc->isModified()) << "the estimate computed with the good file is not a change to save";
+        for (int group = 1; group <= groups; ++group)
+            checkRecalc(group);
+        return true;
     }
 
     ChildFrame* frameOf(GridViewBase* v) {
@@ -1033,11 +1078,12 @@ protected:
             g_pKivDoc = doc;
         g_pKivView = view;
     }
-    void checkRecalc() {
+    // The current item, or item `onlyItem`.
+    void checkRecalc(int onlyItem = 0) {
         auto* live = dynamic_cast<CKivDoc*>(&store());
         if (!live || !scratchDoc)
             return;
-        const int item = live->CurKoumoku();
+        const int item = onlyItem > 0 ? onlyItem : live->CurKoumoku();
         const std::vector<std::string> rows = rowsOf(item);
         CKivDoc* doc = g_pKivDoc;
         CKivView* view = g_pKivView;
@@ -2528,10 +2574,11 @@ protected:
         // estimate of the oracle too) names it, and a command that needs a computed row's code
         // says that the settings lack it.
         hb().onUnexpectedPrompt = [this](const std::string& what) {
-            const bool said = startState != Start::Good &&
-                              (what.find("労務単価が登録されていません") != std::string::npos ||
-                               what.find("計算行の演算分類が設定されていません") != std::string::npos ||
-                               what.find("の分類が設定されていないため") != std::string::npos);
+            const bool said = (startState != Start::Good &&
+                               (what.find("労務単価が登録されていません") != std::string::npos ||
+                                what.find("計算行の演算分類が設定されていません") != std::string::npos ||
+                                what.find("の分類が設定されていないため") != std::string::npos ||
+                                what.find("などの行は入力できません") != std::string::npos));
             // 元に戻す after typing that followed a row command says why it restores nothing.
             const bool undoRefused = what.find("元に戻しません") != std::string::npos;
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused)
@@ -2610,6 +2657,8 @@ protected:
                     ++savesThenTypingAfterLast;
                 typeChar();
                 change = Change::Edit;
+            } else if (chooseGoodFileMidway()) {
+                change = Change::None;
             } else {
                 change = act();
             }

@@ -18,6 +18,8 @@
 #include "grid/GoukeiDialog.h"
 #include "master/MstDialogs.h"
 #include "grid/KivViewLinks.h"
+#include "master/MstDoc.h"
+#include "platform/profile/Profile.h"
 #include "pricing/KivDialog.h"
 #include "resources/KivDialogResources.h"
 #include "resources/CommandIds.h"
@@ -489,10 +491,13 @@ TEST_F(UnusableReferenceFilesTest, TheTotalsConversionRefusesSettingsThatCannotS
         const int rowsBefore = total->PoolGyouCount();
         hb().expectDialog([&](headless::DialogDriver& d) { d.type(CSyuukeiDialog::kPath, job.string()).click(IDOK); },
                           CSyuukeiDialog::kDialogId);
-        hb().expectMessageBox(IDOK, settei.string() + "には使える計算行の設定がありません。\n" +
-                                        kTotalsRefusedConversionMessage);
+        // One box, one cause, whatever made the file unusable.
+        hb().expectMessageBox(IDOK, unusableSetteiConversionMessage(settei));
+        const std::size_t beforeConversion = hb().messageTexts().size();
         hb().sendCommand(ID_SYUUKEI_HENKAN);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
+        ASSERT_EQ(hb().messageTexts().size(), beforeConversion + 1);
+        EXPECT_EQ(hb().messageTexts().back(), unusableSetteiConversionMessage(settei));
         EXPECT_EQ(total->PoolGyouCount(), rowsBefore);
         EXPECT_FALSE(total->isModified());
         hb().sendCommand(cmd::FileClose);
@@ -597,8 +602,9 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
          [&](GridViewBase& g) {
              click(g, G::Hinmei, static_cast<int>(rows.size()));
              hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CGoukeiDialog::kDialogId);
+             // Settings that cannot serve are named as the cause, not a kind's code.
              if (settingsCase)
-                 hb().expectMessageBox(IDOK, "分類が設定されていない");
+                 hb().expectMessageBox(IDOK, unusableSetteiRowMessage(settei));
              command(g, ID_GOUKEI_INPUT);
              EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
          }},
@@ -653,6 +659,332 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
             if (HasFatalFailure())
                 return;
         }
+}
+
+
+// --- A usable file chosen later: what was held back is computed, here and in every open document.
+
+// The estimate of the usable-file cases: 電線管 50 at 620 (31,000) and 器具 99,000 make 計 130,000,
+// 諸経費 5 % 6,500, 消費税 10 % 13,650, 合計 150,150; 拾出 60 makes 37,200, 136,200, 6,810,
+// 14,301, 157,311.
+std::vector<std::string> conduitRows(const SetteiValues& codes) {
+    auto code = [&](EnzanCode k) { return padEnzanCode(std::to_string(codes.code(k))).code; };
+    return {keyedRow(1, 1, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::Tanka1, "620"}}),
+            keyedRow(1, 2, {{G::Hinmei, "器具"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "99000"}}),
+            keyedRow(1, 3, {{G::Hinmei, "計"}, {G::BunNo, code(EnzanCode::Syoukei)}}),
+            keyedRow(1, 4, {{G::Hinmei, "諸経費"}, {G::BunNo, code(EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}}),
+            keyedRow(1, 5, {{G::Hinmei, "消費税"}, {G::BunNo, code(EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}}),
+            keyedRow(1, 6, {{G::Hinmei, "合計"}, {G::BunNo, code(EnzanCode::HyousiKei)}})};
+}
+
+class UsableFileChosenLaterTest : public UnusableLabourFileTest {
+protected:
+    // Every file the profile names goes back to the user's file of its default name, so each case
+    // starts from the file it damages.
+    void forgetChosenFiles() {
+        auto& p = profile::Profile::user();
+        EXPECT_TRUE(p.writeString("ESettei_Section", "ESettei_File", ""));
+        EXPECT_TRUE(p.writeString("Roumu_Section", "Roumu_File", ""));
+    }
+    // 設定ﾌｧｲﾙ選択 (or 労務単価ﾌｧｲﾙ選択) → 参照 → `chosen` → OK in `grid`, saying nothing.
+    void choose(GridViewBase& grid, const fs::path& chosen, bool labour) {
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                hb().expectFile(chosen);
+                d.click(ReferenceFileDialog::kBrowse);
+                d.click(IDOK);
+            },
+            labour ? CRoumufileDialog::kDialogId : CSetteiDialog::kDialogId);
+        command(grid, labour ? ID_ROUMU_FILE : ID_SETTEI_FILE);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+    }
+    // 電線管's 拾出数量 typed 60 and entered.
+    void type60(GridViewBase& grid) {
+        click(grid, G::HiroidasiSuu1, 1);
+        type(grid, "60\r");
+    }
+    // The unusable settings files, each with the first line of its message.
+    std::vector<Case> setteiCases(const std::string& good) const {
+        const fs::path settei = setteiFile("1");
+        return {{"settings emptied", "", blankSetteiMessage(settei)},
+                {"settings cut to 100 bytes", good.substr(0, 100), settei.string() + kDamaged},
+                {"settings of 1024 blanks", std::string(1024, ' '), blankSetteiMessage(settei)}};
+    }
+};
+
+// Settings emptied, cut or blank: 拾出 60 typed and saved while nothing is computed, then a good
+// settings file chosen: the estimate is computed at once and counts as changed, and Ctrl+S writes
+// what good files give for the same typing.
+TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItHeldBack) {
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodLabourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(ParseSettei(readSetteiFile(settei).record)));
+
+    // What good files give for the typing.
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    type60(*grid);
+    save(*grid);
+    const std::string want = files::readFile(job).value_or("");
+    hb().sendCommand(cmd::FileClose);
+    hb().processPending();
+    const KivFileContent wanted = ReadKivFile(want);
+    ASSERT_EQ(wanted.rows.size(), 6u);
+    const struct {
+        int row, field;
+        const char* figure;
+    } figures[] = {{0, G::HiroidasiSuu1, "60"}, {0, G::SekisanSuu1, "60"}, {0, G::Kingaku1, "37200"},
+                   {2, G::Kingaku1, "136200"}, {3, G::Kingaku1, "6810"}, {4, G::Kingaku1, "14301"},
+                   {5, G::Kingaku1, "157311"}};
+    for (const auto& f : figures)
+        EXPECT_EQ(number(wanted.rows[static_cast<std::size_t>(f.row)], f.field), f.figure) << "row " << f.row + 1;
+
+    for (const Case& c : setteiCases(good)) {
+        SCOPED_TRACE(c.name);
+        forgetChosenFiles();
+        ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        hb().expectMessageBox(IDOK, c.said);
+        grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        type60(*grid);
+        save(*grid);
+        // Held back: typed as typed, nothing computed.
+        const KivFileContent held = ReadKivFile(files::readFile(job).value_or(""));
+        ASSERT_EQ(held.rows.size(), 6u);
+        EXPECT_EQ(number(held.rows[0], G::HiroidasiSuu1), "60");
+        EXPECT_EQ(number(held.rows[0], G::Kingaku1), "31000");
+
+        choose(*grid, copy, false);
+        EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
+        EXPECT_TRUE(g_pKivDoc && g_pKivDoc->isModified()) << "the computed figures are not a change to save";
+        save(*grid);
+        expectSameEstimate(job, want);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Each unusable settings or labour file: a master, a totals document and an estimate opened under
+// it (each names it once, the master's and the totals' status bars say 設定不備 while the settings
+// cannot serve), a price typed into the master's labour row, then the good file chosen in the
+// estimate: the master computes its rows with it (10,000 → 11,000 plus 電工 24,000 × 0.5), the
+// totals count its 中計 row out of the page's 小計 again, each marked changed, and saved as the
+// good files save them.
+TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsItHeldBack) {
+    const std::string goodRoumu = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string goodSettei = files::readFile(settei).value_or("");
+    const SetteiValues codes = ParseSettei(readSetteiFile(settei).record);
+    const fs::path setteiCopy = data / "良い設定.ett", roumuCopy = data / "良い労務単価.rab";
+    ASSERT_TRUE(files::writeFileAtomically(setteiCopy, goodSettei));
+    ASSERT_TRUE(files::writeFileAtomically(roumuCopy, goodRoumu));
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
+
+    std::string labourRow = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::Tanka1, "10000"}, {G::Roumu1No, "8"},
+                                            {G::Bukake1, "0.5"}, {G::FukugouTanka1, "22000"}});
+    // A page whose 中計 (a total row by its code, not by its name) the 小計 leaves out, and a row
+    // naming labour line 8.
+    const std::vector<std::string> page = {
+        keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::SekisanSuu1, "10"}, {G::Tanka1, "12000"}, {G::Roumu1No, "8"}}),
+        keyedRow(1, 2, {{G::Hinmei, "中計"}, {G::BunNo, padEnzanCode(std::to_string(codes.code(EnzanCode::Tyuukei))).code},
+                        {G::SekisanSuu1, "1"}, {G::Tanka1, "120000"}}),
+        keyedRow(1, 3, {{G::Hinmei, "小計"}})};
+    // The totals as the good files save them.
+    const fs::path totals = writeTotals("page.TTL", page);
+    GridViewBase* grid = openGrid(totals, 12);
+    ASSERT_NE(grid, nullptr);
+    save(*grid);
+    const std::vector<std::string> goodPage = ReadTotalFile(files::readFile(totals).value_or(""));
+    ASSERT_EQ(goodPage.size(), 3u);
+    ASSERT_EQ(number(goodPage[2], G::Kingaku1), "120000");
+    hb().sendCommand(cmd::FileClose);
+    hb().processPending();
+
+    std::vector<Case> all = setteiCases(goodSettei);
+    all.push_back({"labour emptied", "", emptyRoumuMessage(roumu())});
+    all.push_back({"labour cut to 7 lines", goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8)});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        const bool labour = std::string(c.name).starts_with("labour");
+        forgetChosenFiles();
+        ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+        ASSERT_TRUE(files::writeFileAtomically(labour ? roumu() : settei, c.bytes));
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        writeTotals("page.TTL", page);
+        const fs::path master = writeMaster("labour.MST", {labourRow});
+
+        // Each document names the file once; a list cut short only where the rows name a line
+        // past its end (the estimate's rows name no labour line).
+        const bool cut = std::string(c.name) == "labour cut to 7 lines";
+        const struct {
+            fs::path file;
+            const char* kept;
+        } opened[] = {{master, labour ? kMasterKeptLabourRowsMessage : kMasterKeptRowsMessage},
+                      {totals, labour ? kTotalsKeptLabourMessage : kTotalsRefusedConversionMessage},
+                      {job, cut ? nullptr : labour ? kKeptLabourRowsMessage : kKeptComputedRowsMessage}};
+        std::vector<GridViewBase*> grids;
+        for (const auto& o : opened) {
+            const std::size_t before = hb().messageTexts().size();
+            if (o.kept)
+                hb().expectMessageBox(IDOK, c.said);
+            grids.push_back(openGrid(o.file, 12));
+            ASSERT_NE(grids.back(), nullptr);
+            EXPECT_EQ(hb().pendingAnswers(), 0u) << o.file;
+            ASSERT_EQ(hb().messageTexts().size(), before + (o.kept ? 1 : 0)) << o.file;
+            if (o.kept)
+                EXPECT_EQ(hb().messageTexts().back(), c.said + "\n" + o.kept) << o.file;
+            if (o.file != job)
+                EXPECT_EQ(grid::StatusPaneText(grid::kPaneStyle) == grid::kSetteiUnusablePane, !labour) << o.file;
+        }
+        GridViewBase* masterGrid = grids[0];
+        GridViewBase* totalsGrid = grids[1];
+        GridViewBase* estimateGrid = grids[2];
+        masterGrid->parentFrame()->activateFrame();
+        click(*masterGrid, G::Tanka1, 1);
+        type(*masterGrid, "11000\r");
+        MstDoc* mst = dynamic_cast<MstDoc*>(masterGrid->Store());
+        CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(totalsGrid->Store());
+        ASSERT_TRUE(mst && ttl);
+        save(*masterGrid);
+        EXPECT_EQ(number(ReadMstFile(files::readFile(master).value_or("")).rows.at(0), G::FukugouTanka1), "22000");
+
+        estimateGrid->parentFrame()->activateFrame();
+        choose(*estimateGrid, labour ? roumuCopy : setteiCopy, labour);
+        EXPECT_TRUE(mst->isModified()) << "the master computed with the file is not a change to save";
+        if (!labour)
+            EXPECT_TRUE(ttl->isModified()) << "the totals computed with the file are not a change to save";
+        EXPECT_TRUE(ttl->SetteiUsable());
+        EXPECT_TRUE(ttl->GetRoumu().serves());
+        save(*masterGrid);
+        EXPECT_EQ(number(ReadMstFile(files::readFile(master).value_or("")).rows.at(0), G::FukugouTanka1), "23000");
+        save(*totalsGrid);
+        EXPECT_EQ(ReadTotalFile(files::readFile(totals).value_or("")), goodPage);
+        for (std::size_t i = 0; i < grids.size(); ++i)
+            closeUnsaved();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Labour emptied: 複合労務単価設定 with NO 8 電工 24,000 / 24,000 → 追加 → 登録 writes the line as
+// line 8 (the seven before it blank), so the rows naming it are priced as the good file prices
+// them, at once; a NO that names a line past the list's last registers it in its place too.
+TEST_F(UsableFileChosenLaterTest, LabourRegisteredIntoAnEmptiedListGoesToTheLineItsNoNames) {
+    // The good file: line 8 電工 at 24,000 for both prices.
+    std::vector<RoumuRecord> lines(8);
+    lines[7] = RoumuRecord::build("8", text::sj("電工"), "24000", "24000").value_or(RoumuRecord());
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), roumuFileBytes(RoumuList(lines))));
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = coveredRows("1");
+    rows[0] = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "12000"},
+                              {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}});
+    const fs::path job = data / "light.KIV";
+    const std::string computed = computedWithGoodFiles(job, rows);
+    ASSERT_EQ(number(ReadKivFile(computed).rows[0], G::FukugouTanka1), "19200");
+
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), ""));
+    hb().expectMessageBox(IDOK, emptyRoumuMessage(roumu()));
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    hb().expectDialog(
+        [](headless::DialogDriver& d) {
+            d.type(CRoumuDialog::kNo, "8").type(CRoumuDialog::kSyokusyu, "電工");
+            d.type(CRoumuDialog::kRoumuTanka1, "24000").type(CRoumuDialog::kRoumuTanka2, "24000");
+            d.click(CRoumuDialog::kAdd);
+            d.click(IDOK);
+        },
+        CRoumuDialog::kDialogId);
+    hb().expectMessageBox(IDOK, "マスターファイルが表示されていない");
+    hb().expectMessageBox(IDOK, "変更を有効にするには");
+    command(*grid, ID_ROUMU);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+
+    const RoumuLoad written = readRoumuFile(roumu());
+    ASSERT_EQ(written.state, FileState::Readable);
+    ASSERT_EQ(written.list.count(), 8u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(written.list.lines()[i], RoumuRecord()) << "line " << i + 1;
+    EXPECT_EQ(written.list.lines()[7], lines[7]);
+    EXPECT_TRUE(g_pKivDoc && g_pKivDoc->isModified());
+    save(*grid);
+    expectSameEstimate(job, computed);
+}
+
+// 設定ﾌｧｲﾙ切り替え and 労務ﾌｧｲﾙ切り替え take a path typed into their box when OK is pressed, as
+// 参照 takes one: a usable file computes the estimate it held back; a damaged one is named and the
+// dialog stays open, the estimate as it was.
+TEST_F(UsableFileChosenLaterTest, APathTypedIntoTheChooserIsTakenOrRefusedWithAWord) {
+    const std::string goodRoumu = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string goodSettei = files::readFile(settei).value_or("");
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(ParseSettei(readSetteiFile(settei).record)));
+    const struct {
+        bool labour;
+        std::string good, cut;
+        int pathBox;
+    } kinds[] = {{false, goodSettei, goodSettei.substr(0, 100), CSetteiDialog::kPathBox},
+                 {true, goodRoumu, goodRoumu.substr(0, 7 * RoumuRecord::FileSize + 20), CRoumufileDialog::kPathBox}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.labour ? "labour" : "settings");
+        forgetChosenFiles();
+        ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+        const fs::path file = k.labour ? roumu() : settei;
+        const fs::path typedGood = data / (k.labour ? "typed.rab" : "typed.ett");
+        const fs::path typedCut = data / (k.labour ? "cut.rab" : "cut.ett");
+        ASSERT_TRUE(files::writeFileAtomically(typedGood, k.good));
+        ASSERT_TRUE(files::writeFileAtomically(typedCut, k.cut));
+        ASSERT_TRUE(files::writeFileAtomically(file, ""));
+        ASSERT_TRUE(files::writeFileAtomically(job, computed));
+        hb().expectMessageBox(IDOK, k.labour ? emptyRoumuMessage(roumu()) : blankSetteiMessage(settei));
+        GridViewBase* grid = openGrid(job, 12);
+        ASSERT_NE(grid, nullptr);
+        type60(*grid);
+        CKivDoc* doc = g_pKivDoc;
+        ASSERT_NE(doc, nullptr);
+        const fs::path before = k.labour ? doc->RoumuPath() : doc->SetteiPath();
+        hb().expectDialog(
+            [&](headless::DialogDriver& d) {
+                // The damaged file: named, and the dialog stays open on the same estimate.
+                hb().expectMessageBox(IDOK, typedCut.string() + kDamaged);
+                d.type(k.pathBox, kiv::files::toCp932(typedCut).value_or(""));
+                d.click(IDOK);
+                EXPECT_EQ(k.labour ? doc->RoumuPath() : doc->SetteiPath(), before);
+                // The good file: taken, and OK closes the dialog.
+                d.type(k.pathBox, kiv::files::toCp932(typedGood).value_or(""));
+                d.click(IDOK);
+            },
+            k.labour ? CRoumufileDialog::kDialogId : CSetteiDialog::kDialogId);
+        command(*grid, k.labour ? ID_ROUMU_FILE : ID_SETTEI_FILE);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        EXPECT_EQ(k.labour ? doc->RoumuPath() : doc->SetteiPath(), typedGood);
+        EXPECT_TRUE(doc->isModified());
+        save(*grid);
+        const KivFileContent saved = ReadKivFile(files::readFile(job).value_or(""));
+        ASSERT_EQ(saved.rows.size(), 6u);
+        // Settings taken compute the typing; a labour list prices rows as before (no row names labour).
+        EXPECT_EQ(number(saved.rows[0], G::Kingaku1), "37200");
+        EXPECT_EQ(number(saved.rows[5], G::Kingaku1), "157311");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
