@@ -16,6 +16,7 @@
 #include "estimate/ReferenceRecords.h"
 #include "export/ExportPath.h"
 #include "platform/files/Files.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 #include "resources/CommandIds.h"
 #include "totals/SyuukeiDialog.h"
@@ -143,9 +144,16 @@ std::vector<int> CTotalDoc::WalkKoumoku() const {
     return walk;
 }
 
+namespace {
+// Each page's heading mark, by the identity of its heading row (below, with the reading rule).
+std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int, std::vector<std::string*>>& pages,
+                                                              const CTotalDoc::PageIds& ids);
+} // namespace
+
 bool CTotalDoc::onNewDocument() {
     g_pTotalDoc = this;
     m_SummaryPage.clear();
+    m_HeadMarks.clear();
     ClearGyou();
     SetPoolGyouCount(1);
     m_CurKoumoku[0] = 1;
@@ -230,7 +238,14 @@ void CTotalDoc::ReplacePool(std::vector<std::string>& rows) {
     m_SummaryPage.clear();
     {
         RecalcScope scope(*this);
-        SummaryPairs(PoolPages(0, {}), PoolPageIds(0));
+        const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
+        const PageIds ids = PoolPageIds(0);
+        const std::vector<int> pageOf = PairSummaryRows(pages);
+        if (const auto summaryIds = ids.find(1); summaryIds != ids.end() && summaryIds->second.size() == pageOf.size())
+            for (std::size_t i = 0; i < pageOf.size(); ++i)
+                if (pageOf[i] != 0)
+                    m_SummaryPage[summaryIds->second[i]] = ids.at(pageOf[i]).front();
+        m_HeadMarks = headMarksOf(pages, ids);
     }
     RebuildTitles();
     m_TreeDirty = 1;
@@ -279,7 +294,7 @@ bool CTotalDoc::onSaveDocument(const std::filesystem::path& path) {
     // A saved totals file adds up: the pass runs first whenever a row changed since the last.
     if (GiveRowsToUnsaidPages() || NeedsOutputPass())
         RecalcAll();
-    OrderSummaryRowsForFile();
+    TakeFilePairs();
     std::string error;
     if (!kiv::files::writeFileAtomically(path, SerializeTotalFile(), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
@@ -524,17 +539,70 @@ bool pairsAtAll(const std::vector<std::string*>& summary, std::size_t i) {
     return i > 0 && summary[i]->size() >= static_cast<std::size_t>(GyouRecord::Length) && !IsTotalKeiGyou(*summary[i]);
 }
 
-// The reading rule over what is left: the n-th of the summary rows `rows` (indices, in row
-// order) of a mark pairs with the n-th of the pages `pages` (in page order) of that mark.
-void pairInOrder(const std::vector<std::string*>& summary, const std::vector<std::size_t>& rows,
-                 const std::map<int, std::vector<std::string*>>& pages, const std::vector<int>& pageNumbers,
-                 std::vector<int>& pageOf) {
+using Sums = CTotalDoc::PageSums;
+
+// A summary row's unit prices, 積算 and 実行 (blank: 0).
+Sums pricesOf(const std::string& row) {
+    return {GyouRecord::toDecimal(row, GyouRecord::Tanka1), GyouRecord::toDecimal(row, GyouRecord::Tanka2)};
+}
+
+// A heading's mark as text, "" for a heading that names no row (a total row).
+std::string headMarkText(const std::string& head) {
+    if (IsTotalKeiGyou(head))
+        return std::string();
+    const std::optional<PairMark> mark = pairMarkOf(head, false);
+    return mark ? (mark->byKey ? "k:" : "n:") + mark->text : std::string();
+}
+
+// The reading rule over what is left: the summary rows `rows` (indices, in row order) with the
+// pages `free` (in page order). A row takes the first page of its mark and 規格 whose sums it
+// holds, then the first of its mark whose sums it holds, then the first page headed by a total
+// row whose sums it holds; with `stale`, each row of the unit 式 still left takes the next page
+// of its mark left, in order (a file whose figures were never brought up to date).
+void pairBySums(const std::vector<std::string*>& summary, const std::vector<std::size_t>& rows,
+                const std::map<int, std::vector<std::string*>>& pages, const std::vector<int>& free,
+                const std::map<int, Sums>& sums, bool stale, std::vector<int>& pageOf) {
+    using G = GyouRecord;
+    std::set<int> taken;
+    auto headOf = [&](int k) -> const std::string& { return *pages.at(k).front(); };
+    auto holds = [&](std::size_t i, int k) {
+        const auto s = sums.find(k);
+        return s != sums.end() && pricesOf(*summary[i]) == s->second;
+    };
+    auto sameKikaku = [&](std::size_t i, int k) { return G::raw(*summary[i], G::Kikaku) == G::raw(headOf(k), G::Kikaku); };
+    auto take = [&](auto fits) {
+        for (std::size_t i : rows) {
+            if (pageOf[i] != 0)
+                continue;
+            const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
+            if (!mark)
+                continue;
+            for (int k : free)
+                if (!taken.count(k) && headOf(k).size() >= static_cast<std::size_t>(G::Length) && holds(i, k) &&
+                    fits(i, k, *mark)) {
+                    pageOf[i] = k;
+                    taken.insert(k);
+                    break;
+                }
+        }
+    };
+    auto ofMark = [&](int k, const PairMark& mark) {
+        return !IsTotalKeiGyou(headOf(k)) && pairMarkOf(headOf(k), false) == mark;
+    };
+    take([&](std::size_t i, int k, const PairMark& mark) { return ofMark(k, mark) && sameKikaku(i, k); });
+    take([&](std::size_t, int k, const PairMark& mark) { return ofMark(k, mark); });
+    take([&](std::size_t, int k, const PairMark&) { return IsTotalKeiGyou(headOf(k)); });
+    if (!stale)
+        return;
     std::map<PairMark, std::vector<int>> pagesOf;
-    for (int k : pageNumbers)
-        if (const std::optional<PairMark> mark = pairMarkOf(*pages.at(k).front(), false))
-            pagesOf[*mark].push_back(k);
+    for (int k : free)
+        if (!taken.count(k) && !IsTotalKeiGyou(headOf(k)))
+            if (const std::optional<PairMark> mark = pairMarkOf(headOf(k), false))
+                pagesOf[*mark].push_back(k);
     std::map<PairMark, std::size_t> seen;
     for (std::size_t i : rows) {
+        if (pageOf[i] != 0 || !IsSummaryUnit(*summary[i]))
+            continue;
         const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
         if (!mark)
             continue;
@@ -544,9 +612,28 @@ void pairInOrder(const std::vector<std::string*>& summary, const std::vector<std
     }
 }
 
+// Each page's heading mark, by the identity of its heading row.
+std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int, std::vector<std::string*>>& pages,
+                                                              const CTotalDoc::PageIds& ids) {
+    std::unordered_map<GyouStore::RowId, std::string> marks;
+    for (const auto& [k, rows] : pages)
+        if (k != 1 && !rows.empty())
+            if (const auto at = ids.find(k); at != ids.end() && !at->second.empty())
+                marks[at->second.front()] = headMarkText(*rows.front());
+    return marks;
+}
+
 } // namespace
 
-std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) {
+std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::vector<std::string*>>& pages) const {
+    std::map<int, PageSums> sums;
+    for (const auto& [k, rows] : pages)
+        if (k != 1 && !rows.empty())
+            sums[k] = ItemSums(itemsOf(rows));
+    return sums;
+}
+
+std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) const {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return {};
@@ -560,7 +647,7 @@ std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std:
         if (k != 1 && !page.empty())
             pageNumbers.push_back(k);
     std::vector<int> pageOf(rows.size(), 0);
-    pairInOrder(rows, candidates, pages, pageNumbers, pageOf);
+    pairBySums(rows, candidates, pages, pageNumbers, SumsOf(pages), true, pageOf);
     return pageOf;
 }
 
@@ -596,12 +683,13 @@ std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::st
         else
             left.push_back(i);
     }
-    // A row that follows no page and a page that no row follows pair as the reading rule pairs.
+    // A row that follows no page and a page that no row follows pair only where the row holds
+    // the page's sums, as the file read back pairs them.
     std::vector<int> free;
     for (const auto& [k, page] : pages)
         if (k != 1 && !page.empty() && !taken.count(k))
             free.push_back(k);
-    pairInOrder(rows, left, pages, free, pageOf);
+    pairBySums(rows, left, pages, free, SumsOf(pages), false, pageOf);
     m_SummaryPage.clear();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (pageOf[i] != 0)
@@ -629,6 +717,17 @@ int CTotalDoc::SummaryGyouOf(int koumoku) {
     const std::vector<int> pageOf = SummaryPairs(PoolPages(0, {}), PoolPageIds(0));
     const auto it = std::find(pageOf.begin(), pageOf.end(), koumoku);
     return it == pageOf.end() ? 0 : static_cast<int>(it - pageOf.begin()) + 1;
+}
+
+int CTotalDoc::PageOfSummaryGyou(int gyou) {
+    if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
+        return 0;
+    RecalcScope scope(*this);
+    std::vector<std::string*> work;
+    for (int g = 1; g <= m_GyouCount; ++g)
+        work.push_back(&EditWorkGyou(g));
+    const std::vector<int> pageOf = SummaryPairs(PoolPages(1, work), PoolPageIds(1));
+    return static_cast<std::size_t>(gyou) <= pageOf.size() ? pageOf[static_cast<std::size_t>(gyou) - 1] : 0;
 }
 
 bool CTotalDoc::InsertWorkGyou(int at) {
@@ -678,18 +777,25 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
         for (std::size_t i = 0; i < pageOf.size(); ++i)
             if (pageOf[i] != 0)
                 rowOfPage[pageOf[i]] = static_cast<int>(i) + 1;
+        std::unordered_map<RowId, std::string> marks = headMarksOf(pages, ids);
         for (const auto& [p, rows] : pages) {
             if (p == 1 || rows.empty() || rowOfPage.count(p))
                 continue;
-            const std::optional<PairMark> mark = pairMarkOf(*rows.front(), false);
-            if (!mark)
+            // Only a heading that took its name since the last look: a page whose row the user
+            // deleted stays out of 計.
+            const RowId headId = ids.at(p).front();
+            const std::string mark = marks[headId];
+            if (mark.empty())
+                continue;
+            if (const auto was = m_HeadMarks.find(headId); was != m_HeadMarks.end() && was->second == mark)
                 continue;
             for (const auto& [q, later] : pages)
-                if (q > p && rowOfPage.count(q) && !later.empty() && pairMarkOf(*later.front(), false) == mark) {
-                    adds.push_back({rowOfPage[q], p, ids.at(p).front(), *rows.front()});
+                if (q > p && rowOfPage.count(q) && !later.empty() && headMarkText(*later.front()) == mark) {
+                    adds.push_back({rowOfPage[q], p, headId, *rows.front()});
                     break;
                 }
         }
+        m_HeadMarks = std::move(marks);
     }
     if (adds.empty())
         return false;
@@ -727,62 +833,81 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
     return true;
 }
 
-void CTotalDoc::OrderSummaryRowsForFile() {
-    StoreKoumokuGyou();
-    std::vector<std::string> texts;
-    std::vector<RowId> rowIds;
-    std::vector<std::size_t> from;
-    {
-        RecalcScope scope(*this);
-        const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
-        const auto summary = pages.find(1);
-        if (summary == pages.end())
-            return;
-        const std::vector<std::string*>& rows = summary->second;
-        const std::vector<int> pageOf = SummaryPairs(pages, PoolPageIds(0));
-        // The places of each mark's rows, and the rows for them: those that follow a page in page
-        // order, then the others in their order.
-        std::map<PairMark, std::vector<std::size_t>> placesOf;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (pairsAtAll(rows, i))
-                if (const std::optional<PairMark> mark = pairMarkOf(*rows[i], true))
-                    placesOf[*mark].push_back(i);
-        from.resize(rows.size());
-        std::iota(from.begin(), from.end(), std::size_t{0});
-        bool moved = false;
-        for (const auto& [mark, places] : placesOf) {
-            std::vector<std::size_t> order = places;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                const int pa = pageOf[a] ? pageOf[a] : kKoumokuMax + 1, pb = pageOf[b] ? pageOf[b] : kKoumokuMax + 1;
-                return pa < pb;
-            });
-            for (std::size_t n = 0; n < places.size(); ++n)
-                if (from[places[n]] != order[n]) {
-                    from[places[n]] = order[n];
-                    moved = true;
-                }
+namespace {
+
+// Two pairings of the same summary rows give the same figures: the same rows paired, each with a
+// page of the same sums.
+bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std::map<int, CTotalDoc::PageSums>& sums) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if ((a[i] == 0) != (b[i] == 0))
+            return false;
+        if (a[i] != 0 && sums.at(a[i]) != sums.at(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
+    if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
+        return std::string();
+    RecalcScope scope(*this);
+    std::vector<std::string*> work;
+    for (int g = 1; g <= m_GyouCount; ++g)
+        work.push_back(&EditWorkGyou(g));
+    std::map<int, std::vector<std::string*>> pages = PoolPages(1, work);
+    std::vector<int> session = SummaryPairs(pages, PoolPageIds(1));
+    const std::map<int, PageSums> sums = SumsOf(pages);
+    // A state the file could not keep already is not this command's doing.
+    if (!sameFigures(session, PairSummaryRows(pages), sums))
+        return std::string();
+    const std::size_t at = static_cast<std::size_t>(gyou) - 1;
+    pages[1].erase(pages[1].begin() + static_cast<std::ptrdiff_t>(at));
+    session.erase(session.begin() + static_cast<std::ptrdiff_t>(at));
+    // The session after the deletion: the pairs held, and a row left that holds the sums of a
+    // page left (the deleted row's page too) pairs with it.
+    std::vector<std::size_t> left;
+    std::vector<int> free;
+    for (std::size_t i = 0; i < session.size(); ++i)
+        if (session[i] == 0 && pairsAtAll(pages[1], i))
+            left.push_back(i);
+    for (const auto& [k, rows] : pages)
+        if (k != 1 && !rows.empty() && std::find(session.begin(), session.end(), k) == session.end())
+            free.push_back(k);
+    pairBySums(pages[1], left, pages, free, sums, false, session);
+    const std::vector<int> file = PairSummaryRows(pages);
+    if (sameFigures(session, file, sums))
+        return std::string();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i] != 0 && session[i] != file[i]) {
+            const std::string name(nameOf(*pages[1][i]));
+            return "この行は削除できません。削除すると、保存して開き直したときに行「" + kiv::text::toUtf8(name) +
+                   "」が項目" + std::to_string(file[i]) + "の合計を受けてしまいます。";
         }
-        if (!moved)
-            return;
-    }
-    const std::span<const int> slotSpan = KoumokuSlots(1);
-    const std::vector<int> slots(slotSpan.begin(), slotSpan.end());
-    for (int slot : slots) {
-        texts.push_back(PoolGyou(slot));
-        rowIds.push_back(PoolRowId(slot));
-    }
-    for (std::size_t i = 0; i < slots.size() && i < from.size(); ++i) {
-        std::string row = texts[from[i]];
-        GyouRecord::writeKey(row, 1, static_cast<int>(i) + 1);
-        SetPoolGyou(slots[i], std::move(row));
-        SetPoolRowId(slots[i], rowIds[from[i]]);
-    }
-    const int cur = m_CurGyou[0], top = m_TopGyou[0], screen = m_ScreenGyou[0];
-    LoadKoumokuGyou();
-    m_CurGyou[0] = cur;
-    m_TopGyou[0] = top;
-    m_ScreenGyou[0] = screen;
-    LoadGridGyou();
+    return "この行は削除できません。削除すると、保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
+}
+
+void CTotalDoc::TakeFilePairs() {
+    StoreKoumokuGyou();
+    RecalcScope scope(*this);
+    const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
+    const auto summary = pages.find(1);
+    const PageIds ids = PoolPageIds(0);
+    const auto summaryIds = ids.find(1);
+    if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
+        return;
+    const std::vector<int> session = SummaryPairs(pages, ids);
+    const std::vector<int> file = PairSummaryRows(pages);
+    // Taken only where no figure differs: the same rows paired, each with a page of the same sums.
+    if (session == file || !sameFigures(session, file, SumsOf(pages)))
+        return;
+    m_SummaryPage.clear();
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i] != 0)
+            m_SummaryPage[summaryIds->second[i]] = ids.at(file[i]).front();
 }
 
 bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
@@ -796,6 +921,7 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
         before.push_back(*row);
     std::vector<std::string> messages;
     std::set<std::string> tooWide;
+    std::set<int> tooWidePages;
     auto report = [&](std::size_t i) {
         for (const std::string& m : messages)
             KivRowMessage(m, RowPlace{koumoku, static_cast<int>(i) + 1, true});
@@ -813,10 +939,13 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
             std::string priced = row;
             if (PutTotalWhole(priced, G::Tanka1, page.Sums[0]) && PutTotalWhole(priced, G::Tanka2, page.Sums[1]))
                 row = std::move(priced);
-            else if (std::string text = SummaryTooWideText(page.Koumoku, page.Sums); tooWide.insert(text).second &&
-                                                                                    !m_ToldTooWide.count(text))
+            else {
+                tooWidePages.insert(page.Koumoku);
                 // Said once: the passes that follow while it stays so say nothing more.
-                messages.push_back(std::move(text));
+                if (std::string text = SummaryTooWideText(page.Koumoku, page.Sums);
+                    tooWide.insert(text).second && !m_ToldTooWide.count(text))
+                    messages.push_back(std::move(text));
+            }
         }
         CalcGyou(row, messages);
         report(i);
@@ -825,8 +954,10 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
         CalcKoumokuKei(itemsOf(rows), *rows[kei], messages);
         report(kei);
     }
-    if (paired)
+    if (paired) {
         m_ToldTooWide = std::move(tooWide);
+        m_TooWidePages = std::move(tooWidePages);
+    }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (*rows[i] != before[i])
             return true;

@@ -110,31 +110,45 @@ public:
     static std::string SummaryTooWideText(int koumoku, const PageSums& sums);
     // The reading rule: which page each row of the summary page (pages[1]) belongs to, 0 for
     // none, as the file alone says it. A page's heading (its first row) and its summary row are
-    // taken whole from one master title by the conversion. They pair one to one: a row with the
-    // master key in fields 35-36 with a heading of that key, a row without a key with a heading
-    // without one of its 品名 (a blank 品名 too, for a row with the unit 式, as the conversion's
-    // row of a page whose category has no title); the n-th row of a key or name
-    // with the n-th page of it in page order. The summary page's own first row and its total rows
-    // pair with nothing. Nothing outside the fields is read or written for it.
-    static std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages);
+    // taken whole from one master title by the conversion, and every save writes a paired row
+    // with its page's sum as unit prices. So, one to one and in row order: a row takes the first
+    // page of its mark (the master key in fields 35-36, else its 品名; a blank 品名 too for a row
+    // of the unit 式, as the conversion's row of a page whose category has no title) whose item
+    // sums are its unit prices; a row left takes the first page headed by a total row (小計 or
+    // 計, a heading that names no row) whose sums are its unit prices; then, for a file whose
+    // figures are stale, each row of the unit 式 still left takes the next page of its mark left
+    // in page order. The summary page's own first row and its total rows pair with nothing.
+    // Nothing outside the fields is read or written for it.
+    std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) const;
     // The pairs of the session. They are made when the document is read or made (by the reading
     // rule) and then held by the rows' identities: a summary row follows the page it follows
     // through every edit (a heading retyped, cut or deleted, pages inserted, deleted or moved to,
     // rows inserted or deleted on the summary page) until the user deletes the row or the page.
-    // A row that follows no page and a page that no row follows pair as the reading rule pairs
-    // them (a row typed with a page's name takes that page when no row follows it). A paired row
-    // shows its page's title (品名, 規格 and the master key of the page's first row), so that a
-    // save read back pairs the same. `ids`: the identities of the rows of `pages`.
+    // A row that follows no page and a page that no row follows pair only when the row holds the
+    // page's sums, as the file read back would pair them: a page whose row the user deleted
+    // stays out of 計, and a row typed by hand keeps its figures. A paired row shows its page's
+    // title (品名, 規格 and the master key of the page's first row). `ids`: the identities of
+    // the rows of `pages`.
     using PageIds = std::map<int, std::vector<RowId>>;
     std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
     // The row of the summary page paired with page `koumoku` (0: none); the current page is
     // stored first.
     int SummaryGyouOf(int koumoku);
-    // A page that no summary row follows, with the name (or key) of a later page that a row
-    // follows, gets a summary row of its own before that row, as the conversion gives every page
-    // one: the file read back could not tell the two pages apart otherwise. Before the current
-    // page's pass; the cursor stays on its row. True when rows were added.
+    // The page that row `gyou` of the summary page follows (0: none, or the summary page is not
+    // the current page); the work rows as they stand.
+    int PageOfSummaryGyou(int gyou);
+    // F4 on row `gyou` of the loaded summary page would leave a state that the file read back
+    // pairs otherwise (a row of the unit 式 that follows no page would take the deleted row's
+    // page): the word why it is refused; empty when the row may go.
+    std::string SummaryDeleteRefusal(int gyou);
+    // A page whose heading took a name (or key) since the last look, that no summary row
+    // follows, while a later page of that name has one, gets a summary row of its own before
+    // that row, as the conversion gives every page one. Before the current page's pass and a
+    // save; the cursor stays on its row. True when rows were added.
     bool GiveRowsToUnsaidPages();
+    // The pages whose sum did not fit their summary row's unit price at the last pass (the row
+    // kept its prices, so 計 leaves the page's growth out).
+    const std::set<int>& TooWidePages() const { return m_TooWidePages; }
     // A blank row (its key and the supply factor of new rows) at `at` of the loaded page, the
     // rows from there one further down and renumbered; refused with the limit message when the
     // page or the pool is full.
@@ -230,9 +244,15 @@ private:
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
-    // The summary rows of one name or key in the order of their pages before a save, the rows
-    // that follow no page after them, so that the file read back pairs as the session does.
-    void OrderSummaryRowsForFile();
+    // Before a save: where the file read back would pair rows of equal unit prices with other
+    // pages of equal sums than the session does (no figure differs), the session takes the
+    // file's pairs, so that what follows a reopen is what follows without one.
+    void TakeFilePairs();
+    // The page sums of `pages` (the summary page and empty pages left out).
+    std::map<int, PageSums> SumsOf(const std::map<int, std::vector<std::string*>>& pages) const;
+    // Each page's heading mark as last looked at, by the identity of its heading row.
+    std::unordered_map<RowId, std::string> m_HeadMarks;
+    std::set<int> m_TooWidePages;
     // The page sums that did not fit their summary rows at the last pass, as told.
     std::set<std::string> m_ToldTooWide;
     // Summary row -> a row of the page it follows (the page's first row when last seen).

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "estimate/GyouRecord.h"
 #include "estimate/KivMessagePass.h"
 #include "grid/FieldTable.h"
 #include "grid/GridCell.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/App.h"
+#include "totals/TotalConvert.h"
 #include "totals/TotalDoc.h"
 #include "totals/TotalView.h"
 
@@ -193,12 +196,31 @@ void CTotalPrint::PrintPage(PrinterDc& dc, int n) {
     for (int f = 1; f <= CTotalView::kShownFields; ++f)
         if (const FieldPos pos = CalcTitleFieldPos(t, f, 0).Pos; pos.Visible)
             DrawFieldText(dc, g.texts, pos, g_TotalTitleText, 0, false);
+    // 計 of the summary page leaves out the growth of a page whose sum its row's unit price
+    // cannot hold (the row kept its prices): the 計 row says which pages, in its 規格.
+    std::size_t keiAt = slots.size();
+    std::string keiRow;
+    if (sheet.koumoku == 1 && !d->TooWidePages().empty()) {
+        for (std::size_t i = slots.size(); i-- > 0;)
+            if (IsTotalKeiGyou(d->PoolGyou(slots[i]))) {
+                keiAt = i;
+                break;
+            }
+        if (keiAt < slots.size()) {
+            std::string pages;
+            for (int k : d->TooWidePages())
+                pages += (pages.empty() ? "" : ",") + std::to_string(k);
+            keiRow = d->PoolGyou(slots[keiAt]);
+            GyouRecord::padLength(keiRow);
+            GyouRecord::putTextFitted(keiRow, GyouRecord::Kikaku, kiv::text::toCp932("※項目" + pages + "の増分を含まず"));
+        }
+    }
     for (int s = 1; s <= m_PrintGyouCount; ++s) {
         boxes(s);
         const std::size_t i = static_cast<std::size_t>(sheet.firstGyou + s - 2);
         if (i >= slots.size())
             continue;
-        const std::string& row = d->PoolGyou(slots[i]);
+        const std::string& row = i == keiAt ? keiRow : d->PoolGyou(slots[i]);
         for (int f = 1; f <= CTotalView::kShownFields; ++f)
             if (const FieldPos pos = CalcFieldPos(t, f, s, 0).Pos; pos.Visible)
                 DrawFieldText(dc, comma(f) != 0 ? g.numbers : g.texts, pos, row, comma(f), true);

@@ -8,6 +8,7 @@
 #include "grid/FieldTable.h"
 #include "grid/GridCell.h"
 #include "grid/KivViewLinks.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/Keys.h"
 #include "totals/TotalConvert.h"
 #include "totals/TotalDoc.h"
@@ -256,6 +257,42 @@ void CTotalView::OnFunctionKey(int vk) {
     case VK_F9: sendCommand(ID_SYOUSAI); break;
     default: break;
     }
+}
+
+bool CTotalView::TitleCellRefused() {
+    using G = GyouRecord;
+    CTotalDoc* d = GetDocument();
+    if (!d || d->CurKoumoku() != 1 || (m_CurField[0] != G::Hinmei && m_CurField[0] != G::Kikaku))
+        return false;
+    const int page = d->PageOfSummaryGyou(d->CurGyou());
+    if (page == 0)
+        return false;
+    const std::string k = std::to_string(page);
+    KivMessage("この行は項目" + k + "の合計の行です。品名・規格は項目" + k + "の見出しの行で直してください。");
+    return true;
+}
+
+void CTotalView::onChar(unsigned ch, int repeat, unsigned flags) {
+    const auto c = static_cast<unsigned char>(ch);
+    // The second byte of a double-byte character refused goes with its first.
+    if (m_RefusedLead) {
+        m_RefusedLead = false;
+        if (kiv::text::isTrailByte(c))
+            return;
+    }
+    const bool edits = m_FieldPos.IsText != 0 && (c == 8 || (c >= 0x20 && c != 0x7F));
+    if (edits && TitleCellRefused()) {
+        m_RefusedLead = kiv::text::isLeadByte(c);
+        return;
+    }
+    GridViewBase::onChar(ch, repeat, flags);
+}
+
+void CTotalView::onKeyDown(int vk, int repeat, unsigned flags) {
+    const bool plain = (flags & (kiv::ui::ModShift | kiv::ui::ModCtrl | kiv::ui::ModAlt)) == 0;
+    if (plain && vk == kiv::ui::VK_DELETE && m_FieldPos.IsText != 0 && TitleCellRefused())
+        return;
+    GridViewBase::onKeyDown(vk, repeat, flags);
 }
 
 void CTotalView::onRButtonDown(unsigned flags, kiv::ui::Point p) {

@@ -73,6 +73,11 @@ public:
     bool onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) override;
     bool onCommand(int id) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
+    // 品名 and 規格 of a summary row that follows a page are the page's title, which the row
+    // shows and the file read back pairs by: typing, Del and Backspace there are refused with a
+    // word (the heading is where the title is changed).
+    void onChar(unsigned ch, int repeat, unsigned flags) override;
+    void onKeyDown(int vk, int repeat, unsigned flags) override;
 
     // --- Printing (TotalPrint.cpp)
     CTotalPrint& Print();
@@ -108,8 +113,14 @@ protected:
     std::uint64_t StoreId() const override;
     void OnFunctionKey(int vk) override;
     void UpdateStatusPane() override;
+    // 切り取り, 貼り付け and 元に戻す of a cell: refused on a paired summary row's title.
+    bool CellEditRefused() override { return TitleCellRefused(); }
 
 private:
+    // The cursor cell is the 品名 or 規格 of a summary row that follows a page: the word said,
+    // true.
+    bool TitleCellRefused();
+    bool m_RefusedLead = false;   // the last character refused was the first byte of two
     // Around a command: the typed row stored first; the cursor row reloaded, the page redrawn and
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();

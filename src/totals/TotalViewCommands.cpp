@@ -74,7 +74,11 @@ void CTotalView::OnGyouInsert() {
 void CTotalView::OnGyouDelete() {
     if (CTotalDoc* d = GetDocument()) {
         BeforeCommand();
-        totalcmd::DeleteGyou(*d);
+        // A summary row whose going the file could not keep stays, with the word why.
+        if (const std::string refusal = d->SummaryDeleteRefusal(d->CurGyou()); !refusal.empty())
+            KivMessage(refusal);
+        else
+            totalcmd::DeleteGyou(*d);
         AfterCommand();
     }
 }
@@ -90,7 +94,8 @@ void CTotalView::OnEditPaste() {
         return;
     }
     hideCaret();
-    PasteCell();
+    if (!CellEditRefused())
+        PasteCell();
     g_TotalRowPastePending = 0;
     g_TotalTankaPastePending = 0;
     RedrawGyou();
@@ -100,7 +105,8 @@ void CTotalView::OnEditPaste() {
 
 void CTotalView::OnEditUndo() {
     hideCaret();
-    UndoCell();
+    if (!CellEditRefused())
+        UndoCell();
     RedrawGyou();
     SetCaretToField();
     showCaret();

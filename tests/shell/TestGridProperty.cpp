@@ -33,17 +33,22 @@
 //   runs it); in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
-//   rule: pairs made when the document is opened by the reading rule (a row with a master key
-//   with the heading of that key, one without with a heading without key of its 品名, the n-th
-//   of a name with the n-th page of that name), a row the program gives a page that a later
-//   page of its name would otherwise take the place of in the file, and what is left over (a row no page follows, a page no row follows) by the reading rule; every pair
-//   held by the identity of the rows through every action (a heading retyped toward or away from
-//   another page's name, cut or deleted, F5 before a page of the same name, F3 or F4 on the
-//   summary page); each paired row shows its page's title and takes its page's sum as unit price
-//   times its quantity, a row no page matches keeps its unit prices, 計 counts every paired page
-//   once and every other row of the summary page, and nothing is written outside the fields
-//   (bytes 310-314 blank); 項目削除 of a page deletes the summary row paired with it and no
-//   other; a save, a close and a reopen change no figure of any page;
+//   rule: pairs made when the document is opened by the reading rule (a row takes the first page
+//   of its mark, a master key or else its 品名, whose sum it holds as unit prices, else a page
+//   headed by 小計 or 計 whose sum it holds; a row of the unit 式 still left the next page of its
+//   mark left), a row the program gives a page that a later page of its name would otherwise
+//   take the place of, and a row no page follows with a page no row follows only where the row
+//   holds the page's sum; every pair held through every action (a heading retyped toward or
+//   away from another page's name, to 計 or 小計, cut or deleted, a page emptied to its 小計, F5
+//   before a page of the same name, F3 with a name and an amount or F4 on the summary page), and
+//   at a save where the file read back would pair rows of equal prices with other pages of equal
+//   sums, taken as the file pairs; each paired row shows its page's title (typing into it is
+//   refused with a word) and takes its page's sum as unit price times its quantity, a row no
+//   page matches keeps its unit prices, 計 counts every paired page once and every other row of
+//   the summary page, and nothing is written outside the fields (bytes 310-314 blank); 項目削除
+//   of a page deletes the summary row paired with it and no other; a save, a close and a reopen
+//   give back every field of every row, and the oracle keeps its pairs through it, so the rest
+//   of the run gives the figures of a twin run that never reopened;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
@@ -355,6 +360,107 @@ protected:
         return pageOf;
     }
 
+    // --- The totals' reading rule, as the oracle works it out: a saved summary row that follows
+    // a page holds the page's sum as its unit prices, so a row (in row order) takes the first page
+    // (in page order) of its mark and 規格 whose sum it holds, then the first of its mark whose
+    // sum it holds, then the first page headed by 小計 or 計 whose sum it holds; with `stale` (a
+    // file read, whose figures may be stale) each row of the unit 式 still left takes the next
+    // page of its mark left. `sums`: each page's sum (the oracle's own, from its items).
+    using PageSum = std::array<Decimal, 2>;
+    static PageSum unitPricesOf(const std::string& row) { return {G::toDecimal(row, G::Tanka1), G::toDecimal(row, G::Tanka2)}; }
+    static std::vector<int> readingPairs(const std::vector<std::pair<int, std::string>>& headings,
+                                         const std::vector<std::string>& summary, const std::vector<bool>& rowsLeft,
+                                         const std::map<int, PageSum>& sums, bool stale) {
+        std::vector<int> pageOf(summary.size(), 0);
+        std::set<int> taken;
+        auto rowMark = [&](std::size_t i) {
+            return i == 0 || namedTotal(summary[i]) || !rowsLeft[i] ? std::string() : pairingMark(summary[i], true);
+        };
+        auto holds = [&](std::size_t i, int page) {
+            const auto s = sums.find(page);
+            return s != sums.end() && s->second == unitPricesOf(summary[i]);
+        };
+        for (int pass = 0; pass < 3; ++pass)
+            for (std::size_t i = 1; i < summary.size(); ++i) {
+                const std::string mark = rowMark(i);
+                if (mark.empty() || pageOf[i] != 0)
+                    continue;
+                for (const auto& [page, head] : headings) {
+                    if (taken.count(page) || !holds(i, page))
+                        continue;
+                    const bool fits = pass == 2 ? namedTotal(head)
+                                                : !namedTotal(head) && pairingMark(head, false) == mark &&
+                                                      (pass == 1 || G::raw(head, G::Kikaku) == G::raw(summary[i], G::Kikaku));
+                    if (fits) {
+                        pageOf[i] = page;
+                        taken.insert(page);
+                        break;
+                    }
+                }
+            }
+        if (!stale)
+            return pageOf;
+        std::map<std::string, std::vector<int>> pagesOf;
+        for (const auto& [page, head] : headings)
+            if (!taken.count(page) && !namedTotal(head))
+                pagesOf[pairingMark(head, false)].push_back(page);
+        std::map<std::string, std::size_t> seen;
+        for (std::size_t i = 1; i < summary.size(); ++i) {
+            const std::string mark = rowMark(i);
+            if (mark.empty() || pageOf[i] != 0 || text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) != "式")
+                continue;
+            const std::size_t n = seen[mark]++;
+            if (const auto it = pagesOf.find(mark); it != pagesOf.end() && n < it->second.size())
+                pageOf[i] = it->second[n];
+        }
+        return pageOf;
+    }
+    // Each page's sum as the oracle works it out: its items (every row but those named 小計 or
+    // 計), quantity x unit price.
+    std::map<int, PageSum> oracleSums() {
+        std::map<int, PageSum> sums;
+        for (int page = 2; page <= groups; ++page) {
+            PageSum sum{};
+            for (const std::string& row : rowsOf(page))
+                if (!namedTotal(row)) {
+                    const auto [a1, a2] = itemAmounts(row);
+                    sum[0] += a1;
+                    sum[1] += a2;
+                }
+            sums[page] = sum;
+        }
+        return sums;
+    }
+    // Before a save the program takes the file's pairs where they differ from its own only
+    // between pages of equal sums (no figure differs): the oracle does the same, so that what
+    // follows a reopen is what follows without one.
+    void takeFilePairs() {
+        const std::vector<int> held = heldPairsNow(false);
+        const std::vector<std::string> summary = rowsOf(1);
+        std::vector<std::pair<int, std::string>> headings;
+        for (int page = 2; page <= groups; ++page)
+            if (const std::vector<std::string> rows = rowsOf(page); !rows.empty())
+                headings.emplace_back(page, rows.front());
+        const std::map<int, PageSum> sums = oracleSums();
+        const std::vector<int> file = readingPairs(headings, summary, std::vector<bool>(summary.size(), true), sums, true);
+        if (file == held || file.size() != held.size())
+            return;
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if ((held[i] == 0) != (file[i] == 0) || (held[i] != 0 && sums.at(held[i]) != sums.at(file[i])))
+                return;
+        holdPairs(file);
+    }
+    // The pairs `pageOf` (the page of each summary row) held from here on.
+    void holdPairs(const std::vector<int>& pageOf) {
+        const std::vector<RowId> summaryIds = idsOf(1);
+        heldPairs.clear();
+        for (std::size_t i = 0; i < pageOf.size() && i < summaryIds.size(); ++i)
+            if (pageOf[i] != 0) {
+                const std::vector<RowId> ids = idsOf(pageOf[i]);
+                heldPairs[summaryIds[i]] = std::set<RowId>(ids.begin(), ids.end());
+            }
+    }
+
     // --- The oracle's pairs of the session, held by identity: each summary row (by the store's
     // identity of the row) follows the page that holds one of the rows its page held when last
     // seen. The pairs are made when the document is opened (by the reading rule), when a page is
@@ -375,7 +481,7 @@ protected:
         return out;
     }
     // The page each summary row follows now (0: none); `keep`: the pairs are held from here on.
-    std::vector<int> heldPairsNow(bool keep) {
+    std::vector<int> heldPairsNow(bool keep, bool reading = false) {
         const std::vector<std::string> summary = rowsOf(1);
         const std::vector<RowId> summaryIds = idsOf(1);
         std::map<RowId, int> pageOfRow;
@@ -404,22 +510,18 @@ protected:
                     break;
                 }
         }
+        // What is left pairs only where a row holds a page's sum, as the file read back pairs it
+        // (a file just read: by the whole reading rule).
         std::vector<std::pair<int, std::string>> free;
         for (const auto& h : headings)
             if (!taken.count(h.first))
                 free.push_back(h);
-        const std::vector<int> rest = oraclePairs(free, summary, &left);
+        const std::vector<int> rest = readingPairs(free, summary, left, oracleSums(), reading);
         for (std::size_t i = 0; i < summary.size(); ++i)
             if (left[i])
                 pageOf[i] = rest[i];
-        if (keep) {
-            heldPairs.clear();
-            for (std::size_t i = 0; i < summary.size() && i < summaryIds.size(); ++i)
-                if (pageOf[i] != 0) {
-                    const std::vector<RowId> ids = idsOf(pageOf[i]);
-                    heldPairs[summaryIds[i]] = std::set<RowId>(ids.begin(), ids.end());
-                }
-        }
+        if (keep)
+            holdPairs(pageOf);
         return pageOf;
     }
     // What the pages give the summary page by themselves: a paired row shows its page's title (a
@@ -535,7 +637,7 @@ protected:
         sinceLeft.clear();
         if (k == Kind::Totals) {
             heldPairs.clear();
-            heldPairsNow(true);
+            heldPairsNow(true, true);
         }
     }
 
@@ -1545,6 +1647,8 @@ protected:
                                 heldPairsNow(false)[static_cast<std::size_t>(d.CurGyou() - 1)] != 0;
             if (!titled)
                 ASSERT_EQ(G::raw(row, field), want) << "typed into field " << field;
+            else if (tell("typed title", G::raw(padded(g->m_EditGyou), field) == G::raw(row, field)))
+                ADD_FAILURE() << "typed into the title of summary row " << d.CurGyou() << ", which follows a page";
             ASSERT_EQ(G::toInt(row, G::GyouNo), d.CurGyou()) << "the typed row has its key";
             ASSERT_EQ(G::koumokuOf(row), d.CurKoumoku()) << "the typed row has its key";
         } else {
@@ -1602,7 +1706,12 @@ protected:
             hb().processPending();
             break;
         case 3: how = "cut"; hb().focus(*g); hb().sendCommand(ID_EDIT_CUT); hb().processPending(); break;
-        case 4: how = "Ctrl+S"; key(*g, 'S', ModCtrl); break;
+        case 4:
+            how = "Ctrl+S";
+            key(*g, 'S', ModCtrl);
+            if (kind == Kind::Totals)
+                takeFilePairs();
+            break;
         case 5: how = "Down"; keyPress(VK_DOWN); break;
         default: how = "Up"; keyPress(VK_UP); break;
         }
@@ -1927,7 +2036,7 @@ protected:
     // with the page and no other; 項目移動 (F1) and 集計分類移動 (the right button on a text cell)
     // to a page or to a new last page; a page's heading retyped with a name of the set.
     Change pageCommand() {
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0: case 1: {
             GyouStore& d = store();
             const int page = d.CurKoumoku(), before = groups;
@@ -1958,9 +2067,9 @@ protected:
             if (groups > before) {
                 // The new page may have taken a row already (the pass after F5).
                 heldPairsNow(true);
-                // Now and then named as the page it was inserted before.
+                // Now and then named as the page it was inserted before, or as the page before it.
                 if (pick(2) == 0) {
-                    const std::vector<std::string> next = namesOf(page + 1);
+                    const std::vector<std::string> next = namesOf(pick(2) == 0 || page == 2 ? page + 1 : page - 1);
                     return retypeHeading(true, pick(2) == 0 && !next.empty() && !next.front().empty()
                                                    ? text::toUtf8(next.front())
                                                    : std::string());
@@ -1973,6 +2082,7 @@ protected:
         case 5: return deleteHeading();
         case 6: return summaryRowCommand();
         case 7: return saveAndReopen();
+        case 8: return emptyPage();
         default: return retypeHeading(false);
         }
     }
@@ -2015,41 +2125,96 @@ protected:
             keyPress(VK_F3);
             hb().sendText(*g, name);
             hb().sendChar(*g, '\r');
+            if (pick(2) == 0)
+                typeSummaryAmount(line);
         } else {
             note("summary F4(" + std::to_string(line) + ")");
             keyPress(VK_F4);
         }
         return Change::Any;
     }
-    // Saved, closed and opened again: after the pass printing runs, every figure of every page,
-    // every summary row and 計 is what it was when saved.
+    // A row typed on the summary page given quantity 1 and unit prices: now and then the sum of a
+    // page of its name (the user gives that page a row), else an amount of its own.
+    void typeSummaryAmount(int line) {
+        std::string p1 = std::to_string(100 + pick(900)), p2 = std::to_string(90 + pick(800));
+        if (pick(2) == 0) {
+            const std::map<int, PageSum> sums = oracleSums();
+            const std::string name = trimmed(G::raw(padded(store().WorkGyouAt(store().CurGyou())), G::Hinmei));
+            for (int page = 2; page <= groups; ++page)
+                if (const std::vector<std::string> names = namesOf(page); !names.empty() && names.front() == name) {
+                    p1 = sums.at(page)[0].toString();
+                    p2 = sums.at(page)[1].toString();
+                    break;
+                }
+        }
+        note("amount(" + p1 + "/" + p2 + ")");
+        for (const auto& [field, number] : {std::pair{G::SekisanSuu1, std::string("1")}, std::pair{G::SekisanSuu2, std::string("1")},
+                                            std::pair{G::Tanka1, p1}, std::pair{G::Tanka2, p2}}) {
+            if (!IsFieldShown(*g->Desc().Table, field, g->m_HScrollPairs) || number == "0")
+                continue;
+            click(*g, field, line);
+            type(*g, number);
+            hb().sendChar(*g, '\r');
+        }
+    }
+    // A page emptied to its 小計: F4 on its first row while a row stands before its last, which
+    // is named 小計 or 計.
+    Change emptyPage() {
+        GyouStore& d = store();
+        if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs) ||
+            !namedTotal(padded(d.WorkGyouAt(d.GyouCount()))))
+            return Change::None;
+        note("empty page");
+        hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
+        for (int i = 0; i < 20 && d.GyouCount() > 1 && d.TopGyou() == 0; ++i) {
+            click(*g, G::Hinmei, 1);
+            keyPress(VK_F4);
+        }
+        return Change::Any;
+    }
+    // Saved, closed and opened again: every row of every page is what it was when saved, every
+    // field of it, also after the pass printing runs; and the oracle keeps the pairs it held
+    // (by the rows' places, which the reopen keeps), so that from here on the run must give the
+    // figures of a twin run on a document never reopened: every summary row, 計 and page sum
+    // after every later action.
     Change saveAndReopen() {
         note("save and reopen");
         saveNow();
         std::map<int, std::vector<std::string>> before;
         for (int page = 1; page <= groups; ++page)
             before[page] = rowsOf(page);
+        const std::vector<int> pairsBefore = heldPairsNow(false);
         const auto prompt = hb().onUnexpectedPrompt;
         closeWithoutSaving();
         hb().onUnexpectedPrompt = prompt;
         openWindows();
+        holdPairs(pairsBefore);
+        auto compare = [&](const char* when) {
+            for (int page = 1; page <= groups; ++page) {
+                const std::vector<std::string> now = rowsOf(page);
+                const std::vector<std::string>& was = before[page];
+                std::size_t i = 0;
+                while (i < std::min(now.size(), was.size()) && now[i] == was[i])
+                    ++i;
+                if (!tellSum(std::string("rows ") + when, i == now.size() && now.size() == was.size()))
+                    continue;
+                if (i >= std::min(now.size(), was.size())) {
+                    ADD_FAILURE() << "page " << page << " holds " << now.size() << " rows " << when << ", not the "
+                                  << was.size() << " saved";
+                    continue;
+                }
+                int field = 1;
+                while (field < G::FieldCount && G::raw(now[i], field) == G::raw(was[i], field))
+                    ++field;
+                ADD_FAILURE() << "page " << page << " row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(was[i], G::Hinmei)))
+                              << "] " << when << ", field " << field << ": [" << text::toUtf8(trimmed(G::raw(now[i], field)))
+                              << "], saved [" << text::toUtf8(trimmed(G::raw(was[i], field))) << "]";
+            }
+        };
+        compare("read back");
         hb().expectPrintDialog([](print::PrintSettings&) { return true; });
         key(*g, 'P', ModCtrl);
-        for (int page = 1; page <= groups; ++page) {
-            const std::vector<std::string> now = rowsOf(page);
-            const std::vector<std::string>& was = before[page];
-            bool same = now.size() == was.size();
-            std::size_t i = 0;
-            for (; same && i < now.size(); ++i)
-                for (int f : {G::Tanka1, G::Tanka2, G::Kingaku1, G::Kingaku2})
-                    same = same && trimmed(G::raw(now[i], f)) == trimmed(G::raw(was[i], f));
-            if (tellSum("figures after a reopen", same))
-                ADD_FAILURE() << "page " << page << " row " << i << " ["
-                              << text::toUtf8(i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Hinmei)) : "")
-                              << "] holds other figures after the file was saved and read back ("
-                              << (i >= 1 && i <= now.size() ? trimmed(G::raw(now[i - 1], G::Kingaku1)) : "") << " for "
-                              << (i >= 1 && i <= was.size() ? trimmed(G::raw(was[i - 1], G::Kingaku1)) : "") << ")";
-        }
+        compare("after the printing's pass");
         lastPages.clear();
         lastPairs.clear();
         lastTypedSums.clear();
@@ -2112,8 +2277,11 @@ protected:
         if (d.CurKoumoku() == 1 || !IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
             return Change::None;
         // Now and then only cut (a heading left blank).
+        // (Now and then 計 or 小計: a page headed by a total row.)
         if (name.empty())
-            name = !withItem && pick(8) == 0 ? std::string() : std::string(kPageNames[pick(3)]);
+            name = !withItem && pick(8) == 0   ? std::string()
+                 : !withItem && pick(10) == 0 ? std::string(pick(2) ? "計" : "小計")
+                                              : std::string(kPageNames[pick(3)]);
         const bool undo = !withItem && pick(4) == 0;
         note("heading(" + name + (undo ? ", undone)" : ")"));
         hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
@@ -2183,6 +2351,8 @@ protected:
     void saveNow() {
         note("save");
         key(*g, 'S', ModCtrl);
+        if (kind == Kind::Totals)
+            takeFilePairs();
     }
     // Another window takes its turn: it comes back on the row it showed.
     void otherWindow() {
@@ -2550,6 +2720,20 @@ protected:
         }
     }
 
+    // The word of a summary row that follows a page, whose 品名 and 規格 are its page's title:
+    // typing, cutting or pasting there is refused, and only there.
+    bool refusedTitle(const std::string& what) {
+        if (what.find("の合計の行です。品名・規格は") == std::string::npos)
+            return false;
+        GyouStore& d = store();
+        const int field = g->m_CurField[0];
+        const bool titleCell = kind == Kind::Totals && d.CurKoumoku() == 1 && (field == G::Hinmei || field == G::Kikaku) &&
+                               d.CurGyou() <= d.GyouCount();
+        if (!titleCell || heldPairsNow(false)[static_cast<std::size_t>(d.CurGyou() - 1)] == 0)
+            ADD_FAILURE() << "typing refused on row " << d.CurGyou() << " field " << field << " of page "
+                          << d.CurKoumoku() << ", which follows no page: " << what;
+        return true;
+    }
     // Every window closed. The run's changes are dropped before each close; a number still typed
     // in a window is stored when the last window closes, which rightly asks to save it (answered
     // Cancel, and the window closed again without it).
@@ -2581,7 +2765,11 @@ protected:
                                 what.find("などの行は入力できません") != std::string::npos));
             // 元に戻す after typing that followed a row command says why it restores nothing.
             const bool undoRefused = what.find("元に戻しません") != std::string::npos;
-            if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused)
+            // F4 on a summary row is refused where the file read back would pair otherwise.
+            const bool refusedDelete = kind == Kind::Totals && store().CurKoumoku() == 1 &&
+                                       what.find("この行は削除できません。") != std::string::npos;
+            if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
+                !refusedDelete)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
@@ -2647,9 +2835,6 @@ protected:
                 const bool reopened = saveOrReopen();
                 if (reopened)
                     cursorAtSave = store().CurGyou();
-                // The save lays the summary rows of a name in the order of their pages.
-                if (kind == Kind::Totals)
-                    anyGroups.insert(1);
                 typeAfterSave = pick(2) == 0;
                 typeAfterLast = typeAfterSave && afterLast && !reopened;
             } else if (std::exchange(typeAfterSave, false)) {

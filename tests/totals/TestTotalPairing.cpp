@@ -84,6 +84,29 @@ std::vector<std::string> twoOfWiring() {
                    page(2, "配線", 0, 0, 73000, 65700), page(3, "配線", 0, 0, 9500, 8550)});
 }
 
+
+// Three pages 配線 and one 照明 without keys, their summary rows in the order the rows of one
+// name pair in: 配線 100 (page 2), 1,000 (page 3), 10,000 (page 5), 照明 100,000 (page 4); 計
+// 111,100.
+std::vector<std::string> wiringThrice() {
+    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 100, 100),
+                    titled(1, 3, "配線", 0, 0, 1000, 1000), titled(1, 4, "配線", 0, 0, 10000, 10000),
+                    titled(1, 5, "照明", 0, 0, 100000, 100000), kei(1, 6, "　計", 111100, 111100)},
+                   page(2, "配線", 0, 0, 100, 100), page(3, "配線", 0, 0, 1000, 1000),
+                   page(4, "照明", 0, 0, 100000, 100000), page(5, "配線", 0, 0, 10000, 10000)});
+}
+// Four pages 照明, two of them keyed (25/1 and 25/2), and 配線 (26/1): 照明 25/1 1,000 (page 3),
+// 照明 100 (page 2), 照明 10,000 (page 4), 配線 1,000,000 (page 6); page 5 (照明 25/2, 100,000)
+// has no summary row. 計 1,011,100.
+std::vector<std::string> lightingFourTimes() {
+    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "照明", 25, 1, 1000, 1000),
+                    titled(1, 3, "照明", 0, 0, 100, 100), titled(1, 4, "照明", 0, 0, 10000, 10000),
+                    titled(1, 5, "配線", 26, 1, 1000000, 1000000), kei(1, 6, "　計", 1011100, 1011100)},
+                   page(2, "照明", 0, 0, 100, 100), page(3, "照明", 25, 1, 1000, 1000),
+                   page(4, "照明", 0, 0, 10000, 10000), page(5, "照明", 25, 2, 100000, 100000),
+                   page(6, "配線", 26, 1, 1000000, 1000000)});
+}
+
 class TotalPairingTest : public GridSessionTest {
 protected:
     void SetUp() override {
@@ -159,6 +182,20 @@ protected:
         click(g, G::Hinmei, 1);
         hb().expectMessageBox(ui::IDOK);
         key(g, ui::VK_F5);
+    }
+    // A row typed on screen row `line`: 品名, both quantities and both unit prices.
+    void typeRow(GridViewBase& g, int line, const std::string& name, const std::string& quantity,
+                 const std::string& price) {
+        enter(g, G::Hinmei, line, name);
+        enter(g, G::SekisanSuu1, line, quantity);
+        enter(g, G::SekisanSuu2, line, quantity);
+        enter(g, G::Tanka1, line, price);
+        enter(g, G::Tanka2, line, price);
+    }
+    // F4 on screen row `line`.
+    void deleteRow(GridViewBase& g, int line) {
+        click(g, G::Hinmei, line);
+        key(g, ui::VK_F4);
     }
     fs::path path;
 };
@@ -280,7 +317,9 @@ TEST_F(TotalPairingTest, ANumberLeftByAClickIntoTheRowAfterTheLastRecalculatesTh
 }
 
 // A summary row keeps the page it follows through every edit of headings, pages and summary
-// rows, and a save read back pairs the same rows: each row's figures and 計 stay as saved.
+// rows, and a save read back pairs the same rows: each row's figures and 計 stay as saved. A row
+// typed on the summary page stays where it was typed, and a summary row deleted takes its page
+// out of 計.
 TEST_F(TotalPairingTest, ASummaryRowKeepsItsPageThroughEditsAndAReopen) {
     struct Case {
         const char* what;
@@ -345,13 +384,13 @@ TEST_F(TotalPairingTest, ASummaryRowKeepsItsPageThroughEditsAndAReopen) {
              key(g, ui::VK_F3);
              enter(g, G::Hinmei, 2, "配線");
          },
-         {"", "73000", "9500", "", "82500"}},
+         {"", "", "73000", "9500", "82500"}},
         {"the summary row of the first of two pages of a name deleted", twoOfWiring,
          [this](GridViewBase& g) {
              click(g, G::Hinmei, 2);
              key(g, ui::VK_F4);
          },
-         {"", "73000", "9500", "82500"}},
+         {"", "9500", "9500"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,6 +541,286 @@ TEST_F(TotalPairingTest, ARowDeletedInOneWindowLeavesTheOtherOnItsOwnRow) {
     EXPECT_EQ(readable(G::raw(saved[1], G::Kikaku)), "Z");
     EXPECT_EQ(readable(G::raw(saved[0], G::Kikaku)), "");
     EXPECT_EQ(readable(G::raw(saved[2], G::Kikaku)), "");
+}
+
+// What the session pairs, the file read back pairs the same: each case's actions, a save, then
+// the rest of its actions, once with the document closed and opened again after the save and
+// once without; both give the same summary page. F4 on a summary row takes its page out of 計
+// for good, a row typed on the summary page keeps its figures, and a page emptied to its 小計 or
+// headed by a total row keeps its row.
+TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
+    using Act = std::function<void(GridViewBase&)>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> (*rows)();
+        Act before, after;
+        std::vector<std::string> summary;   // the saved summary page's 積算金額 at the end
+    } cases[] = {
+        {"F4 on the rows of pages 5 and 3, page 4's heading retyped 配線, its item doubled", wiringThrice,
+         [this](GridViewBase& g) {
+             deleteRow(g, 4);
+             deleteRow(g, 3);
+             showPage(g, 4);
+             retitle(g, "配線");
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         [](GridViewBase&) {}, {"", "100", "200000", "200100"}},
+        {"F4 on the rows of pages 5 and 3; after the reopen page 4 retyped 配線", wiringThrice,
+         [this](GridViewBase& g) {
+             deleteRow(g, 4);
+             deleteRow(g, 3);
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 4);
+             retitle(g, "配線");
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "100", "200000", "200100"}},
+        {"the row of the first of two pages of a name given quantity 2, then F4", lightingFourTimes,
+         [this](GridViewBase& g) {
+             enter(g, G::SekisanSuu1, 3, "2");
+             deleteRow(g, 3);
+         },
+         [](GridViewBase&) {}, {"", "1000", "10000", "1000000", "1011000"}},
+        {"a row typed with a page's name, then a new page of that name", lightingFourTimes,
+         [this](GridViewBase& g) {
+             click(g, G::Hinmei, 3);
+             key(g, ui::VK_F3);
+             typeRow(g, 3, "照明", "1", "5000");
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 6);
+             insertPage(g);
+             enter(g, G::Hinmei, 1, "照明");
+             typeRow(g, 2, "N", "1", "1");
+             enter(g, G::Hinmei, 3, "小計");
+         },
+         {"", "1000", "5000", "100", "10000", "1000000", "1016100"}},
+        {"a page emptied to its 小計, then given an item", wiringThrice,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             deleteRow(g, 1);
+             deleteRow(g, 1);
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             click(g, G::Hinmei, 1);
+             key(g, ui::VK_F3);
+             typeRow(g, 1, "Ｚ", "1", "5");
+         },
+         {"", "5", "1000", "10000", "100000", "111005"}},
+        {"a heading retyped 計", wiringThrice,
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             retitle(g, "計");
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "3");
+         },
+         {"", "300", "1000", "10000", "100000", "111300"}},
+        {"a row typed for a new page, the page's heading then cut to blank", lightingAndWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 4);
+             enter(g, G::Hinmei, 1, "配管");
+             typeRow(g, 2, "P", "1", "700");
+             enter(g, G::Hinmei, 3, "小計");
+             showPage(g, 1);
+             click(g, G::Hinmei, 4);
+             key(g, ui::VK_F3);
+             typeRow(g, 4, "配管", "1", "700");
+             showPage(g, 4);
+             click(g, G::Hinmei, 1);
+             command(g, ui::cmd::EditCut);
+             click(g, G::Hinmei, 2);
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 4);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "73000", "9500", "1400", "83900"}},
+        {"a new last page named as an earlier page", lightingAndWiring,
+         [this](GridViewBase& g) {
+             showPage(g, 4);
+             enter(g, G::Hinmei, 1, "照明");
+             typeRow(g, 2, "Q", "1", "50");
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 4);
+             enter(g, G::SekisanSuu1, 2, "3");
+         },
+         {"", "73000", "9500", "82500"}},
+    };
+    for (const Case& c : cases)
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reopen ? ", reopened" : ", never reopened"));
+            GridViewBase* g = open(c.rows());
+            ASSERT_NE(g, nullptr);
+            c.before(*g);
+            save(*g);
+            if (reopen) {
+                closeAll();
+                g = openGrid(path, 8);
+                ASSERT_NE(g, nullptr);
+            }
+            c.after(*g);
+            save(*g);
+            EXPECT_EQ(savedAmounts(1), c.summary);
+            closeAll();
+        }
+}
+
+// The title of a paired summary row is its page's: typing, cutting or pasting into its 品名 or
+// 規格 is refused with a word, and the row keeps its title; a row no page follows takes typing.
+TEST_F(TotalPairingTest, APairedRowsTitleRefusesTypingWithAWord) {
+    GridViewBase* g = open(lightingAndWiring());
+    ASSERT_NE(g, nullptr);
+    for (int field : {G::Hinmei, G::Kikaku}) {
+        SCOPED_TRACE(field);
+        click(*g, field, 2);
+        hb().expectMessageBox(ui::IDOK, "見出し");
+        hb().sendText(*g, "X");
+        hb().sendChar(*g, '\r');
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        click(*g, field, 2);
+        hb().expectMessageBox(ui::IDOK, "見出し");
+        command(*g, ui::cmd::EditCut);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+    }
+    click(*g, G::Hinmei, 4);
+    key(*g, ui::VK_F3);
+    enter(*g, G::Hinmei, 4, "雑費");
+    enter(*g, G::Kikaku, 4, "X");
+    save(*g);
+    const std::vector<std::string> summary = savedPage(1);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(summary[1], G::Hinmei))), "照明");
+    EXPECT_EQ(readable(G::raw(summary[1], G::Kikaku)), "");
+    EXPECT_EQ(readable(G::raw(summary[3], G::Kikaku)), "X");
+}
+
+// A heading's 規格 retyped is its summary row's 規格 too, in the file and after a reopen.
+TEST_F(TotalPairingTest, ARetypedHeadingsKikakuIsItsSummaryRowsKikaku) {
+    GridViewBase* g = open(twoOfWiring());
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 3);
+    enter(*g, G::Kikaku, 1, "ＬＥＤ");
+    save(*g);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(savedPage(1)[2], G::Kikaku))), "ＬＥＤ");
+    EXPECT_EQ(readable(G::raw(savedPage(1)[1], G::Kikaku)), "");
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 3);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "19000", "92000"}));
+}
+
+// 計 that leaves out a page's growth (its sum of 11 digits does not fit its summary row's unit
+// price) is marked where it is printed: its 規格 names the page; a 計 that counts every page
+// carries no mark, before and after.
+TEST_F(TotalPairingTest, APrinted計ThatLeavesAPagesGrowthOutSaysWhichPage) {
+    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+                                    titled(1, 2, "照明", 0, 0, 6000000, 5400000), kei(1, 3, "　計", 6000000, 5400000)},
+                                   page(2, "照明", 0, 0, 6000000, 5400000)}));
+    ASSERT_NE(g, nullptr);
+    const std::string mark = text::toCp932("※項目2");
+    auto printedMark = [&]() -> int {
+        const std::size_t jobs = hb().printJobs().size();
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        key(*g, 'P', ui::ModCtrl);
+        if (hb().printJobs().size() != jobs + 1)
+            return -1;
+        int found = 0;
+        for (const auto& p : hb().printJobs().back().pages)
+            found += p.findContaining(mark) != nullptr;
+        return found;
+    };
+    EXPECT_EQ(printedMark(), 0);
+    showPage(*g, 2);
+    hb().expectMessageBox(ui::IDOK, "項目2の合計（12000000000");
+    enter(*g, G::SekisanSuu1, 2, "2000");
+    EXPECT_EQ(printedMark(), 1);
+    // The item deleted: the sum fits again.
+    showPage(*g, 2);
+    deleteRow(*g, 2);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(printedMark(), 0);
+}
+
+// A second window on the row after a page's last stays there through what the first window does
+// (its page recalculated and saved, the page before it deleted): what it types then makes a new
+// last row of its own page, and the page's 小計 keeps its name.
+TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
+    struct Case {
+        const char* what;
+        int shownPage;                                // the page the second window stands on
+        std::function<void(GridViewBase&)> act;      // in the first window
+        int pageThen;                                 // its number afterwards
+    } cases[] = {
+        {"its page recalculated and saved", 2,
+         [this](GridViewBase& a) {
+             showPage(a, 2);
+             enter(a, G::SekisanSuu1, 2, "2");
+             save(a);
+         },
+         2},
+        {"the page before it deleted", 3,
+         [this](GridViewBase& a) {
+             showPage(a, 2);
+             deletePage(a);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridViewBase* a = open(threePages());
+        ASSERT_NE(a, nullptr);
+        hb().focus(*a);
+        hb().sendCommand(ui::cmd::WindowNew);
+        hb().processPending();
+        GridViewBase* b = activeGrid();
+        ASSERT_NE(b, a);
+        sizeGrid(*b, 8);
+        showPage(*b, c.shownPage);
+        click(*b, G::Hinmei, 4);
+        ASSERT_EQ(b->Store()->CurGyou(), 4);
+        c.act(*a);
+        hb().focus(*b);
+        hb().sendText(*b, "X");
+        hb().sendChar(*b, '\r');
+        EXPECT_EQ(b->Store()->CurKoumoku(), c.pageThen);
+        save(*b);
+        const std::vector<std::string> saved = savedPage(c.pageThen);
+        ASSERT_EQ(saved.size(), 4u);
+        EXPECT_NE(text::toUtf8(readable(G::raw(saved[2], G::Hinmei))).find("小計"), std::string::npos);
+        EXPECT_EQ(readable(G::raw(saved[3], G::Hinmei)), "X");
+        closeAll();
+    }
+}
+
+// A row of the unit 式 that follows no page (a file with more rows of a name than pages) would
+// take a page whose row the user deletes once the file is read back: F4 on that page's row is
+// refused with a word, and the figures after a reopen are those of before.
+TEST_F(TotalPairingTest, F4ThatTheFileCouldNotKeepIsRefusedWithAWord) {
+    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 100, 100),
+                                    titled(1, 3, "配線", 0, 0, 500, 500), kei(1, 4, "　計", 600, 600)},
+                                   page(2, "配線", 0, 0, 100, 100)}));
+    ASSERT_NE(g, nullptr);
+    hb().expectMessageBox(ui::IDOK, "この行は削除できません");
+    deleteRow(*g, 2);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
+    // The row that follows no page may go.
+    deleteRow(*g, 3);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "100"}));
 }
 
 } // namespace
