@@ -131,9 +131,10 @@ public:
     // --- The roundings
     // An amount as a 12-character amount field holds it: rounded to tenths, the tenths dropped.
     static Decimal amountValue(const Decimal& v) { return v.rounded(1).truncated(0); }
+    // Only an amount of exactly 0 leaves the field blank: 0.4 is written as 0. One past twelve
+    // digits is not written.
     static std::string amountText(const Decimal& v) {
-        const Decimal a = amountValue(v);
-        return a.isZero() || a > Decimal(999999999999LL) ? "" : a.toString();
+        return v.isZero() || v > Decimal(999999999999LL) ? "" : amountValue(v).toString();
     }
     // R, each step of the composite price: to hundredths in mode 3, else to whole yen after tenths.
     Decimal stepRounded(const Decimal& v) const {
@@ -280,7 +281,7 @@ public:
                     amount[i][static_cast<std::size_t>(t)] = q.isZero() ? p : q * p;
                     f.fukugou[static_cast<std::size_t>(t)].clear();
                 }
-            settle(amount[i]);
+            settle(amount[i], out[i]);
         }
         // The expense and tax rows, from the top: each takes the rows above it.
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -305,7 +306,7 @@ public:
                 const Decimal v = rate * sum[t];
                 amount[i][t] = s == Syouhizei ? v : ketaRounded(v);
             }
-            settle(amount[i]);
+            settle(amount[i], out[i]);
         }
         // The total rows.
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -325,11 +326,8 @@ public:
                     sum[t] += amount[j][t];
             }
             amount[i] = sum;
-            settle(amount[i]);
+            settle(amount[i], out[i]);
         }
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            for (std::size_t t = 0; t < 2; ++t)
-                out[i].kingaku[t] = amountText(amount[i][t]);
         return out;
     }
 
@@ -367,9 +365,12 @@ private:
         return !value(row, G::Bukake1).isZero() && (n < 1 || m_L.price(n, 0)->isZero());
     }
     // An amount that does not fit its twelve digits ends blank, as zero for every sum over it.
-    static void settle(std::array<Decimal, 2>& a) {
-        for (Decimal& v : a)
-            v = amountText(v).empty() ? Decimal() : amountValue(v);
+    // The row's amount fields are written, and the sums above read them back.
+    static void settle(std::array<Decimal, 2>& a, RowFigures& f) {
+        for (std::size_t t = 0; t < 2; ++t) {
+            f.kingaku[t] = amountText(a[t]);
+            a[t] = parsed(f.kingaku[t]);
+        }
     }
     static bool isTotal(int slot) { return slot >= HyousiKei && slot <= KoumokunaiKei; }
     // The slot whose code the row's category is (-1: an ordinary row); a kind the model does not

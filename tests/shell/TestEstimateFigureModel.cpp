@@ -165,6 +165,7 @@ TEST(EstimateFigureModel, SumsTotalExpenseAndTaxRowsByTheirRules) {
           row(2, {{G::BunNo, category(S::Keihi3)}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "50000"}})},
          {"50000", "100000"}},
         {"a total of nothing is blank", 0, {computed(1, S::Syoukei)}, {""}},
+        {"an expense below one yen is written as 0", 0, {priced(1, "4"), computed(2, S::Keihi1, "0.1")}, {"4", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +174,9 @@ TEST(EstimateFigureModel, SumsTotalExpenseAndTaxRowsByTheirRules) {
         for (std::size_t i = 0; i < figures.size(); ++i)
             EXPECT_EQ(figures[i].kingaku[0], c.amounts[i]) << "row " << i + 1;
     }
+    // An amount of twelve digits is written, half a yen more is not.
+    EXPECT_EQ(S::amountText(text::parseDecimal("999999999999")), "999999999999");
+    EXPECT_EQ(S::amountText(text::parseDecimal("999999999999.5")), "");
     // The expense row's track-1 quantity ends in 1, track 2's is left as typed; the hand-priced
     // row's composite is blank.
     const kiv::test::RowFigures keihi = model(0, 1, 2).item({priced(1, "10"), computed(2, S::Keihi1, "0.1")})[1];
