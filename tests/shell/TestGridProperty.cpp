@@ -30,7 +30,9 @@
 //   too), and the keys of the group are 1..n;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
 //   rows gives (the recalculation with its record of settled rows off, as its own random check
-//   runs it); in the totals, every item is quantity x unit price, each page's total row (its
+//   runs it), and every figure of every item is what the test's own model of the figures
+//   (EstimateFigureModel.h) works out from the rows' typed fields and the settings and labour
+//   list the test wrote; in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
 //   rule: pairs made when the document is opened by the reading rule (a row with a master key
