@@ -101,7 +101,8 @@ Decimal FukugouLadder(const Decimal& w, int marume) {
         const Decimal below = v - cutTo(v, k);
         if (below * 2 >= pow10(k))
             v += pow10(k);
-        return cutTo(v, k);
+        // The cut after it is the cut of every mode: on the value as its one-decimal text shows it.
+        return cutTo(tenthsInteger(v), k);
     }
     // The cut modes work on the value as its one-decimal text shows it, so a fraction of .95 or
     // more has already carried into the units.

@@ -35,6 +35,9 @@ TEST(FukugouEngine, LadderBoundsAndModes) {
         {"99", 1, "99"}, {"99.6", 3, "100"}, {"100", 2, "100"}, {"10000", 2, "10000"}, {"99999", 2, "99900"},
         {"999999999", 2, "999000000"}, {"999999999", 3, "1000000000"}, {"-5000", 1, "-5000"},
         {"1234", 0, "1234"}, {"1234", 4, "1234"}, {"1234.95", 1, "1230"}, {"99.95", 1, "100"},
+        // Half up, then cut as every cut is, on the value its one-decimal text shows: 7,229.99
+        // goes up to 7,239.99, which that text shows as 7,240.
+        {"7229.99", 3, "7240"}, {"7229.94", 3, "7230"}, {"123499.99", 3, "123000"}, {"123949.96", 3, "124000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.w) + " / " + std::to_string(c.mode));
@@ -174,7 +177,7 @@ Decimal ladderByTexts(const Decimal& w, int mode) {
         Decimal v = w;
         if ((v - cut(v, place)) * 2 >= place)
             v += place;
-        return cut(v, place);
+        return cut(parseDecimal(kiv::text::dropRight(cformat("%12.1f", v), 2)), place);
     }
     const Decimal v = parseDecimal(kiv::text::dropRight(cformat("%12.1f", w), 2));
     const Decimal place = placeOf(v);

@@ -97,7 +97,7 @@ TEST(Golden, LargeEstimatesRecalculatedAndSavedKeepEveryByte) {
         {"100 items, style 1, cut", [] { return benchsupport::allItemsRows(true); }, true, 1, 2, 0,
          "74821b16044ec4cc940d11fbce9040c15d126f15dfa8170ff2cb7b37d479bfc1"},
         {"100 items, rounding 3, thousands", [] { return benchsupport::allItemsRows(true); }, true, 0, 3, 3,
-         "04aaadbe54eb62647b8b207610d78923362e5dc22b2ef0b803497993be5c1cca"},
+         "09cc86e0e011234039dff83a4e1162554f5470c377a1bf50529d0289d4337e46"},
         {"composite rows", benchsupport::compositeRows, true, 0, 1, 2,
          "195126dd060e2feedc03aaa18357e2679bc86144488dabbcb89876b2b8152878"},
     };
@@ -138,7 +138,7 @@ TEST(Golden, TheFullMasterRecalculatedAndSavedKeepsEveryByte) {
     const auto source = dir / "source.MST";
     ASSERT_TRUE(kiv::files::writeFileAtomically(source, WriteMstFile(benchsupport::pricedMasterRows(MstDoc::kBunMax, true))));
     for (const Case& c : {Case{1, 1, "b30fa101d7cec2dcd9a2568f6eb61f1ee43393e93987557442438eb71de7e92d"},
-                        Case{0, 3, "dcfa4964e74e90c2e982546eab56343182989efb2e7750fcbb028f09c06007df"}}) {
+                        Case{0, 3, "c8b6859eb8ab622a87a83f140b722fb234a784edbc59d6e176c4365032c03703"}}) {
         SCOPED_TRACE(c.marume);
         MstDoc doc;
         CMstView view;
@@ -170,7 +170,7 @@ TEST(Golden, TextExportsOfLargeEstimatesKeepEveryByte) {
         {"composite rows, 代価表", benchsupport::compositeRows, true, 1,
          "2eb4c040cd305bdf568e675b0595b523324e924dff15a29112b5c815a7403f03"},
         {"every kind, 代価表", [] { return benchsupport::allItemsRows(true); }, true, 3,
-         "d17483bc04269298a8c1807abb654cc56bd4f613107eccc89601723ca92b6498"},
+         "f6613350f6508411716b486718595a27f6681dc11a749e1ace1db8e97bfe9686"},
         {"every kind, 内訳書", [] { return benchsupport::allItemsRows(true); }, false, 2,
          "01ee15bedce98b63d7f959c5ca026a5a1c61b4c193e4d91bdf7ecc31b04b9470"},
     };

@@ -30,7 +30,9 @@
 //   too), and the keys of the group are 1..n;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
 //   rows gives (the recalculation with its record of settled rows off, as its own random check
-//   runs it); in the totals, every item is quantity x unit price, each page's total row (its
+//   runs it), and every figure of every item is what the test's own model of the figures
+//   (EstimateFigureModel.h) works out from the rows' typed fields and the settings and labour
+//   list the test wrote; in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
 //   rule: pairs made when the document is opened by the reading rule (a row takes the first page
@@ -62,6 +64,7 @@
 // followed by typing on the row after the last in every grid), KIV_GRID_FUZZ_SEED the seed; one
 // test per grid, so that seeds and grids can run in parallel. A failure names the seed, the step,
 // the action and the actions before it.
+#include "EstimateFigureModel.h"
 #include "GridSession.h"
 
 #include <algorithm>
@@ -186,6 +189,9 @@ protected:
     // The estimate's recalculation on a document of its own, fed the rows of the item shown.
     std::unique_ptr<CKivDoc> scratchDoc;
     std::unique_ptr<CKivView> scratchView;
+    // The estimate's figures by the test's own model, fed the settings and labour list the test
+    // wrote (none with settings that cannot serve: no figure is computed then).
+    std::optional<kiv::test::EstimateFigureModel> figureModel;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     void note(const std::string& what) {
@@ -574,6 +580,8 @@ protected:
         groups = 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
         std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        if (k == Kind::Estimate)
+            writeFigureFixture(seed, rows);
         if (k == Kind::Master)
             prepareMasterPricing(seed, rows);
         if (k == Kind::Estimate && startState != Start::Good) {
@@ -1223,6 +1231,67 @@ protected:
                                   << "], a recalculation of the item gives [" << trimmed(G::raw(want, f)) << "]";
                     return;
                 }
+        }
+    }
+
+    // --- The estimate's figures by the model of the test
+    // The settings and labour list of an estimate run, written by the test: the codes of the
+    // starter master's categories, the digit rounding and the composite's rounding mode drawn by
+    // the seed; labour line 8 (電工) priced. In a good start every third row of an item names it,
+    // with 雑材 and 運搬費 rates, so that the composites go through the ladder.
+    void writeFigureFixture(int seed, std::vector<std::string>& rows) {
+        using kiv::test::FigureLabour;
+        const kiv::test::FigureSettings settings =
+            kiv::test::FigureSettings::numbered(seed % 4, 1, 1 + (seed + 1) % 3);
+        FigureLabour labour;
+        labour.lines.resize(32);
+        labour.lines[1] = {"普通作業員", "15000", "14000"};
+        labour.lines[7] = {"電工", "24000", "23000"};
+        labour.lines[17] = {"配管工", "22000", "21000"};
+        labour.lines[31] = {"機械工", "23000", "22000"};
+        ASSERT_TRUE(files::writeFileAtomically(exeDir / "電気設定.ett", settings.bytes()));
+        ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", labour.bytes()));
+        figureModel.reset();
+        if (startState == Start::UnusableSettings)
+            return;
+        labour.serves = startState != Start::UnusableLabour;
+        figureModel.emplace(settings, labour);
+        if (startState == Start::Good)
+            for (std::string& row : rows)
+                if (G::toInt(row, G::GyouNo) % 3 == 0) {
+                    G::putNumber(row, G::Roumu1No, "8");
+                    G::putNumber(row, G::Bukake1, "0.3");
+                    G::putNumber(row, G::ZatuzaiRitu, "0.05");
+                    G::putNumber(row, G::UnpanRitu, "0.02");
+                }
+    }
+    // Every figure of every item is what the model works out from the item's rows as stored.
+    void checkFigures() {
+        if (!figureModel || !dynamic_cast<CKivDoc*>(&store()))
+            return;
+        for (int item = 1; item <= groups; ++item) {
+            const std::vector<std::string> rows = rowsOf(item);
+            std::vector<kiv::test::RowFigures> want;
+            try {
+                want = figureModel->item(rows);
+            } catch (const kiv::test::UnmodelledRow& e) {
+                if (tell("figure model refused item " + std::to_string(item), false))
+                    ADD_FAILURE() << "item " << item << ": the figure model does not work out " << e.what();
+                continue;
+            }
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (const auto& [f, text] : want[i].fields())
+                    if (tellSum("figure model of item " + std::to_string(item),
+                                std::string(text::trimBlanks(G::raw(rows[i], f))) == text)) {
+                        ADD_FAILURE() << "field " << f << " of row " << i + 1 << " ["
+                                      << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei))) << "] of item " << item
+                                      << " holds [" << trimmed(G::raw(rows[i], f)) << "], the figure model gives ["
+                                      << text << "] (category [" << trimmed(G::raw(rows[i], G::BunNo)) << "], 拾出数量 ["
+                                      << trimmed(G::raw(rows[i], G::HiroidasiSuu1)) << "], 単価 ["
+                                      << trimmed(G::raw(rows[i], G::Tanka1)) << "], 掛率 ["
+                                      << trimmed(G::raw(rows[i], G::Kakeritu)) << "])";
+                        break;
+                    }
         }
     }
 
@@ -2892,8 +2961,10 @@ protected:
             wrongNow.clear();
             if (kind == Kind::Totals)
                 checkTotals(group, cursor);
-            else if (kind == Kind::Estimate)
+            else if (kind == Kind::Estimate) {
                 checkRecalc();
+                checkFigures();
+            }
             else
                 checkMasterPrices();
             checkKeptFigures();

@@ -1,0 +1,225 @@
+// The estimate's figures as the test's own model works them out, on the worked cases of the trade:
+// the composite unit price and its rounding ladder in the three modes, the estimated quantity in
+// both styles, the total, expense (with its digit rounding) and tax rows, the hand-priced expense
+// row, and the refusal of a row kind the model does not know. The settings record and labour list
+// it writes read back in the program's own readers as the model means them.
+#include "EstimateFigureModel.h"
+#include "GridSession.h"
+
+#include "estimate/RoumuFile.h"
+#include "estimate/SetteiRecord.h"
+#include "platform/files/Files.h"
+#include "support/TempDir.h"
+
+using namespace kiv;
+using kiv::test::EstimateFigureModel;
+using kiv::test::FigureLabour;
+using kiv::test::FigureSettings;
+using kiv::test::keyedRow;
+using kiv::test::UnmodelledRow;
+using G = GyouRecord;
+using kiv::text::Decimal;
+
+namespace {
+
+using Fields = std::vector<std::pair<int, std::string>>;
+
+// Line 1 prices 20,000 and 19,000; line 8 (電工) 24,000 and 23,000.
+FigureLabour labour() {
+    FigureLabour l;
+    l.lines.resize(8);
+    l.lines[0] = {"配管工", "20000", "19000"};
+    l.lines[7] = {"電工", "24000", "23000"};
+    return l;
+}
+EstimateFigureModel model(int keta, int yousiki, int marume) {
+    return {FigureSettings::numbered(keta, yousiki, marume), labour()};
+}
+std::string row(int gyou, const Fields& fields) { return keyedRow(1, gyou, fields); }
+std::string category(EstimateFigureModel::Slot slot) { return std::to_string(slot + 1); }
+
+TEST(EstimateFigureModel, PricesTheCompositeFromMaterialsLabourAndRatesByTheMode) {
+    const Fields worked{{G::Tanka1, "1000"}, {G::Roumu1No, "1"}, {G::Bukake1, "0.05"},
+                        {G::TugiteRitu, "0.1"}, {G::ZatuzaiRitu, "0.05"}, {G::UnpanRitu, "0.02"}};
+    struct Case {
+        const char* what;
+        int mode;
+        Fields fields;
+        const char* track1;
+    } cases[] = {
+        {"継ぎ手 of the unit price, no ladder without labour", 1, {{G::Hokyuu, "1.1"}, {G::Tanka1, "1000"}, {G::TugiteRitu, "0.1"}}, "1200"},
+        {"labour, 継ぎ手, 雑材 and 運搬費, cut to ten", 1, worked, "2170"},
+        {"the same to hundredths, half up at ten", 3, worked, "2180"},
+        {"a material amount's integer part", 1, {{G::Hokyuu, "2.5"}, {G::Tanka1, "333"}}, "832"},
+        {"the same to hundredths, rounded to yen", 3, {{G::Hokyuu, "2.5"}, {G::Tanka1, "333"}}, "833"},
+        {"a blank 補給 counts as one", 2, {{G::Hokyuu, " "}, {G::Tanka1, "12.5"}}, "12"},
+        {"labour line 8 alone in track 1", 2, {{G::Tanka2, "10"}, {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}}, "7200"},
+        {"several materials summed and laddered", 2,
+         {{G::ZaiGoukei, "1"}, {G::Zai1Suu, "1"}, {G::Zai1Tanka1, "12345"}, {G::Zai2Suu, "2"}, {G::Zai2Tanka1, "100"}},
+         "12500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string r = row(1, c.fields);
+        if (std::string(c.what).find("blank 補給") != std::string::npos)
+            G::blank(r, G::Hokyuu);
+        const auto composite = model(0, 1, c.mode).composite(r);
+        ASSERT_TRUE(composite.has_value());
+        EXPECT_EQ((*composite)[0], c.track1);
+    }
+    // Track 2 of labour line 8: 10 + 0.3 x 23,000 = 6,910, cut to ten.
+    const auto line8 = model(0, 1, 2).composite(row(1, {{G::Tanka2, "10"}, {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}}));
+    ASSERT_TRUE(line8.has_value());
+    EXPECT_EQ((*line8)[1], "6910");
+    // A labour line the list does not hold keeps what the row has.
+    EXPECT_FALSE(model(0, 1, 2).composite(row(1, {{G::Roumu2No, "9"}, {G::Bukake2, "0.3"}})).has_value());
+}
+
+TEST(EstimateFigureModel, RoundsTheCompositeByTheLadderOfEachMode) {
+    struct Case {
+        int mode;
+        const char* w;
+        const char* want;
+    } cases[] = {
+        {1, "12345", "12300"},     {2, "12345", "12300"},     {3, "12345", "12300"},    {1, "12350", "12300"},
+        {2, "12350", "12300"},     {3, "12350", "12400"},     {1, "85", "85"},          {2, "85", "85"},
+        {3, "85", "85"},           {3, "123500", "124000"},   {3, "123499.99", "123000"}, {2, "1234567", "1230000"},
+        {1, "1234567", "1234500"}, {2, "1000000005", "1000000005"}, {1, "1000000055", "1000000000"},
+        {2, "9999.96", "10000"},   {3, "9999.5", "10000"},    {1, "10000", "10000"},    {2, "99999", "99900"},
+        {2, "100000", "100000"},   {3, "999499", "999000"},   {0, "12345", "12345"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(model(0, 1, c.mode).compositeText(text::parseDecimal(c.w), true), c.want)
+            << "mode " << c.mode << ", W " << c.w;
+    // Without labour the value is only rounded to yen; nothing past ten digits is written.
+    EXPECT_EQ(model(0, 1, 3).compositeText(text::parseDecimal("1234.56"), false), "1235");
+    EXPECT_EQ(model(0, 1, 3).compositeText(text::parseDecimal("10000000000"), false), "");
+}
+
+TEST(EstimateFigureModel, WorksOutTheEstimatedQuantityInBothStyles) {
+    struct Case {
+        int yousiki;
+        Fields fields;
+        const char* want;
+    } cases[] = {
+        {0, {{G::Hokyuu, " "}, {G::HiroidasiSuu1, "2.5"}}, "2.5"},
+        {0, {{G::Hokyuu, "1.2"}, {G::HiroidasiSuu1, "3"}}, "4"},
+        {0, {{G::Hokyuu, "1.2"}, {G::Sonota2Ritu, "0.10"}, {G::HiroidasiSuu1, "10"}}, "13"},
+        {0, {{G::Hokyuu, "1.0"}, {G::Sonota2Ritu, "0.10"}, {G::HiroidasiSuu1, "10"}}, "10"},
+        {1, {{G::Hokyuu, "1.2"}, {G::HiroidasiSuu1, "3"}}, "3"},
+    };
+    for (const Case& c : cases) {
+        std::string r = row(1, c.fields);
+        if (G::toDecimal(r, G::Hokyuu).isZero())
+            G::blank(r, G::Hokyuu);
+        EXPECT_EQ(model(0, c.yousiki, 2).item({r})[0].sekisan[0], c.want) << "style " << c.yousiki;
+    }
+}
+
+TEST(EstimateFigureModel, SumsTotalExpenseAndTaxRowsByTheirRules) {
+    using S = EstimateFigureModel;
+    auto priced = [](int k, const char* amount) {
+        return row(k, {{G::HiroidasiSuu1, "1"}, {G::Tanka1, amount}});
+    };
+    auto computed = [](int k, S::Slot slot, const char* rate = "") {
+        Fields f{{G::BunNo, category(slot)}};
+        if (*rate)
+            f.push_back({G::Kakeritu, rate});
+        return row(k, f);
+    };
+    struct Case {
+        const char* what;
+        int keta;
+        std::vector<std::string> rows;
+        std::vector<const char*> amounts;   // 金額1 of each row
+    } cases[] = {
+        {"小計 of the rows above; a second only of those between",
+         0,
+         {priced(1, "100"), priced(2, "200"), computed(3, S::Syoukei), priced(4, "50"), computed(5, S::Syoukei)},
+         {"100", "200", "300", "50", "50"}},
+        {"a 細計 amid a 小計's rows is passed over; 中計 counts both sections",
+         0,
+         {priced(1, "100"), computed(2, S::Saikei), priced(3, "200"), computed(4, S::Syoukei), priced(5, "7"),
+          computed(6, S::Syoukei), computed(7, S::Tyuukei)},
+         {"100", "100", "200", "300", "7", "7", "307"}},
+        {"表紙計 amid the item counts the rows below it too",
+         0,
+         {priced(1, "100"), computed(2, S::HyousiKei), priced(3, "200")},
+         {"100", "300", "200"}},
+        {"経費 of 12,345 at 0.1", 0, {priced(1, "12345"), computed(2, S::Keihi1, "0.1")}, {"12345", "1234"}},
+        {"to tens", 1, {priced(1, "12345"), computed(2, S::Keihi1, "0.1")}, {"12345", "1230"}},
+        {"to hundreds", 2, {priced(1, "12345"), computed(2, S::Keihi1, "0.1")}, {"12345", "1200"}},
+        {"to thousands", 3, {priced(1, "12345"), computed(2, S::Keihi1, "0.1")}, {"12345", "1000"}},
+        {"half up, on the tenths", 1, {priced(1, "12355"), computed(2, S::Keihi1, "0.1")}, {"12355", "1240"}},
+        {"経費2 takes 経費1, 消費税 both, 小計 all of them",
+         0,
+         {priced(1, "1000"), computed(2, S::Keihi1, "0.1"), computed(3, S::Keihi2, "0.1"),
+          computed(4, S::Syouhizei, "0.08"), computed(5, S::Syoukei)},
+         {"1000", "100", "110", "96", "1306"}},
+        {"a second 消費税 covers the rows between",
+         0,
+         {priced(1, "1000"), computed(2, S::Syouhizei, "0.1"), priced(3, "500"), computed(4, S::Syouhizei, "0.1")},
+         {"1000", "100", "500", "50"}},
+        {"経費3 priced by hand", 0,
+         {row(1, {{G::BunNo, category(S::Keihi3)}, {G::Tanka1, "50000"}}),
+          row(2, {{G::BunNo, category(S::Keihi3)}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "50000"}})},
+         {"50000", "100000"}},
+        {"a total of nothing is blank", 0, {computed(1, S::Syoukei)}, {""}},
+        {"an expense below one yen is written as 0", 0, {priced(1, "4"), computed(2, S::Keihi1, "0.1")}, {"4", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<kiv::test::RowFigures> figures = model(c.keta, 1, 2).item(c.rows);
+        ASSERT_EQ(figures.size(), c.amounts.size());
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            EXPECT_EQ(figures[i].kingaku[0], c.amounts[i]) << "row " << i + 1;
+    }
+    // An amount of twelve digits is written, half a yen more is not.
+    EXPECT_EQ(S::amountText(text::parseDecimal("999999999999")), "999999999999");
+    EXPECT_EQ(S::amountText(text::parseDecimal("999999999999.5")), "");
+    // The expense row's track-1 quantity ends in 1, track 2's is left as typed; the hand-priced
+    // row's composite is blank.
+    const kiv::test::RowFigures keihi = model(0, 1, 2).item({priced(1, "10"), computed(2, S::Keihi1, "0.1")})[1];
+    EXPECT_EQ(keihi.sekisan[0], "1");
+    EXPECT_EQ(keihi.sekisan[1], "");
+    EXPECT_EQ(model(0, 1, 2).item({row(1, {{G::BunNo, category(S::Keihi3)}, {G::Tanka1, "50000"}})})[0].fukugou[0], "");
+}
+
+TEST(EstimateFigureModel, RefusesARowKindItDoesNotWorkOut) {
+    using S = EstimateFigureModel;
+    const int slots[] = {0, 3, 7, 15, 19, 22, 23, 24, 27};
+    for (int slot : slots)
+        EXPECT_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})}), UnmodelledRow)
+            << "slot " << slot;
+    // The categories that name no calculator are ordinary rows.
+    for (int slot : {static_cast<int>(S::Spare), static_cast<int>(S::Fuzoku1Hi)})
+        EXPECT_NO_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})})) << "slot " << slot;
+    // A labour line 1 with a rate and no price asks the user: not the model's to answer.
+    FigureLabour unpriced;
+    unpriced.lines.resize(2);
+    EXPECT_THROW(EstimateFigureModel(FigureSettings::numbered(0, 1, 2), unpriced)
+                     .item({row(1, {{G::Roumu1No, "2"}, {G::Bukake1, "0.3"}})}),
+                 UnmodelledRow);
+}
+
+TEST(EstimateFigureModel, WritesTheSettingsAndLabourListItComputesWith) {
+    const FigureSettings s = FigureSettings::numbered(3, 1, 2);
+    const SetteiValues v = ParseSettei(SetteiRecord::fromBytes(s.bytes()));
+    EXPECT_EQ(v.KetaMarume, 3);
+    EXPECT_EQ(v.SekisanYousiki, 1);
+    EXPECT_EQ(v.FukugouMarume, 2);
+    for (int slot = 0; slot < 28; ++slot)
+        EXPECT_EQ(v.code(static_cast<EnzanCode>(slot)), slot + 1) << "slot " << slot;
+    kiv::test::TempDir dir;
+    ASSERT_TRUE(files::writeFileAtomically(dir.path() / "l.rab", labour().bytes()));
+    const RoumuList list = readRoumuFile(dir.path() / "l.rab").list;
+    ASSERT_EQ(list.lines().size(), 8u);
+    for (int n : {1, 8})
+        for (int t = 0; t < 2; ++t)
+            EXPECT_EQ(t == 0 ? list.lines()[static_cast<std::size_t>(n - 1)].tanka1()
+                             : list.lines()[static_cast<std::size_t>(n - 1)].tanka2(),
+                      *labour().price(n, t))
+                << "line " << n << ", track " << t + 1;
+}
+
+} // namespace
