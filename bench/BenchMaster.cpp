@@ -5,10 +5,16 @@
 // lines, three labour lines and every rate, under a second.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 
 #include "BenchRows.h"
 #include "estimate/GyouRecord.h"
@@ -66,15 +72,37 @@ void BM_MasterOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterOpen)->Unit(benchmark::kMillisecond);
 
-// The reference of BM_MasterOpen: the same file read into a new buffer of its size, nothing
-// more. Opening should stay within 1.3 times this.
+// The reference of BM_MasterOpen: the same file read into a buffer of its size, nothing more.
+// Opening should stay within 1.3 times this. The buffer is kept from read to read, as a reader
+// that reads again keeps its own: the figure is the reading, not the taking of 42 MB afresh.
+// The whole file into `out`, its room used again.
+bool readInto(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return got == out.size();
+}
+
 void BM_MasterBareRead(benchmark::State& state) {
     const std::string path = fullMaster().path.string();
+    std::string bytes;
     for (auto _ : state) {
-        auto bytes = kiv::files::readFile(path);
-        if (!bytes || bytes->empty())
+        if (!readInto(path, bytes) || bytes.empty())
             state.SkipWithError("master not read");
-        benchmark::DoNotOptimize(bytes->data());
+        benchmark::DoNotOptimize(bytes.data());
     }
 }
 BENCHMARK(BM_MasterBareRead)->Unit(benchmark::kMillisecond);
@@ -89,6 +117,21 @@ void BM_MasterSave(benchmark::State& state) {
     std::filesystem::remove(out);
 }
 BENCHMARK(BM_MasterSave)->Unit(benchmark::kMillisecond);
+
+// The floor of BM_MasterSave: the full master's bytes, made outside the timing, written to a file
+// the way a save writes (a temporary beside it, flushed, renamed over). The save should stay
+// within 3 times this.
+void BM_MasterWriteBytes(benchmark::State& state) {
+    const auto bytes = kiv::files::readFile(fullMaster().path);
+    if (!bytes || bytes->empty())
+        state.SkipWithError("master not read");
+    const auto out = fullMaster().path.string() + ".written.MST";
+    for (auto _ : state)
+        if (!kiv::files::writeFileAtomically(out, *bytes))
+            state.SkipWithError("not written");
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_MasterWriteBytes)->Unit(benchmark::kMillisecond);
 
 void BM_MasterTreeSwitch(benchmark::State& state) {
     MstDoc doc;
@@ -340,5 +383,44 @@ void BM_MasterBikou2DeleteAll(benchmark::State& state) {
     ClearKivPrompts();
 }
 BENCHMARK(BM_MasterBikou2DeleteAll)->Unit(benchmark::kMillisecond);
+
+// Resident memory, not time: what a full master holds once opened, saved and given one 行挿入
+// and its 元に戻す (the undo copy taken), and what is left once it is closed, each above what the
+// process held before the master was opened (counters open_MB and closed_MB).
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+void BM_MasterResidentMemory(benchmark::State& state) {
+    const auto out = fullMaster().path.string() + ".resident.MST";
+    long before = 0, open = 0, closed = 0;
+    for (auto _ : state) {
+        // What building the fixture left free goes back first, so that the master's rows are
+        // not counted as memory the process already held.
+        ::malloc_trim(0);
+        before = residentKiB();
+        auto m = std::make_unique<OpenMaster>(true);
+        if (!m->doc.onSaveDocument(out))
+            state.SkipWithError("master not saved");
+        m->view.OnGyouInsert();
+        m->view.OnEditUndo();
+        if (!m->doc.onSaveDocument(out))
+            state.SkipWithError("master not saved");
+        open = residentKiB();
+        m->doc.onCloseDocument();
+        m.reset();
+        closed = residentKiB();
+    }
+    std::filesystem::remove(out);
+    state.counters["open_MB"] = static_cast<double>(open - before) / 1024;
+    state.counters["closed_MB"] = static_cast<double>(closed - before) / 1024;
+    state.counters["before_MB"] = static_cast<double>(before) / 1024;
+}
+BENCHMARK(BM_MasterResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "estimate/GyouStore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -14,7 +15,7 @@ GyouStore::GyouStore(const GyouStoreLimits& limits)
       m_GyouBuildBuf(GyouRecord::blankRow()),
       m_Gyou(static_cast<std::size_t>(limits.poolSlots)),
       m_KoumokuGyou(kWorkSlots),
-      m_UndoGyou(static_cast<std::size_t>(limits.poolSlots)) {
+      m_UndoEnd(static_cast<std::size_t>(limits.poolSlots), 0) {
     m_GyouId.resize(static_cast<std::size_t>(limits.poolSlots));
     m_WorkId.resize(kWorkSlots);
     m_UndoGyouId.resize(static_cast<std::size_t>(limits.poolSlots));
@@ -244,7 +245,18 @@ bool GyouStore::SetCurrentGyou(const std::string& row) {
 }
 
 void GyouStore::CopyGyouToUndo() {
-    m_UndoGyou = m_Gyou;
+    std::size_t bytes = 0;
+    for (const std::string& row : m_Gyou)
+        bytes += row.size();
+    m_UndoBytes.reserve(bytes);
+    std::size_t end = 0;
+    for (std::size_t j = 0; j < m_Gyou.size(); ++j) {
+        const std::string& row = m_Gyou[j];
+        if (!row.empty())
+            std::memcpy(m_UndoBytes.data() + end, row.data(), row.size());
+        end += row.size();
+        m_UndoEnd[j] = end;
+    }
     m_UndoGyouId = m_GyouId;
     ++m_UndoCopies;
     SealUndo();
@@ -284,7 +296,9 @@ void GyouStore::RestoreGyouFromUndo() {
     // The rows come back with their identities: a window on a row the undone command deleted
     // stands on it again, one on a row it moved follows it back. The work area holds the rows
     // as they were until its group is loaded again.
-    m_Gyou = m_UndoGyou;
+    // Each row is written back into its own slot's room.
+    for (std::size_t j = 0; j < m_Gyou.size(); ++j)
+        m_Gyou[j].assign(UndoGyou(static_cast<int>(j)));
     m_GyouId = m_UndoGyouId;
     m_LoadedKoumoku = 0;
     if (before.empty())
@@ -356,10 +370,7 @@ void GyouStore::ClearGyou() {
     m_Gone.clear();
 }
 
-void GyouStore::ClearUndoGyou() {
-    for (auto& row : m_UndoGyou)
-        row.clear();
-}
+void GyouStore::ClearUndoGyou() { std::fill(m_UndoEnd.begin(), m_UndoEnd.end(), 0); }
 
 bool GyouStore::HasRoomForKoumoku() {
     if (m_KoumokuCount >= m_Limits.koumokuMax || FindFreeSlot() < 0) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory/LargeBuffer.h"
+
 class GyouStore;
 
 // A window that edits a store. A document may be shown in several windows, but the store has one
@@ -203,7 +205,11 @@ public:
     }
     int UndoPoolGyouCount() const { return m_UndoPoolGyouCount; }
     int UndoGyouCount() const { return m_UndoGyouCount; }
-    const std::string& UndoGyou(int slot) const { return m_UndoGyou[static_cast<std::size_t>(slot)]; }
+    std::string_view UndoGyou(int slot) const {
+        const auto j = static_cast<std::size_t>(slot);
+        const std::size_t start = j == 0 ? 0 : m_UndoEnd[j - 1];
+        return {m_UndoBytes.data() + start, m_UndoEnd[j] - start};
+    }
 
     void ClearKoumokuGyou();  // all work rows empty
     void ClearGyou();         // all pool slots empty
@@ -464,7 +470,11 @@ private:
     // group's load clears only those before (a group has far fewer rows than the work area).
     int m_WorkGyouUsed = 0;
     void NoteWorkGyouUsed(int k) { m_WorkGyouUsed = std::max(m_WorkGyouUsed, k); }
-    std::vector<std::string> m_UndoGyou;             // undo copy of the pool
+    // The undo copy of the pool: every slot's bytes one after another in one buffer, slot j
+    // ending at m_UndoEnd[j]. A full master's copy is some 42 MB; kept in one place of its own
+    // from copy to copy, it is not taken and faulted in afresh by every row command.
+    kiv::memory::LargeBuffer m_UndoBytes;
+    std::vector<std::size_t> m_UndoEnd;
     int m_PoolGyouCount = 0;
     int m_UndoPoolGyouCount = 0;
     // The slots of each group number 0..kListedGroups-1 in pool order, so that loading, storing

@@ -217,6 +217,24 @@ std::string WriteMstFile(std::span<const std::string_view> rows) {
     return w.take();
 }
 
+bool WriteMstFile(std::span<const std::string_view> rows, const std::function<bool(std::string_view)>& put) {
+    // Small enough for the allocator to serve from memory it already holds, large enough that
+    // the writes stay few.
+    constexpr std::size_t kPieceBytes = 64 * 1024;
+    kiv::archive::ArchiveWriter w;
+    w.reserve(kPieceBytes + kMstRowLength + 7);
+    w.writeInt32(static_cast<std::int32_t>(rows.size()));
+    for (std::string_view row : rows) {
+        w.writeString(row);
+        if (w.bytes().size() >= kPieceBytes) {
+            if (!put(w.bytes()))
+                return false;
+            w.clear();
+        }
+    }
+    return w.bytes().empty() || put(w.bytes());
+}
+
 std::string WriteMstFile(const std::vector<std::string>& rows) {
     std::vector<std::string_view> views(rows.begin(), rows.end());
     return WriteMstFile(std::span<const std::string_view>(views));

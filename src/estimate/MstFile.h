@@ -69,6 +69,9 @@ std::optional<MstFileContent> ReadMstFile(const std::filesystem::path& path, std
 // The stored bytes: the count and the lines as they are (narrow form).
 std::string WriteMstFile(std::span<const std::string_view> rows);
 std::string WriteMstFile(const std::vector<std::string>& rows);
+// The same bytes handed to `put` in pieces of some 64 KiB, in order, never held whole (a save
+// writes them straight to its file); false as soon as `put` refuses a piece.
+bool WriteMstFile(std::span<const std::string_view> rows, const std::function<bool(std::string_view)>& put);
 
 // The line layout conversions of loading. NormalizeMstRow changes only lines whose byte 310 is
 // a blank and whose byte 300 or 304 is not: bytes 290-294 move one right (290 becomes a blank),

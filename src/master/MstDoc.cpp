@@ -354,9 +354,8 @@ void MstDoc::NormalizeGyouColumns() {
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-std::string MstDoc::SerializeMstFile() const {
+std::vector<std::string_view> MstDoc::RowsToSave(std::deque<std::string>& padded) const {
     const int bun = m_CurKoumoku[0];
-    std::deque<std::string> padded;
     std::vector<std::string_view> rows;
     rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
     int k = 0;
@@ -374,6 +373,12 @@ std::string MstDoc::SerializeMstFile() const {
             rows.push_back(PoolGyou(j));
         }
     }
+    return rows;
+}
+
+std::string MstDoc::SerializeMstFile() const {
+    std::deque<std::string> padded;
+    const std::vector<std::string_view> rows = RowsToSave(padded);
     return WriteMstFile(std::span<const std::string_view>(rows));
 }
 
@@ -384,7 +389,14 @@ bool MstDoc::onSaveDocument(const std::filesystem::path& path) {
         return false;
     StoreShownRows();
     std::string error;
-    if (!kiv::files::writeFileAtomically(path, SerializeMstFile(), &error)) {
+    // The bytes go to the file piece by piece as they are made: a full master's 42 MB are never
+    // held whole, which would cost a save as much fresh memory again as the rows themselves.
+    std::deque<std::string> padded;
+    const std::vector<std::string_view> rows = RowsToSave(padded);
+    const auto produce = [&rows](const kiv::files::FilePiece& put) {
+        return WriteMstFile(std::span<const std::string_view>(rows), put);
+    };
+    if (!kiv::files::writeFileAtomically(path, produce, &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
         return false;
     }

@@ -11,8 +11,10 @@
 // Several masters may be open at once. g_pMstDoc names the current one: the master created last
 // or whose tree was refilled last; closing it makes another open master current, else null.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estimate/GyouStore.h"
@@ -196,6 +198,9 @@ protected:
 
 private:
     void LeaveOpenDocs();
+    // The lines SerializeMstFile writes, in order: views of the pool and work rows, and of
+    // `padded`, which holds the short work rows made full length.
+    std::vector<std::string_view> RowsToSave(std::deque<std::string>& padded) const;
     CMstView* m_pView = nullptr;
     bool m_Closed = false;
 };

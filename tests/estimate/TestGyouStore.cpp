@@ -169,6 +169,36 @@ TEST(GyouStoreGroupIndex, AddGyouReusesTheFirstFreeSlotOfThePool) {
     EXPECT_EQ(s.PoolGyouCount(), 5);
 }
 
+// The undo copy gives every slot back byte for byte, whatever its length (empty, short, full,
+// longer), and so does a copy taken again after the rows grew past the room the first one took;
+// rows changed, rewritten or emptied after the copy come back as they were.
+TEST(GyouStoreUndo, TheCopyGivesEverySlotBackByteForByteWhateverItsLength) {
+    ClearKivPrompts();
+    GyouStore s(smallLimits());
+    const std::vector<std::string> rows = {keyedRow(1, 1, "a"), keyedRow(1, 2, "b").substr(0, 9), "",
+                                           keyedRow(2, 1, "c") + std::string(600, 'x'), keyedRow(2, 2, "d")};
+    for (const std::string& row : rows)
+        ASSERT_TRUE(s.AppendPoolGyou(row));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> before(s.AllPoolSlots().begin(), s.AllPoolSlots().end());
+        s.CopyGyouToUndo();
+        for (int j = 0; j < s.PoolSlots(); ++j)
+            EXPECT_EQ(s.UndoGyou(j), before[static_cast<std::size_t>(j)]) << j;
+        s.EditPoolGyou(0) = "changed";
+        s.SetPoolGyou(2, std::string(3000, 'n'));
+        s.EditPoolGyou(4).clear();
+        s.RestoreGyouFromUndo();
+        EXPECT_EQ(std::vector<std::string>(s.AllPoolSlots().begin(), s.AllPoolSlots().end()), before);
+        // Every slot filled with long rows: the next copy needs more room than this one had.
+        for (int j = 0; j < s.PoolSlots(); ++j)
+            s.SetPoolGyou(j, keyedRow(1 + j % 3, 1 + j, "grown") + std::string(static_cast<std::size_t>(j) * 97, 'g'));
+    }
+    s.ClearUndoGyou();
+    for (int j = 0; j < s.PoolSlots(); ++j)
+        EXPECT_TRUE(s.UndoGyou(j).empty()) << j;
+}
+
 // Loading a group empties the work rows past its own, whichever way the rows before were
 // written: a load, an edit, the current row's store or a move.
 TEST(GyouStoreGroupIndex, LoadingAGroupLeavesNoRowOfTheOneBefore) {

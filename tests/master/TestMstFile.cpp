@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "estimate/KivDoc.h"
 #include "estimate/KivFile.h"
@@ -82,6 +85,60 @@ TEST_F(MstFileTest, UnchangedMasterSavesByteForByte) {
     EXPECT_EQ(doc.m_GyouCount, 2);
     ASSERT_TRUE(doc.onSaveDocument(path));
     EXPECT_EQ(read(path), bytes);
+}
+
+// The writer that hands a master's bytes on in pieces gives the one writer's bytes, in pieces of
+// bounded size (a long line, an empty one and the wide count prefix among them); a refused piece
+// ends it there.
+TEST_F(MstFileTest, ThePieceWriterGivesTheWholeWritersBytesInBoundedPieces) {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 150; ++i)
+        rows.push_back(mstLine(1 + i / 60, 1 + i % 60, {{GyouRecord::Hinmei, "ITEM" + std::to_string(i)}}));
+    rows[40] = std::string(5000, 'L');   // a length beyond 0xFFFE needs no more room than this
+    rows[41].clear();
+    const std::vector<std::string_view> views(rows.begin(), rows.end());
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(WriteMstFile(std::span<const std::string_view>(views), [&](std::string_view p) {
+        pieces.emplace_back(p);
+        return true;
+    }));
+    std::string joined;
+    for (const std::string& p : pieces) {
+        EXPECT_FALSE(p.empty());
+        EXPECT_LE(p.size(), 64u * 1024 + 5000 + 7);
+        joined += p;
+    }
+    EXPECT_GT(pieces.size(), 2u);
+    EXPECT_EQ(joined, mstBytes(rows));
+    int calls = 0;
+    EXPECT_FALSE(WriteMstFile(std::span<const std::string_view>(views), [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+}
+
+// A master of many pieces, a category loaded with a row edited, saves what SerializeMstFile
+// gives and opens again with the same rows.
+TEST_F(MstFileTest, AMasterOfManyPiecesSavesByteForByte) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back(mstLine(1 + i / 100, 1 + i % 100, {{GyouRecord::Hinmei, "ROW" + std::to_string(i)}}));
+    const fs::path path = write("many.MST", mstBytes(rows));
+    MstDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+    doc.StoreKoumokuGyou();
+    doc.m_CurKoumoku[0] = 3;
+    doc.LoadKoumokuGyou();
+    doc.m_CurGyou[0] = 7;
+    std::string row;
+    doc.GetCurrentGyou(row);
+    GyouRecord::putText(row, GyouRecord::Hinmei, "EDITED");
+    doc.SetCurrentGyou(row);
+    const std::string expected = doc.SerializeMstFile();
+    ASSERT_TRUE(doc.onSaveDocument(path));
+    EXPECT_EQ(read(path), expected);
+    MstDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.string()));
+    EXPECT_EQ(again.SerializeMstFile(), expected);
+    EXPECT_NE(expected.find("EDITED"), std::string::npos);
 }
 
 TEST_F(MstFileTest, FreeLinesAreDroppedAndTheRestKeepTheirOrder) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/files/Files.h"
@@ -57,6 +58,50 @@ TEST(Files, FailedWriteKeepsOldFile) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++count;
     EXPECT_EQ(count, 1);   // no temporary file left behind
+}
+
+// A file handed over in pieces is their bytes in order; a piece that cannot be written stops the
+// producer there and leaves the old file as it was, with no temporary beside it.
+TEST(Files, AtomicWriteOfPiecesJoinsThemAndStopsAtTheFirstRefusedPiece) {
+    TempDir dir;
+    const auto target = dir / "pieces.MST";
+    const std::vector<std::string> pieces = {"ab", "", std::string(3000, 'c'), std::string("\0d", 2), "e"};
+    std::string joined;
+    for (const std::string& p : pieces)
+        joined += p;
+    const auto produce = [&pieces](int& handed) {
+        return files::FileProducer([&pieces, &handed](const files::FilePiece& put) {
+            for (const std::string& p : pieces) {
+                ++handed;
+                if (!put(p))
+                    return false;
+            }
+            return true;
+        });
+    };
+    int handed = 0;
+    std::string err;
+    ASSERT_TRUE(files::writeFileAtomically(target, produce(handed), &err)) << err;
+    EXPECT_EQ(files::readFile(target), joined);
+    EXPECT_EQ(handed, static_cast<int>(pieces.size()));
+    handed = 0;
+    bool ok = true;
+    {
+        ScopedFileSizeLimit limit(1000);   // the third piece does not fit
+        ok = files::writeFileAtomically(target, produce(handed), &err);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(handed, 3);
+    EXPECT_NE(err.find("pieces.MST"), std::string::npos) << err;
+    EXPECT_EQ(files::readFile(target), joined);
+    int count = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++count;
+    EXPECT_EQ(count, 1);
+    // A producer that hands over nothing meets a test's fault all the same.
+    const files::WriteFault fault(ENOSPC);
+    EXPECT_FALSE(files::writeFileAtomically(target, files::FileProducer([](const files::FilePiece&) { return true; })));
+    EXPECT_EQ(files::readFile(target), joined);
 }
 
 TEST(Files, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {

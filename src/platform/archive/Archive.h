@@ -32,6 +32,8 @@ public:
     void reserve(std::size_t n) { m_Bytes.reserve(m_Bytes.size() + n); }
     const std::string& bytes() const { return m_Bytes; }
     std::string take() { return std::move(m_Bytes); }
+    // The bytes written so far dropped, their room kept (a writer that hands its bytes on in pieces).
+    void clear() { m_Bytes.clear(); }
 
 private:
     void put16(std::uint16_t v);

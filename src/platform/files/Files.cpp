@@ -220,7 +220,7 @@ namespace {
 // Writes `data` to a new temporary file beside `target` and moves it into place: over the old
 // file (replace), or only where nothing stands at `target`. `path` is the name the caller gave,
 // for the messages and the test faults.
-bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::string_view data, bool replace,
+bool writeThroughTemporary(const fs::path& path, const fs::path& target, const FileProducer& produce, bool replace,
                            std::string* error) {
     fs::path dir = target.parent_path();
     if (dir.empty())
@@ -250,7 +250,11 @@ bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::st
             (void)!::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
     }
-    bool ok = writeAll(fd, data, injectedWriteError(path)) && ::fsync(fd) == 0;
+    const int injected = injectedWriteError(path);
+    // Each piece goes straight to the file; the empty write at the end meets a test's fault even
+    // when there was no piece.
+    bool ok = produce([&](std::string_view piece) { return writeAll(fd, piece, injected); }) &&
+              writeAll(fd, {}, injected) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -283,6 +287,10 @@ bool writeThroughTemporary(const fs::path& path, const fs::path& target, std::st
 } // namespace
 
 bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error) {
+    return writeFileAtomically(path, FileProducer([data](const FilePiece& put) { return put(data); }), error);
+}
+
+bool writeFileAtomically(const fs::path& path, const FileProducer& produce, std::string* error) {
     const auto resolved = writeTarget(path);
     if (!resolved) {
         setError(error, writeFailure(path, ELOOP));
@@ -296,11 +304,11 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
         setError(error, writeFailure(path, errno));
         return false;
     }
-    return writeThroughTemporary(path, target, data, true, error);
+    return writeThroughTemporary(path, target, produce, true, error);
 }
 
 bool writeNewFile(const fs::path& path, std::string_view data, std::string* error) {
-    return writeThroughTemporary(path, path, data, false, error);
+    return writeThroughTemporary(path, path, [data](const FilePiece& put) { return put(data); }, false, error);
 }
 
 namespace {

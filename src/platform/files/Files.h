@@ -3,6 +3,7 @@
 // names matched without regard to case. Names on disk are UTF-8; records and the rest of the
 // program hold paths as CP932 text, converted here.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ namespace fs = std::filesystem;
 // left behind (its process ended, or an hour old) are removed by the next save of the same file,
 // never those another running program is still writing.
 bool writeFileAtomically(const fs::path& target, std::string_view data, std::string* error = nullptr);
+
+// The data of a file handed to the writer a piece at a time, so that a large file is never held
+// whole: `produce` gives each piece in order to `put` and returns false as soon as `put` does.
+using FilePiece = std::function<bool(std::string_view)>;
+using FileProducer = std::function<bool(const FilePiece& put)>;
+// As writeFileAtomically above, the file's data written as `produce` hands it over.
+bool writeFileAtomically(const fs::path& target, const FileProducer& produce, std::string* error = nullptr);
 
 // As writeFileAtomically, for a file that must not exist yet: the finished file is put in place
 // only where no name stands (a file, a folder, a link, even a dangling one); otherwise it fails
