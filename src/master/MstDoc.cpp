@@ -13,6 +13,7 @@
 #include "estimate/TreePane.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/ReferenceRecords.h"
+#include "estimate/StoreFileRows.h"
 #include "grid/KivView.h"
 #include "master/MstRowCommands.h"
 #include "master/MstView.h"
@@ -329,25 +330,8 @@ void MstDoc::NormalizeGyouColumns() {
 // Saving
 
 std::string MstDoc::SerializeMstFile() const {
-    const int bun = m_CurKoumoku[0];
     std::deque<std::string> padded;
-    std::vector<std::string_view> rows;
-    rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
-    int k = 0;
-    for (int j = 0; j < PoolGyouCount(); ++j) {
-        if (bun >= 1 && KoumokuOfSlot(j) == bun && k < kWorkSlots) {
-            const std::string& work = WorkGyouAt(++k);
-            if (work.size() < static_cast<std::size_t>(GyouRecord::Length)) {
-                padded.push_back(work);
-                GyouRecord::padLength(padded.back());
-                rows.push_back(padded.back());
-            } else {
-                rows.push_back(work);
-            }
-        } else {
-            rows.push_back(PoolGyou(j));
-        }
-    }
+    const std::vector<std::string_view> rows = StoreFileRows(*this, padded);
     return WriteMstFile(std::span<const std::string_view>(rows));
 }
 
