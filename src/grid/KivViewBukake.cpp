@@ -2,7 +2,6 @@
 // chooses each table kind's file, 歩掛け選択 puts a rate worked out in the rate calculator into
 // 歩掛１ of the current row.
 #include "estimate/GyouRecord.h"
-#include "estimate/KivMessagePass.h"
 #include "grid/KivView.h"
 #include "platform/text/Number.h"
 #include "pricing/BukakeFileDialog.h"
@@ -31,14 +30,8 @@ void CKivView::OnBukakeSelect() {
             m_EditGyou.replace(static_cast<std::size_t>(m_FieldPos.Offset), width,
                                kiv::text::leftChars(dlg.SentRateText(), width));
             StoreGyou();
-            // The row and its item are computed with the rate at once, as after 詳細: the
-            // screen shows the figures that a save writes.
-            {
-                KivMessagePass pass;
-                RecalcKoumoku();
-            }
-            RestorePosition1();
-            LoadGyou();
+            // The amounts follow at the next recalculation of the row or the item.
+            d->MarkNeedsRecalc();
             RedrawGyou();
         }
     }

@@ -224,14 +224,11 @@ void CMstView::OnBukakeSelect() {
         return;
     SavePosition(1);
     CBukakeSelectDialog dlg(this);
-    // Only 内訳に送る with a computed rate writes it; the row is priced with it at once, so that
-    // the screen shows the composite a save writes.
+    // Only 内訳に送る with a computed rate writes it; the row is priced at its next recalculation.
     if (dlg.doModal() == CBukakeSelectDialog::kSend && dlg.RateSent() && EnsureCursorGyou()) {
         G::blank(m_EditGyou, G::Bukake1);
         G::putText(m_EditGyou, G::Bukake1, dlg.SentRateText());
         StoreGyou();
-        RecalcGyou();
-        LoadGyou();
         RedrawGyou();
     }
     RestorePosition(1);
