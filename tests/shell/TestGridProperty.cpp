@@ -1256,6 +1256,8 @@ protected:
         const Change first = detailFirst ? detail() : calculator();
         const Change second = detailFirst ? calculator() : detail();
         return second == Change::None ? first : second;
+    }
+
     // --- Save, close and reopen inside a run (the estimate and the master), against a twin: the
     // same seed run once more, which saves at the same steps and never reopens. Now and then a
     // save closes every window and opens the file again; the twin, at the same step, takes new
