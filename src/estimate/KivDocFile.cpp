@@ -13,6 +13,7 @@
 #include "estimate/KivFile.h"
 #include "estimate/KivMessage.h"
 #include "estimate/ReferenceFile.h"
+#include "estimate/StoreFileRows.h"
 #include "platform/files/Files.h"
 #include "platform/text/Number.h"
 
@@ -201,27 +202,7 @@ KivDenkiHenkan CKivDoc::OldDenkiHenkan() {
 // Writing
 
 std::vector<std::string_view> CKivDoc::SerializedRows(std::deque<std::string>& padded) const {
-    // The current item's rows are taken from the work area, as storing it would put them, so a
-    // backup taken between two edits holds the latest rows without touching the pool.
-    const int item = m_CurKoumoku[0];
-    std::vector<std::string_view> rows;
-    rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
-    int k = 0;
-    for (int j = 0; j < PoolGyouCount(); ++j) {
-        if (item >= 1 && KoumokuOfSlot(j) == item && k < kWorkSlots) {
-            const std::string& work = WorkGyouAt(++k);
-            if (work.size() < static_cast<std::size_t>(GyouRecord::Length)) {
-                padded.push_back(work);   // stable copies of work rows shorter than a row
-                GyouRecord::padLength(padded.back());
-                rows.push_back(padded.back());
-            } else {
-                rows.push_back(work);
-            }
-        } else {
-            rows.push_back(PoolGyou(j));
-        }
-    }
-    return rows;
+    return StoreFileRows(*this, padded);
 }
 
 std::string CKivDoc::SerializeKivFile() const {

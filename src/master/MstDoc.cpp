@@ -13,6 +13,7 @@
 #include "estimate/TreePane.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/ReferenceRecords.h"
+#include "estimate/StoreFileRows.h"
 #include "grid/KivView.h"
 #include "master/MstRowCommands.h"
 #include "master/MstView.h"
@@ -354,26 +355,9 @@ void MstDoc::NormalizeGyouColumns() {
 // ---------------------------------------------------------------------------------------------
 // Saving
 
+// The rows a save writes: the store's keyed rows, the current category's from its work rows.
 std::vector<std::string_view> MstDoc::RowsToSave(std::deque<std::string>& padded) const {
-    const int bun = m_CurKoumoku[0];
-    std::vector<std::string_view> rows;
-    rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
-    int k = 0;
-    for (int j = 0; j < PoolGyouCount(); ++j) {
-        if (bun >= 1 && KoumokuOfSlot(j) == bun && k < kWorkSlots) {
-            const std::string& work = WorkGyouAt(++k);
-            if (work.size() < static_cast<std::size_t>(GyouRecord::Length)) {
-                padded.push_back(work);
-                GyouRecord::padLength(padded.back());
-                rows.push_back(padded.back());
-            } else {
-                rows.push_back(work);
-            }
-        } else {
-            rows.push_back(PoolGyou(j));
-        }
-    }
-    return rows;
+    return StoreFileRows(*this, padded);
 }
 
 std::string MstDoc::SerializeMstFile() const {

@@ -142,7 +142,7 @@ TEST_F(KivDocFileTest, LoadRunsTheStyleCheckOnceWithItemOneLoaded) {
     EXPECT_EQ(doc->GetPathName(), path);
 }
 
-TEST_F(KivDocFileTest, FreeRowsAreDroppedOnLoadAndWrittenBySave) {
+TEST_F(KivDocFileTest, FreeRowsAreDroppedOnLoadAndBySave) {
     // Blank free rows (a key of 0, none, a negative one, nothing after it) go without a word.
     auto doc = open(kivBytes({makeRow(0, 0), makeRow(1, 1, "A1"), std::string(1400, ' '), makeRow(2, 1, "B1"),
                               "-001", makeRow(3, 1, "C1"), "O002" + std::string(1396, '\0')}));
@@ -150,12 +150,14 @@ TEST_F(KivDocFileTest, FreeRowsAreDroppedOnLoadAndWrittenBySave) {
     EXPECT_TRUE(doc->TruncatedSource().empty());
     EXPECT_EQ(poolRows(*doc), (std::vector<std::string>{makeRow(1, 1, "A1"), makeRow(2, 1, "B1"), makeRow(3, 1, "C1")}));
 
-    // Deleting item 1 leaves a free row in the pool, which the file keeps until the next load.
+    // Deleting item 1 leaves a free row in the pool, which no file holds: the file and the
+    // backup hold the two items left, each row keyed.
     doc->DeleteKoumoku();
     ASSERT_TRUE(doc->OnFileSave());
-    KivFileContent saved = ReadKivFile(*readFile(doc->GetPathName()));
-    EXPECT_EQ(saved.rows.size(), 3u);
-    EXPECT_TRUE(GyouRecord::isFreeRow(saved.rows[0]));
+    for (const std::string& bytes : {*readFile(doc->GetPathName()), doc->SerializeKivFile()}) {
+        const KivFileContent saved = ReadKivFile(bytes);
+        EXPECT_EQ(saved.rows, (std::vector<std::string>{makeRow(1, 1, "B1"), makeRow(2, 1, "C1")}));
+    }
 
     CKivDoc again;
     ASSERT_TRUE(again.OnOpenDocument(doc->GetPathName()));

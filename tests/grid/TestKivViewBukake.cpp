@@ -3,12 +3,16 @@
 // into 歩掛１ of the current row.
 #include <gtest/gtest.h>
 
+#include "estimate/RoumuList.h"
+#include "estimate/RoumuRecord.h"
 #include "grid/KivViewFixture.h"
 #include "platform/profile/Profile.h"
+#include "platform/text/Number.h"
 #include "pricing/BukakeDialog.h"
 #include "pricing/BukakeFileDialog.h"
 #include "pricing/BukakeRecord.h"
 #include "pricing/BukakeSelectDialog.h"
+#include "resources/KivDialogResources.h"
 
 using namespace kivtest;
 using kiv::ui::IDCANCEL;
@@ -145,6 +149,48 @@ TEST_F(KivViewBukakeTest, FileCommandRunsTheChooser) {
     EXPECT_EQ(kiv::profile::Profile::user().getString("SyoumeiRoumu_Section", "SyoumeiRoumu_Data"),
               (exeDir.path() / "light.dat").string());
     EXPECT_FALSE(doc->IsModified());
+}
+
+} // namespace
+
+namespace {
+
+// A rate sent reaches the document as it does alone, whatever dialog ran on the row before it
+// (詳細 closed with OK or キャンセル): stored, the grid's row the stored row, the document
+// changed.
+TEST_F(KivViewBukakeTest, ARateSentIsStoredAndComputedAfterAnyDialog) {
+    std::vector<RoumuRecord> lines(18);
+    lines[17] = *RoumuRecord::build("18", sj("配管工"), "20000", "");
+    const struct {
+        const char* name;
+        int detail;   // the button 詳細 was left with, 0: not opened
+    } cases[] = {{"alone", 0}, {"after 詳細 OK", IDOK}, {"after 詳細 キャンセル", IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 1000 + 0.3 x 20000 = 7000 a unit, 10 units.
+        open({makeRow(1, {{GyouRecord::Hinmei, "R1"}}),
+              makeRow(2, {{GyouRecord::Hinmei, "R2"}, {GyouRecord::HiroidasiSuu1, "10"}, {GyouRecord::SekisanSuu1, "10"},
+                          {GyouRecord::Tanka1, "1000"}, {GyouRecord::Bukake1, "0.3"}, {GyouRecord::Roumu1No, "18"},
+                          {GyouRecord::FukugouTanka1, "7000"}, {GyouRecord::Kingaku1, "70000"}})});
+        doc->m_Roumu = RoumuList(lines);
+        doc->m_SetteiValues.FukugouMarume = 1;
+        placeCursor(2, 2, GyouRecord::Hinmei);
+        if (c.detail != 0) {
+            backend.expectDialog([&c](Driver& dr) { dr.click(c.detail); }, res::IDD_KIVDIALOG);
+            ASSERT_TRUE(view->onCommand(ID_SYOUSAI));
+            doc->SetModifiedFlag(false);
+        }
+        expectSelection(sevenAndSend);
+        ASSERT_TRUE(view->onCommand(ID_BUKAKE_SELECT));
+        EXPECT_EQ(bukake1(2), " 7.000");
+        std::string shown = view->m_EditGyou, stored = workRow(2);
+        GyouRecord::padLength(shown);
+        GyouRecord::padLength(stored);
+        EXPECT_EQ(shown, stored) << "the grid's row and the stored row differ";
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(cursorRow(), 2);
+        EXPECT_EQ(field(), GyouRecord::Hinmei);
+    }
 }
 
 } // namespace

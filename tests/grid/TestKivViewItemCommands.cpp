@@ -2,6 +2,7 @@
 // through the view's commands and their dialogs on the headless backend.
 #include <gtest/gtest.h>
 
+#include "estimate/KivFile.h"
 #include "estimate/MstFileReader.h"
 #include "estimate/SetteiFile.h"
 #include "grid/GoukeiDialog.h"
@@ -657,6 +658,37 @@ TEST(MstFileReader, TemplatesFromRow2OfEachCategoryLaterMatchWins) {
     // Every cut-off point of the file is refused, never read past.
     for (std::size_t n = 0; n < w.bytes().size(); n += 97)
         EXPECT_FALSE(ParseMstRows(std::string_view(w.bytes()).substr(0, n))) << n;
+}
+
+} // namespace
+
+namespace {
+
+// A save writes the rows the estimate holds and nothing else: a row inserted and deleted again
+// leaves no record behind, in the file and in the backup, and every record is keyed 1..n.
+TEST_F(ItemCommands, ASaveWritesExactlyTheRowsAfterATotalRowIsInsertedAndDeleted) {
+    writeStandardMaster();
+    openItems({{itemRow(1, 1, {{GyouRecord::Hinmei, "A"}}), itemRow(1, 2, {{GyouRecord::Hinmei, "B"}}),
+                itemRow(1, 3, {{GyouRecord::Hinmei, "C"}})},
+               {itemRow(2, 1, {{GyouRecord::Hinmei, "D"}})}});
+    placeCursor(1, 1, GyouRecord::Hinmei);
+    backend.expectDialog([](DialogDriver& dd) { dd.click(IDOK); }, CGoukeiDialog::kDialogId);
+    run(ID_GOUKEI_INPUT);
+    ASSERT_EQ(cursorRow(), 2);
+    ASSERT_EQ(fieldOf(poolRows(1)[1], GyouRecord::BunNo), code4(kSyoukei));
+    run(ID_GYOU_DELETE);
+    ASSERT_EQ(poolRows(1).size(), 3u);
+    const std::string path = (exeDir.path() / "saved.KIV").string();
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    for (const auto& [what, bytes] : {std::pair{"file", *kiv::files::readFile(path)},
+                                      std::pair{"backup", doc->SerializeKivFile()}}) {
+        SCOPED_TRACE(what);
+        const KivFileContent saved = ReadKivFile(bytes);
+        std::vector<std::string> keys;
+        for (const std::string& row : saved.rows)
+            keys.push_back(row.substr(0, 8) + name(row));
+        EXPECT_EQ(keys, (std::vector<std::string>{"00010001A", "00010002B", "00010003C", "00020001D"}));
+    }
 }
 
 } // namespace

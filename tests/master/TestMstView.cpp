@@ -1156,5 +1156,50 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     EXPECT_EQ(est->m_GyouCount, firstCount);
 }
 
+// Only a number changed computes a master row: a text cell cut, pasted or undone leaves the
+// composite the row holds (999 here, not the 200 its unit price would make), on screen and in the
+// file; a unit price typed computes it.
+TEST_F(MstPricingTest, ATextCellCutPastedOrUndoneLeavesTheRowsComposite) {
+    Window w = openPriced({mstLine(1, 1, {{G::Hinmei, "一"}, {G::Tanka1, "100"}}),
+                           mstLine(1, 2, {{G::Hinmei, "二"}, {G::Tanka1, "200"}, {G::FukugouTanka1, "999"}})});
+    ASSERT_NE(w.grid, nullptr);
+    CMstView& grid = *w.grid;
+    const fs::path file = data / "p.MST";
+    auto clickOn = [&](int field, int screenRow) { hb().sendClick(grid, cell(grid, field, screenRow)); };
+    auto run = [&](int id) {
+        hb().focus(grid);
+        hb().sendCommand(id);
+        hb().processPending();
+    };
+    // Row 2's composite in the saved file, the row left first by a click on row 1.
+    auto saved = [&] {
+        clickOn(G::Hinmei, 1);
+        hb().sendKey(grid, 'S', 'S' - '@', ui::ModCtrl);
+        hb().processPending();
+        const MstFileContent content = ReadMstFile(files::readFile(file).value_or(""));
+        return content.rows.size() >= 2 ? trimmedField(content.rows[1], G::FukugouTanka1) : std::string("no row 2");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"品名 cut", [&] { clickOn(G::Hinmei, 2); run(ID_EDIT_CUT); }},
+        {"品名 pasted", [&] { clickOn(G::Hinmei, 2); run(ID_EDIT_PASTE); }},
+        {"品名 cut and undone", [&] { clickOn(G::Hinmei, 2); run(ID_EDIT_CUT); run(ID_EDIT_UNDO); }},
+        {"規格 pasted and undone", [&] { clickOn(G::Kikaku, 2); run(ID_EDIT_PASTE); run(ID_EDIT_UNDO); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(trimmedField(workRow(*w.doc, 2), G::FukugouTanka1), "999");
+        EXPECT_EQ(saved(), "999");
+    }
+    // The fixture computes the row once its unit price is typed.
+    clickOn(G::Tanka1, 2);
+    for (char c : std::string("200\r"))
+        hb().sendChar(grid, static_cast<unsigned char>(c));
+    EXPECT_NE(saved(), "999");
+}
+
 } // namespace
 } // namespace kiv::test

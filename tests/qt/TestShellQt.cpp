@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,50 @@ TEST_F(ShellQt, HighlightedMenuItemShowsItsPromptInTheStatusBar) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(copy, &leave);
     EXPECT_EQ(messageLabel()->text(), QString("ﾚﾃﾞｨ"));
+}
+
+// The empty frame: ﾌｧｲﾙ opened by Alt+F and closed by Escape twice leaves the menu bar; a plain
+// letter typed then opens no menu (and so never reaches ｱﾌﾟﾘｹｰｼｮﾝの終了 by its X).
+TEST_F(ShellQt, AMenuClosedByEscapeTakesNoFurtherLetters) {
+    CKivApp app;
+    app.setArguments({"kiv", job.string()});
+    ASSERT_TRUE(app.initInstance());
+    kiv::test::settle();
+    ui::MainFrame* main = app.mainFrame();
+    ASSERT_NE(main, nullptr);
+    while (!main->mdiChildren().empty())
+        main->mdiChildren().back()->sendCommand(ui::cmd::FileClose);
+    kiv::test::settle();
+    auto* mw = qobject_cast<QMainWindow*>(qt::QtBackend::widgetOf(*main));
+    ASSERT_NE(mw, nullptr);
+    mw->activateWindow();
+    kiv::test::settle();
+    auto keyTo = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* to = QApplication::activePopupWidget();
+        if (!to)
+            to = QApplication::focusWidget();
+        if (!to)
+            to = QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, k, mods);
+        kiv::test::settle();
+    };
+    keyTo(Qt::Key_F, Qt::AltModifier);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr) << "Alt+F opened no menu";
+    EXPECT_EQ(open->menuAction()->text(), QString("ﾌｧｲﾙ(&F)"));
+    keyTo(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    keyTo(Qt::Key_Escape);
+    EXPECT_EQ(mw->menuBar()->activeAction(), nullptr);
+    keyTo(Qt::Key_F);
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        ADD_FAILURE() << "a plain f after the menu was closed opened a menu";
+        popup->hide();   // not x: it would end the program under the test
+        kiv::test::settle();
+    }
+    EXPECT_EQ(mw->menuBar()->activeAction(), nullptr);
+    EXPECT_TRUE(mw->isVisible());
 }
 
 } // namespace

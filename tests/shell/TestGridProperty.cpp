@@ -65,6 +65,7 @@
 // test per grid, so that seeds and grids can run in parallel. A failure names the seed, the step,
 // the action and the actions before it.
 #include "EstimateFigureModel.h"
+#include "GridPropertySeen.h"
 #include "GridSession.h"
 
 #include <algorithm>
@@ -1396,6 +1397,7 @@ protected:
     // and an estimate's cover texts are the document's in their element order.
     void checkSaved() {
         const std::string bytes = files::readFile(path).value_or("");
+        checkSavedRecords(bytes);
         const saved::SavedFile file = kind == Kind::Estimate ? saved::readEstimate(bytes)
                                     : kind == Kind::Master   ? saved::readMaster(bytes)
                                                              : saved::readTotals(bytes);
@@ -1421,6 +1423,56 @@ protected:
                                     << "] of group " << group << " as saved";
             }
         }
+    }
+
+    // --- What the user sees: after a command or dialog wrote into a row, each line of the
+    // acting window paints the stored row of its line, every field of it (not the window's row
+    // buffer); a save writes exactly the store's rows, every record keyed 1..n. Each is told
+    // once, and the run goes on.
+    bool rowWritten = false;   // this step ran the commands and dialogs that write a row
+    void checkPainted() {
+        if (!std::exchange(rowWritten, false) || told.count("painted rows"))
+            return;
+        const std::string fault =
+            kiv::test::seen::paintedRowFault(*g, [this](int field, int line) { return shown(*g, field, line); });
+        if (tell("painted rows", fault.empty()))
+            ADD_FAILURE() << "the window paints what the store does not hold: " << fault;
+    }
+    void checkSavedRecords(const std::string& bytes) {
+        if (told.count("saved records"))
+            return;
+        std::vector<std::string> records;
+        if (kind == Kind::Estimate) {
+            records = ReadKivFile(bytes).rows;
+        } else if (kind == Kind::Totals) {
+            // The totals file keeps the free slots of its pool as blank records (an unchanged
+            // file saves byte for byte); its readers pass over them.
+            for (std::string& r : ReadTotalFile(bytes))
+                if (r.find_first_not_of(' ') != std::string::npos)
+                    records.push_back(std::move(r));
+        } else {
+            // The master's reader hands on only the lines with a category: one without stands as
+            // a blank record after them.
+            const MstFileScan scan = ScanMstFile(bytes, [&](std::string_view line) { records.emplace_back(line); });
+            records.resize(scan.lines, std::string(G::Length, ' '));
+        }
+        std::map<int, std::vector<std::string>> held;
+        for (int group = 1; group <= groups; ++group)
+            held[group] = rowsOf(group);
+        const std::string fault = kiv::test::seen::savedRecordsFault(records, held);
+        if (tell("saved records", fault.empty()))
+            ADD_FAILURE() << "the saved file does not hold exactly the store's rows: " << fault;
+    }
+
+    // --- Dialogs that write into a row after another dialog ran on the row: the calculator
+    // after 詳細表示 (OK or キャンセル), and 詳細表示 after the calculator. What the window paints
+    // is then checked against the store.
+    Change rowWriters() {
+        rowWritten = true;
+        const bool detailFirst = pick(2) == 0;
+        const Change first = detailFirst ? detail() : calculator();
+        const Change second = detailFirst ? calculator() : detail();
+        return second == Change::None ? first : second;
     }
 
     // --- Save, close and reopen inside a run (the estimate and the master), against a twin: the
@@ -2765,10 +2817,11 @@ protected:
                 return Change::PasteRows;
             return afterLast ? Change::Append : Change::Edit;
         case 29:
-            switch (pick(4)) {
+            switch (pick(5)) {
             case 0: return calculator();
             case 1: return detail();
             case 2: return kind == Kind::Totals ? tankaHenkan() : calculator();
+            case 4: return rowWriters();
             default: return closeWithNumber();
             }
         case 28:
@@ -2941,6 +2994,7 @@ protected:
             checkScreen(false);
             if (!landed())
                 break;
+            checkPainted();
             checkKeys();
             if (!landed())
                 break;

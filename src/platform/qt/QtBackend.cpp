@@ -77,6 +77,12 @@ int QtBackend::runModal(ui::Dialog& d) {
     d.show(true);
     if (!d.isEnded())
         peer->widget()->exec();
+    // The window that opened the dialog takes the keyboard back. A dialog that ends right after
+    // one it opened (歩掛け呼出 after its calculator) leaves the window system handing the
+    // activation to the dialog that closed first: the keyboard would reach no window, and the
+    // user's next keys (Ctrl+S) nothing.
+    if (QWidget* owner = ownerWidget(d.owner()); owner && owner->isVisible() && QApplication::activeWindow() != owner)
+        owner->activateWindow();
     scheduleCollect();
     return d.result();
 }

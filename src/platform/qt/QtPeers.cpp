@@ -919,6 +919,17 @@ protected:
         m_Frame->dispatchPlacement({p.x(), p.y(), p.x() + width(), p.y() + height()});
     }
     bool eventFilter(QObject* o, QEvent* e) override {
+        // A menu bar closed with Escape gives the keyboard back to the widget that had it before;
+        // when none had it (the empty frame) Qt leaves it on the bar, whose letters would then
+        // open a menu and run its items (f, then x: ｱﾌﾟﾘｹｰｼｮﾝの終了). A bar with no item
+        // highlighted takes no plain letter: the keyboard leaves it. Alt with a letter still
+        // opens its menu.
+        if (m_Frame && o == menuBar() && e->type() == QEvent::KeyPress && !menuBar()->activeAction() &&
+            !QApplication::activePopupWidget() &&
+            !(static_cast<QKeyEvent*>(e)->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            menuBar()->clearFocus();
+            return true;
+        }
         if (m_Frame && o == m_Mdi->viewport() && e->type() == QEvent::Resize)
             m_Frame->dispatchSize({m_Mdi->viewport()->width(), m_Mdi->viewport()->height()});
         // The item under the pointer in an open menu, greyed or not (a greyed item never becomes
