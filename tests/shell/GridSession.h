@@ -23,6 +23,7 @@
 #include "platform/text/FixedField.h"
 #include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
+#include "support/SavedFileReader.h"
 #include "totals/TotalFile.h"
 
 namespace kiv::test {
@@ -174,13 +175,14 @@ protected:
         EXPECT_TRUE(files::writeFileAtomically(path, WriteTotalFile(rows, static_cast<int>(rows.size()))));
         return path;
     }
-    // The saved rows by (group, row) key; every key once, and no row that holds anything
-    // without its key (a slot left free by a deleted row is all blank).
+    // The saved rows by (group, row) key, the key read by the tests' own layout; every key once,
+    // and no row that holds anything without its key (a slot left free by a deleted row is all
+    // blank).
     static std::map<std::pair<int, int>, std::string> keyedRows(const std::vector<std::string>& rows) {
         std::map<std::pair<int, int>, std::string> out;
         for (const std::string& row : rows) {
-            const int group = GyouRecord::koumokuOf(row);
-            const int gyou = GyouRecord::toInt(row, GyouRecord::GyouNo);
+            const int group = static_cast<int>(saved::wholeNumber(row, 1));
+            const int gyou = static_cast<int>(saved::wholeNumber(row, 2));
             if (group < 1 || gyou < 1) {
                 EXPECT_EQ(row.find_first_not_of(' ', 8), std::string::npos)
                     << "a row without its key holds data: [" << row.substr(0, 60) << "]";
@@ -191,9 +193,11 @@ protected:
         }
         return out;
     }
+    // An estimate as saved, read by the tests' own reader of the file's layout.
     static std::map<std::pair<int, int>, std::string> savedEstimate(const std::filesystem::path& path) {
-        const std::string bytes = files::readFile(path).value_or("");
-        return keyedRows(ReadKivFile(bytes).rows);
+        const saved::SavedFile file = saved::readEstimate(files::readFile(path).value_or(""));
+        EXPECT_EQ(file.fault, "") << "the estimate as saved";
+        return keyedRows(file.rows);
     }
 };
 

@@ -47,7 +47,10 @@
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
-// key, and the store's rows. A wrong sum is told when an action makes it wrong (once for each
+// key, and the store's rows (read by the tests' own reader of the file's layout). In the estimate
+// and the master a save now and then closes the document and opens it again, and the rest of the
+// run holds, step by step, every field of every row that a twin run of the same seed holds that
+// never reopens; the master's composites are priced by the tests' own pricing. A wrong sum is told when an action makes it wrong (once for each
 // kind of action), a wrong figure once, and the run goes on; any other failure ends it.
 //
 // KIV_GRID_FUZZ_STEPS sets the actions per grid (the tests' run: 1000, which reaches a save
@@ -59,6 +62,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -66,21 +70,27 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <utility>
 
+#include "estimate/BlockUndo.h"
 #include "estimate/KivDoc.h"
 #include "estimate/TreePane.h"
+#include "grid/BlockSelect.h"
 #include "grid/CalcDialog.h"
 #include "grid/CopyDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/GridCell.h"
 #include "grid/KivView.h"
+#include "grid/RowClipboard.h"
 #include "grid/TankaDialogs.h"
 #include "master/MstDoc.h"
+#include "master/MstRowCommands.h"
 #include "recalc/KivRecalc.h"
 #include "recalc/KivRecalcTesting.h"
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
+#include "support/MasterPriceModel.h"
 #include "totals/SyuMoveDialog.h"
 
 using namespace kiv;
@@ -90,6 +100,8 @@ using kiv::test::keyedRow;
 using G = GyouRecord;
 using kiv::text::Decimal;
 namespace fs = std::filesystem;
+namespace saved = kiv::test::saved;
+namespace masterprice = kiv::test::masterprice;
 
 namespace {
 
@@ -190,10 +202,6 @@ protected:
                                                    {G::SekisanSuu1, std::to_string(k)},
                                                    {G::Tanka1, "10"},
                                                    {G::Kingaku1, std::to_string(10 * k)}}));
-        // A master row's composite price as its unit price makes it.
-        if (kind == Kind::Master)
-            for (std::string& row : rows)
-                G::putNumber(row, G::FukugouTanka1, "10");
         return rows;
     }
     // The page names of the totals: a small set, so that pages share names; a keyed heading of a
@@ -461,6 +469,8 @@ protected:
         groups = 3;
         const std::string name = std::string(kindName(k)) + std::to_string(seed);
         std::vector<std::string> rows = k == Kind::Totals ? totalsRows() : plainRows();
+        if (k == Kind::Master)
+            prepareMasterPricing(seed, rows);
         if (k == Kind::Estimate && startState != Start::Good) {
             // Every row names labour line 8 and holds its composite: its unit price + 0.3 x a
             // labour price that the emptied list does not give.
@@ -476,9 +486,7 @@ protected:
             hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
                                                                            : "計算行の演算分類が設定されていません");
         }
-        path = k == Kind::Estimate ? writeEstimate(name + ".KIV", rows)
-             : k == Kind::Master   ? writeMaster(name + ".MST", rows)
-                                   : writeTotals(name + ".TTL", rows);
+        path = writeFixture(name + (k == Kind::Estimate ? ".KIV" : k == Kind::Master ? ".MST" : ".TTL"), rows);
         openWindows();
         if (k == Kind::Estimate)
             makeScratch();
@@ -487,6 +495,17 @@ protected:
             for (int group = 1; group <= groups; ++group)
                 for (const auto& [id, row] : rowsWithIds(group))
                     startFigures[id] = row;
+    }
+    // The file the run opens, written by the tests' own writer of its layout; an estimate's
+    // cover texts each unlike the others, so that one saved in another's place shows.
+    fs::path writeFixture(const std::string& name, const std::vector<std::string>& rows) {
+        std::vector<std::string> covers;
+        for (int e = 1; e <= saved::kCoverCount; ++e)
+            covers.push_back("cover" + std::to_string(e));
+        const fs::path file = data / name;
+        EXPECT_TRUE(files::writeFileAtomically(file, kind == Kind::Estimate ? saved::estimateBytes(covers, rows)
+                                                                            : saved::countedRowsBytes(rows)));
+        return file;
     }
     // The document at `path` opened in its windows; the model starts from its rows.
     void openWindows() {
@@ -1059,16 +1078,77 @@ protected:
         }
     }
 
-    // A master row priced by its unit prices alone (no rates, no labour, no material lines, as
-    // the actions leave every row) has each unit price as its composite price in whole yen: in
-    // the composite rounding mode 3 the price rounded to hundredths, then to yen; in the others
-    // rounded to tenths and the tenths dropped; blank for none. Every row the master holds, the
-    // one being typed into as it was last stored.
-    static std::string masterComposite(const std::string& row, int track, int mode) {
-        const Decimal price = G::toDecimal(row, G::Tanka1 + track);
-        const Decimal yen = mode == 3 ? price.rounded(2).rounded(0) : price.rounded(1).truncated(0);
-        return yen.isZero() ? "" : yen.toString();
+    // --- The master's prices by the tests' own pricing: the run writes the master's labour list
+    // (prices on both tracks) and its settings' composite rounding mode (1, 2 or 3 by the seed),
+    // and gives the rows 補給 other than 1, labour lines (one on a third labour field past the
+    // list), percentage lines and plain rows, each holding the composite the rules give it.
+    std::vector<masterprice::Labour> masterLabour;
+    int masterMode = 0;
+    void prepareMasterPricing(int seed, std::vector<std::string>& rows) {
+        static constexpr std::pair<int, int> prices[] = {{15000, 14000}, {12345, 11000}, {20000, 18000}, {9870, 0},
+                                                         {18000, 16500}, {11111, 10101}, {25000, 23000}, {16800, 15300}};
+        std::string labour;
+        for (std::size_t i = 0; i < std::size(prices); ++i) {
+            char rec[64];
+            std::snprintf(rec, sizeof rec, "%2d %-12s %10d %10d", static_cast<int>(i + 1), "trade", prices[i].first,
+                          prices[i].second);
+            labour += std::string(rec, 37) + std::string(1, '\0') + "      " + std::string(1, '\0');
+        }
+        ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", labour));
+        std::string settings = files::readFile(exeDir / "電気設定.ett").value_or("");
+        settings.resize(1024, ' ');
+        settings[122] = static_cast<char>('1' + seed % 3);
+        ASSERT_TRUE(files::writeFileAtomically(exeDir / "電気設定.ett", settings));
+        masterLabour = masterprice::labourList(labour);
+        masterMode = masterprice::roundingMode(settings);
+        for (std::string& row : rows) {
+            const long long group = saved::wholeNumber(row, G::KoumokuNo), k = saved::wholeNumber(row, G::GyouNo);
+            // A master row carries prices only: the opening's pricing of the current row blanks
+            // its quantities.
+            for (int f : {G::HiroidasiSuu1, G::HiroidasiSuu2, G::SekisanSuu1, G::SekisanSuu2})
+                saved::putRight(row, f, "");
+            switch ((group * 7 + k) % 6) {
+            case 1: saved::putRight(row, G::Hokyuu, "1.1"); break;
+            case 2:
+                saved::putRight(row, G::Roumu1No, std::to_string(1 + k % 8));
+                saved::putRight(row, G::Bukake1, "0.05");
+                saved::putRight(row, G::TugiteRitu, "0.1");
+                saved::putRight(row, G::ZatuzaiRitu, "0.05");
+                saved::putRight(row, G::UnpanRitu, "0.02");
+                // はつり on the labour, which the master's その他２ does not take in.
+                saved::putRight(row, G::HaturiRitu, "0.1");
+                saved::putRight(row, G::Sonota2Ritu, "0.05");
+                break;
+            case 3:
+                saved::putRight(row, G::Hokyuu, "1.05");
+                saved::putRight(row, G::Roumu2No, "3");
+                saved::putRight(row, G::Bukake2, "0.12");
+                saved::putRight(row, G::Roumu3No, "7");
+                saved::putRight(row, G::Roumu3Bukake, "0.2");
+                break;
+            case 4:
+                saved::putRight(row, G::FuzokuRitu, "0.1");
+                saved::putRight(row, G::Sonota2Ritu, "0.1");
+                saved::putRight(row, G::HaturiRitu, "0.1");
+                saved::putRight(row, G::Sonota1Ritu, "0.05");
+                break;
+            case 5:
+                saved::putRight(row, G::Hokyuu, "1.2");
+                saved::putRight(row, G::Roumu1No, "4");
+                saved::putRight(row, G::Bukake1, "0.3");
+                saved::putRight(row, G::SetugouRitu, "0.05");
+                saved::putRight(row, G::SijiRitu, "0.03");
+                break;
+            default: break;
+            }
+            const auto composite = masterprice::composite(row, masterLabour, masterMode);
+            ASSERT_TRUE(composite.has_value()) << "a fixture row names a labour line the list lacks";
+            for (int t = 0; t < 2; ++t)
+                saved::putRight(row, G::FukugouTanka1 + t, (*composite)[static_cast<std::size_t>(t)]);
+        }
     }
+    // Every row the master holds (the one being typed into as it was last stored) holds in its
+    // 複合単価 what the tests' own pricing gives its detail.
     void checkMasterPrices() {
         const auto* master = dynamic_cast<const MstDoc*>(&store());
         if (!master)
@@ -1077,8 +1157,13 @@ protected:
             const std::vector<std::string> rows = rowsOf(group);
             for (std::size_t i = 0; i < rows.size(); ++i)
                 for (int t = 0; t < 2; ++t) {
-                    const std::string want = masterComposite(rows[i], t, master->FukugouMarume());
-                    const std::string have(text::trimBlanks(G::raw(rows[i], G::FukugouTanka1 + t)));
+                    const auto priced = masterprice::composite(rows[i], masterLabour, masterMode);
+                    if (!priced)
+                        continue;   // (no action types a labour line)
+                    std::string want = (*priced)[static_cast<std::size_t>(t)];
+                    if (want == "over")
+                        want.clear();   // too large for the field: left blank
+                    const std::string have(text::trimBlanks(saved::field(rows[i], G::FukugouTanka1 + t)));
                     const std::string field = std::to_string(G::FukugouTanka1 + t);
                     if (tellSum("composite of group " + std::to_string(group), have == want))
                         ADD_FAILURE() << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei)))
@@ -1089,27 +1174,254 @@ protected:
         }
     }
 
+    // The file as saved, read by the tests' own reader of its layout (not the program's): it
+    // reads whole, every row is 1400 bytes, each group holds the store's rows field by field,
+    // and an estimate's cover texts are the document's in their element order.
     void checkSaved() {
         const std::string bytes = files::readFile(path).value_or("");
-        std::vector<std::string> rows;
-        if (kind == Kind::Estimate)
-            rows = ReadKivFile(bytes).rows;
-        else if (kind == Kind::Master)
-            rows = ReadMstFile(bytes).rows;
-        else
-            rows = ReadTotalFile(bytes);
-        const auto keyed = keyedRows(rows);
-        std::map<int, std::vector<std::string>> saved;
+        const saved::SavedFile file = kind == Kind::Estimate ? saved::readEstimate(bytes)
+                                    : kind == Kind::Master   ? saved::readMaster(bytes)
+                                                             : saved::readTotals(bytes);
+        ASSERT_EQ(file.fault, "") << "the " << kindName(kind) << " as saved does not read whole";
+        for (std::size_t i = 0; i < file.rows.size(); ++i)
+            ASSERT_EQ(file.rows[i].size(), static_cast<std::size_t>(saved::kRowLength))
+                << "stored row " << i + 1 << " [" << file.rows[i].substr(0, 60) << "]";
+        if (const auto* doc = dynamic_cast<const CKivDoc*>(&store()))
+            for (std::size_t e = 0; e < file.covers.size(); ++e)
+                ASSERT_EQ(file.covers[e], doc->HyousiData()[e]) << "cover element " << e + 1 << " as saved";
+        const auto keyed = keyedRows(file.rows);
+        std::map<int, std::vector<std::string>> byGroup;
         for (const auto& [key, row] : keyed)
-            saved[key.first].push_back(padded(row));
+            byGroup[key.first].push_back(row);
         for (int group = 1; group <= groups; ++group) {
             const std::vector<std::string> held = rowsOf(group);
             if (held.empty() || (held.size() == 1 && trimmed(held[0].substr(8)).empty()))
                 continue;
-            ASSERT_EQ(saved[group].size(), held.size()) << "rows of group " << group << " as saved";
-            for (std::size_t i = 0; i < held.size(); ++i)
-                ASSERT_EQ(saved[group][i], held[i]) << "row " << i + 1 << " of group " << group << " as saved";
+            ASSERT_EQ(byGroup[group].size(), held.size()) << "rows of group " << group << " as saved";
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                const std::string diff = saved::rowDifference(byGroup[group][i], held[i]);
+                ASSERT_EQ(diff, "") << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(held[i], G::Hinmei)))
+                                    << "] of group " << group << " as saved";
+            }
         }
+    }
+
+    // --- Save, close and reopen inside a run (the estimate and the master), against a twin: the
+    // same seed run once more, which saves at the same steps and never reopens. Now and then a
+    // save closes every window and opens the file again; the twin, at the same step, takes new
+    // windows on its document and closes the old ones, so that both go on from windows of the
+    // same age standing in the same place. From there the two runs take the same actions, and
+    // after every step the reopened document holds every field of every row that the twin holds,
+    // for as long as the two cursors stand on the same row (where they part, the actions that
+    // follow are no longer the same).
+    enum class Reopening { Off, Twin, Reopen };
+    Reopening reopening = Reopening::Off;
+    // The document after a step: each group's rows (a row unchanged since the step before shares
+    // its text), the cursor's group and row and the row being typed.
+    struct Figures {
+        int group = 0, gyou = 0;
+        std::vector<std::vector<std::shared_ptr<const std::string>>> rows;
+        std::string editing;
+    };
+    std::vector<Figures> twinFigures;   // the twin's, step by step
+    std::vector<int> reopenedAt;        // the steps that reopened (or, in the twin, would have)
+    // 元に戻す waits for a row command and a cut after a reopen: the reopened document has nothing
+    // of before to undo, where the twin may still hold the last command's copy, and the master's
+    // one window of the twin the last cut cell.
+    bool undoFenced = false;
+    bool rowCommandSinceReopen = false, cutSinceReopen = false;
+    bool twinTold = false;
+    int twinPartedAt = 0;   // the step where the two runs' cursors parted (0: never)
+
+    void runTwinned(Kind k, int seed, int steps) {
+        reopening = Reopening::Twin;
+        twinFigures.clear();
+        run(k, seed, steps);
+        if (HasFatalFailure())
+            return;
+        reopening = Reopening::Reopen;
+        run(k, seed, steps);
+        reopening = Reopening::Off;
+        RecordProperty(std::string(kindName(k)) + ": reopens", static_cast<int>(reopenedAt.size()));
+        if (steps >= kCiSteps)
+            EXPECT_GT(reopenedAt.size(), 1u) << kindName(k) << ", seed " << seed << ": the run hardly reopened";
+    }
+    // A run starts as the program starts: no rows collected for a paste, nothing to undo, no
+    // range being picked, the thumb the estimate windows share at the top; so the same seed
+    // takes the same course in any run of it.
+    void startReopening() {
+        g_RowClipboard.Fill(RowClipKind::None, {});
+        g_MstRowClipboard.Fill(RowClipKind::None, {});
+        g_LastThumbPos = 0;
+        g_BlockUndoReady = g_BlockMove = 0;
+        g_MstBlockUndoReady = g_MstBlockMove = 0;
+        g_BlockSelectState = 0;
+        rowsArmed = false;
+        copiedRows.clear();
+        undoFenced = false;
+        twinTold = false;
+        twinPartedAt = 0;
+        reopenedAt.clear();
+    }
+    // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
+    // when the windows were made anew.
+    bool saveOrReopen() {
+        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed) {
+            saveNow();
+            return false;
+        }
+        saveNow();
+        note(reopening == Reopening::Reopen ? "close and reopen" : "windows anew (the twin of a reopen)");
+        reopenedAt.push_back(step);
+        const std::size_t windows = grids.size();
+        // The estimate's windows are all made anew in both runs; the master has its one window,
+        // the twin's kept.
+        const bool anew = kind == Kind::Estimate;
+        std::vector<GridViewBase*> old = anew ? grids : std::vector<GridViewBase*>();
+        if (reopening == Reopening::Reopen) {
+            // The rows present at the start, by their place: the reopened rows have new identities.
+            std::map<int, std::vector<std::optional<std::string>>> kept;
+            for (int group = 1; group <= groups; ++group)
+                for (const auto& [id, row] : rowsWithIds(group)) {
+                    const auto at = startFigures.find(id);
+                    kept[group].push_back(at == startFigures.end() ? std::nullopt : std::optional(at->second));
+                }
+            const auto prompt = hb().onUnexpectedPrompt;
+            closeWithoutSaving();
+            hb().onUnexpectedPrompt = prompt;
+            g = openGrid(path, kVisible);
+            EXPECT_NE(g, nullptr) << "the saved file did not open again";
+            if (!g)
+                return true;
+            if (anew)
+                old = {g};
+            else
+                grids = {g};
+            startFigures.clear();
+            for (int group = 1; group <= groups; ++group) {
+                const auto rows = rowsWithIds(group);
+                for (std::size_t i = 0; i < rows.size() && i < kept[group].size(); ++i)
+                    if (kept[group][i])
+                        startFigures[rows[i].first] = *kept[group][i];
+            }
+        }
+        if (anew) {
+            grids.clear();
+            for (std::size_t i = 0; i < windows; ++i) {
+                GridViewBase* w = newWindow();
+                if (!w)
+                    return true;
+                grids.push_back(w);
+                g = w;
+            }
+        }
+        for (GridViewBase* w : old) {
+            if (ChildFrame* f = frameOf(w))
+                f->activateFrame();
+            key(*w, VK_F4, ModCtrl);
+            hb().processPending();
+        }
+        // Every window on the first row of group 1, nothing scrolled, the cursor in its 品名.
+        for (GridViewBase* w : grids) {
+            g = w;
+            ChildFrame* f = frameOf(w);
+            if (!f)
+                continue;
+            showGroupInTree(*f, 1);
+            hb().focus(*w);
+            hb().sendScroll(*w, SB_HORZ, SB_THUMBTRACK, 0);
+            hb().sendScroll(*w, SB_VERT, SB_THUMBTRACK, 0);
+            click(*w, G::Hinmei, 1);
+            // The cell copied, so that a paste brings the same text in both runs.
+            command(*w, ID_EDIT_COPY);
+        }
+        g = grids.back();
+        if (ChildFrame* f = frameOf(g))
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+        places.clear();
+        for (GridViewBase* w : grids)
+            places[w] = {1, 1};
+        sinceLeft.clear();
+        model.clear();
+        for (int group = 1; group <= groups; ++group)
+            model[group] = namesOf(group);
+        undoFenced = true;
+        rowCommandSinceReopen = cutSinceReopen = false;
+        return true;
+    }
+    Figures figuresNow() {
+        Figures f;
+        GyouStore& d = store();
+        f.group = d.CurKoumoku();
+        f.gyou = d.CurGyou();
+        f.editing = padded(g->m_EditGyou);
+        const Figures* before = twinFigures.empty() || reopening != Reopening::Twin ? nullptr : &twinFigures.back();
+        for (int group = 1; group <= groups; ++group) {
+            std::vector<std::shared_ptr<const std::string>> rows;
+            const std::vector<std::string> now = rowsOf(group);
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                const auto* was = before && static_cast<std::size_t>(group) <= before->rows.size() &&
+                                          i < before->rows[static_cast<std::size_t>(group - 1)].size()
+                                      ? &before->rows[static_cast<std::size_t>(group - 1)][i]
+                                      : nullptr;
+                rows.push_back(was && **was == now[i] ? *was : std::make_shared<const std::string>(now[i]));
+            }
+            f.rows.push_back(std::move(rows));
+        }
+        return f;
+    }
+    // After each step: the twin notes its document; the run that reopened holds the same.
+    void twinStep(Change change) {
+        if (change == Change::Insert || change == Change::Delete || change == Change::PasteRows ||
+            change == Change::InsertTotal)
+            rowCommandSinceReopen = true;
+        if (acted.find("cut") != std::string::npos)
+            cutSinceReopen = true;
+        if (rowCommandSinceReopen && cutSinceReopen)
+            undoFenced = false;
+        if (reopening == Reopening::Twin) {
+            twinFigures.resize(static_cast<std::size_t>(step) - 1);
+            twinFigures.push_back(figuresNow());
+            return;
+        }
+        if (reopening != Reopening::Reopen || twinTold || twinPartedAt != 0 ||
+            static_cast<std::size_t>(step) > twinFigures.size())
+            return;
+        const Figures& twin = twinFigures[static_cast<std::size_t>(step) - 1];
+        const Figures now = figuresNow();
+        std::string reopens;
+        for (int at : reopenedAt)
+            reopens += " " + std::to_string(at);
+        std::ostringstream what;
+        if (now.rows.size() != twin.rows.size())
+            what << now.rows.size() << " groups, the twin " << twin.rows.size();
+        for (std::size_t gr = 0; what.str().empty() && gr < now.rows.size(); ++gr) {
+            const auto& a = now.rows[gr];
+            const auto& b = twin.rows[gr];
+            if (a.size() != b.size())
+                what << "group " << gr + 1 << " holds " << a.size() << " rows, the twin's " << b.size();
+            for (std::size_t i = 0; what.str().empty() && i < a.size() && i < b.size(); ++i)
+                if (const std::string diff = saved::rowDifference(*a[i], *b[i]); !diff.empty())
+                    what << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(*b[i], G::Hinmei))) << "] of group "
+                         << gr + 1 << ": " << diff << " as the twin holds it";
+        }
+        // Where the two cursors part with the same rows, the runs go on with other actions from
+        // there, and their rows are no longer each other's twins.
+        if (what.str().empty() && (now.group != twin.group || now.gyou != twin.gyou)) {
+            twinPartedAt = step;
+            RecordProperty(std::string(kindName(kind)) + ": the twin's cursor parted at step", step);
+            return;
+        }
+        if (what.str().empty())
+            if (const std::string diff = saved::rowDifference(now.editing, twin.editing); !diff.empty())
+                what << "the row being typed: " << diff << " as the twin's";
+        if (what.str().empty())
+            return;
+        twinTold = true;
+        ADD_FAILURE() << "after the reopen at step(s)" << reopens << ", the run that reopened no longer holds what its twin "
+                      << "that never reopened holds: " << what.str();
     }
 
     // --- The actions
@@ -2176,6 +2488,10 @@ protected:
             }
         case 28:
             if (pick(3) == 0) {
+                if (undoFenced) {
+                    note("(no undo before a row command after the reopen)");
+                    return Change::None;
+                }
                 note("undo");
                 command(*g, ID_EDIT_UNDO);
                 return Change::Any;
@@ -2221,6 +2537,7 @@ protected:
         };
         typeAfterSave = false;
         savesThenTypingAfterLast = 0;
+        startReopening();
         openDocument(k, seed);
         if (HasFatalFailure())
             return;
@@ -2278,12 +2595,14 @@ protected:
                 }
                 cursorAtSave = store().CurGyou();
                 const bool afterLast = cursorAtSave > store().GyouCount();
-                saveNow();
+                const bool reopened = saveOrReopen();
+                if (reopened)
+                    cursorAtSave = store().CurGyou();
                 // The save lays the summary rows of a name in the order of their pages.
                 if (kind == Kind::Totals)
                     anyGroups.insert(1);
                 typeAfterSave = pick(2) == 0;
-                typeAfterLast = typeAfterSave && afterLast;
+                typeAfterLast = typeAfterSave && afterLast && !reopened;
             } else if (std::exchange(typeAfterSave, false)) {
                 if (typeAfterLast)
                     ++savesThenTypingAfterLast;
@@ -2362,6 +2681,7 @@ protected:
                     tolerated += failures() - before;
                 }
             }
+            twinStep(change);
         }
         // The run's size is enough when it reached the case that runs shorter than this missed.
         RecordProperty(std::string(kindName(k)) + ": saves followed by typing on the row after the last",
@@ -2410,7 +2730,7 @@ protected:
     void openWithWindows(int windows, int seed) {
         kind = Kind::Estimate;
         groups = 3;
-        path = writeEstimate("handover" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", messageRows());
+        path = writeFixture("handover" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", messageRows());
         grids.clear();
         places.clear();
         g = openGrid(path, kVisible);
@@ -2785,7 +3105,7 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 // The same actions on an estimate opened with a labour list or settings that cannot serve: no
 // figure the actions did not type changes.
@@ -2801,7 +3121,7 @@ TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithUnusableSettingsKeepEveryF
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runTwinned(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheTotalsInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
