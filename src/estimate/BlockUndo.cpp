@@ -19,15 +19,25 @@ void TakeBlockUndo(CKivDoc& doc) {
     g_BlockUndoOwner = {doc.DocId(), doc.m_UndoSerial, &doc};
 }
 
-CKivDoc* BlockUndoDoc() {
+namespace {
+// The estimate of the newest snapshot not used yet, changed since or not.
+CKivDoc* NewestSnapshotDoc() {
     CKivDoc* doc = g_BlockUndoOwner.doc;
     if (g_BlockUndoReady != 1 || !doc || doc->DocId() != g_BlockUndoOwner.docId || doc->m_UndoSerial == 0 ||
-        doc->m_UndoSerial != g_BlockUndoOwner.serial || !doc->UndoUnchanged())
+        doc->m_UndoSerial != g_BlockUndoOwner.serial)
         return nullptr;
     return doc;
 }
+} // namespace
+
+CKivDoc* BlockUndoDoc() {
+    CKivDoc* doc = NewestSnapshotDoc();
+    return doc && doc->UndoUnchanged() ? doc : nullptr;
+}
 
 bool BlockUndoBelongsTo(const CKivDoc& doc) { return BlockUndoDoc() == &doc; }
+
+bool BlockUndoOutdatedIn(const CKivDoc& doc) { return NewestSnapshotDoc() == &doc && !doc.UndoUnchanged(); }
 
 void DiscardBlockUndoOf(const CKivDoc& doc) {
     if (g_BlockUndoOwner.docId != doc.DocId())

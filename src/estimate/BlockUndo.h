@@ -35,5 +35,8 @@ void TakeBlockUndo(CKivDoc& doc);
 CKivDoc* BlockUndoDoc();
 // True when that snapshot is `doc`'s own.
 bool BlockUndoBelongsTo(const CKivDoc& doc);
+// True when the newest snapshot, not used yet, is `doc`'s but `doc` has changed since its
+// command ended (元に戻す would throw those changes away).
+bool BlockUndoOutdatedIn(const CKivDoc& doc);
 // A closing estimate takes its snapshot with it.
 void DiscardBlockUndoOf(const CKivDoc& doc);

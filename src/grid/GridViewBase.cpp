@@ -224,8 +224,14 @@ bool GridViewBase::UndoWithStands(std::uint64_t serial, const void* runner, cons
     // are as the command left them: the undo copy is used only while nothing else changed them).
     std::vector<GridViewBase*> back;
     for (GridViewBase* w : liveGrids()) {
-        if (w->Store() != d || w->isDestroyed() || w->m_UndoStand.Serial != serial || (w == this && w == runner))
+        if (w->Store() != d || w->isDestroyed() || w->m_UndoStand.Serial != serial)
             continue;
+        // The window that ran the command and now undoes it goes back where it ran it, whatever
+        // it or the other windows did meanwhile (the rows are as the command left them).
+        if (w == this && w == runner) {
+            back.push_back(w);
+            continue;
+        }
         int group = 0, gyou = 0;
         if (!w->PlaceOfStand(w->m_UndoStand.Stand, group, gyou))
             continue;

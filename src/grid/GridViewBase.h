@@ -303,11 +303,11 @@ public:
     void NoteStandsForUndo(std::uint64_t serial);
     // The undo of copy `serial`, taken by the command of window `runner`: `restore` puts the
     // rows back, and every window stands again where it stood when the command began, its
-    // typing going on there: the runner as its undo puts it back, every other window that still
-    // stands where the command left it (on the row that took the place of a row the command
-    // deleted, on a row it moved), whether or not it took the editing since; a window moved
-    // since keeps its place. This window is left out when it is the runner (it puts itself back
-    // by the position it kept); true when this window was put back.
+    // typing going on there: this window when it ran the command, whatever any window did since;
+    // every other window, the runner too, that still stands where the command left it (on the row
+    // that took the place of a row the command deleted, on a row it moved), whether or not it
+    // took the editing since; a window moved since keeps its place (the runner's paste of the
+    // rows it collected counts as a move). True when this window was put back.
     bool UndoWithStands(std::uint64_t serial, const void* runner, const std::function<void()>& restore);
     CellRef CurrentCell() const;
     // The cursor is on the cell `cell` names, its row followed through the rows and groups

@@ -7,6 +7,7 @@
 #include "grid/CalcDialog.h"
 #include "grid/GridCell.h"
 #include "grid/GridEditRules.h"
+#include "grid/PasteWait.h"
 #include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
 
@@ -62,7 +63,7 @@ void GridViewBase::onLButtonDown(unsigned flags, kiv::ui::Point p) {
         d->SetCurGyou(gyou);
         d->SetScreenGyou(hitRow);
         m_CurField[0] = hitField;
-        if (gyou > d->GyouCount() && m_Desc.ClickAppendsRowAfterLast) {
+        if (gyou > d->GyouCount() && m_Desc.ClickAppendsRowAfterLast && !RowsWaitForPasteIn(*this)) {
             // A click on the row after the category's last appends an empty row, cursor on the
             // row's first field.
             if (AddGyou()) {

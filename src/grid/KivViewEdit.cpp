@@ -9,12 +9,15 @@
 #include "estimate/KivMessage.h"
 #include "grid/GyouRowOps.h"
 #include "grid/KivView.h"
+#include "grid/PasteWait.h"
 #include "grid/RowClipboard.h"
 #include "platform/text/Cp932.h"
 
 namespace {
 
 const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
+const char* const kMsgUndoAfterChanges =
+    "行の操作の後にデータが変更されたので、元に戻しません。元に戻すと、その後の入力や変更が失われるためです。";
 
 } // namespace
 
@@ -31,6 +34,11 @@ bool CKivView::CellEditRefused() {
 std::uint64_t CKivView::StoreId() const {
     const CKivDoc* d = GetDocument();
     return d ? d->DocId() : 0;
+}
+
+bool RowsWaitForPasteIn(const GridViewBase& view) {
+    const auto* kiv = dynamic_cast<const CKivView*>(&view);
+    return kiv && g_RowClipboard.PastesIn(*kiv) && g_RowClipboard.Kind != RowClipKind::TankaCopy;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -78,18 +86,18 @@ void CKivView::OnEditUndo() {
     if (!d)
         return;
     hideCaret();
-    // A snapshot that something else has changed its estimate since no longer counts: the
-    // cell's undo then, as without one.
+    // A snapshot that something else has changed its estimate since is not used: the cell's
+    // undo acts, as without one.
     if (CKivDoc* owner = BlockUndoDoc()) {
         if (owner == d) {
-            // The window whose command is undone goes back to where it stood before it (the
-            // position slot the command saved is that window's); every other window that still
-            // stands where the command left it stands again where it stood before, and one that
-            // moved since keeps its own row and cell.
+            // The window whose command is undone here goes back to where it ran it (where it
+            // noted it stood: the store's position slots are shared by every window on it);
+            // every other window that still stands where the command left it stands again where
+            // it stood before, and one that moved since keeps its own row and cell.
             const bool ranIt = d->m_UndoView == this;
             const HeldRow held = HoldCursorRow();
             const bool back = UndoWithStands(d->m_UndoSerial, d->m_UndoView, [d] { d->RestoreUndoSnapshot(); });
-            if (ranIt)
+            if (ranIt && !back)
                 rowops::RestoreUndoPosition(*this, 9);
             else if (!back)
                 ReturnToRow(held);
@@ -101,10 +109,18 @@ void CKivView::OnEditUndo() {
         g_BlockMove = 0;
         g_BlockUndoReady = 0;
     } else {
+        // Restoring a snapshot that changes have followed would throw them all away, in any item
+        // and any window, unseen: the rows stay as they are shown. The cell's undo acts when it
+        // has a text to give back; when nothing at all is undone, the user is told why.
+        const bool outdated = BlockUndoOutdatedIn(*d);
         g_BlockUndoReady = 0;
         WarnGyouTankaHenkan();
-        if (!m_EditRefused)
-            UndoCell();
+        const bool cellUndone = !m_EditRefused && UndoCell();
+        if (outdated) {
+            g_BlockMove = 0;
+            if (!cellUndone && !m_EditRefused)
+                KivMessage(kMsgUndoAfterChanges);
+        }
     }
     m_EditRefused = 0;
     RedrawGyou();

@@ -17,6 +17,8 @@ namespace {
 
 const char* const kMsgKoumokuFull = "１項目の行数が最大値を超えました。これ以上は入力できません。";
 const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
+const char* const kMsgUndoAfterChanges =
+    "行の操作の後にデータが変更されたので、元に戻しません。元に戻すと、その後の入力や変更が失われるためです。";
 
 // A row of item `koumoku` keyed `gyou` named `name`.
 std::string itemRow(int koumoku, int gyou, const std::string& name) {
@@ -214,12 +216,12 @@ TEST_F(KivViewRows, AnItemAddedAfterARowCommandIsKeptByTheUndo) {
     command(ID_NEW_KOUMOKU);
     ASSERT_EQ(doc->m_KoumokuCount, 2);
     ASSERT_EQ(doc->m_CurKoumoku[0], 2);
-    // The new item changed the estimate after the row command: its snapshot is gone, and
-    // 元に戻す acts on the cell (nothing was cut), keeping both the item and the inserted row.
+    // The new item changed the estimate after the row command: 元に戻す says why it restores
+    // nothing, and the snapshot is gone, keeping both the item and the inserted row.
     placeCursor(1, 1, GyouRecord::Hinmei);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(g_BlockUndoReady, 0);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{kMsgUndoAfterChanges});
     EXPECT_EQ(doc->m_KoumokuCount, 2);
     EXPECT_EQ(doc->m_CurKoumoku[0], 2);
     showItem(*view, *doc, 1);
@@ -233,6 +235,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
         const char* what;
         std::function<void()> between;   // after 行挿入 on row 2, before 元に戻す
         std::vector<std::string> names;               // after 元に戻す, on row 4 (R3's after 行挿入)
+        bool refused = false;   // 元に戻す restores nothing and says why
     };
     const Case cases[] = {
         {"nothing", [] {}, before},
@@ -261,7 +264,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              backend.sendChar(*view, '7');
              enter();
          },
-         inserted},
+         inserted, true},
         {"a quantity committed, then a save",
          [this] {
              placeCursor(5, 5, GyouRecord::HiroidasiSuu1);
@@ -269,7 +272,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              enter();
              EXPECT_TRUE(doc->OnSaveDocument((exeDir / "a.KIV").string()));
          },
-         inserted},
+         inserted, true},
         {"a cell cut: 元に戻す puts its text back instead",
          [this] {
              placeCursor(4, 4, GyouRecord::Hinmei);
@@ -283,10 +286,11 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
              doc->SetTensouGyou(itemRow(3, 7, "T"));
              EXPECT_TRUE(doc->ReceiveMasterGyou());
          },
-         {"T", "R1", "", "R2", "R3", "R4", "R5"}},
+         {"T", "R1", "", "R2", "R3", "R4", "R5"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ClearKivPrompts();
         g_BlockUndoReady = 0;
         open(namedRows(5));
         openSecond({itemRow(1, 1, "B1")});
@@ -298,7 +302,7 @@ TEST_F(KivViewRows, TheBlockUndoServesOnlyWhileNothingButItsCommandChangedTheEst
         command(ID_EDIT_UNDO);
         EXPECT_EQ(names(), c.names);
         EXPECT_EQ(g_BlockUndoReady, 0);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages(), c.refused ? std::vector<std::string>{kMsgUndoAfterChanges} : std::vector<std::string>{});
         if (c.names == inserted && std::string(c.what).find("quantity") != std::string::npos)
             EXPECT_EQ(GyouRecord::toInt(work(5), GyouRecord::HiroidasiSuu1), 7);
         view2.reset();

@@ -2532,7 +2532,9 @@ protected:
                               (what.find("労務単価が登録されていません") != std::string::npos ||
                                what.find("計算行の演算分類が設定されていません") != std::string::npos ||
                                what.find("の分類が設定されていないため") != std::string::npos);
-            if (what.find("数値ではないので") == std::string::npos && !said)
+            // 元に戻す after typing that followed a row command says why it restores nothing.
+            const bool undoRefused = what.find("元に戻しません") != std::string::npos;
+            if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
@@ -3101,6 +3103,8 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
     ASSERT_EQ(start("1"), 0);
     runHandOvers(3, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
+
+#include "UndoWindowsProperty.h"
 
 // One test per grid, so that a long run can take the grids apart or in parallel.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {

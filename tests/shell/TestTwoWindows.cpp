@@ -1216,10 +1216,13 @@ TEST_F(TwoWindowsTest, ACutCellsUndoNeverWritesTheRowThatTookItsPlace) {
     command(one, ID_EDIT_CUT);
     click(two, GyouRecord::Hinmei, 2);
     key(two, VK_F4);
-    // A number entered after the deletion: the row command's own undo no longer applies.
+    // A number entered after the deletion: the row command's own undo no longer applies (the
+    // first 元に戻す says so), and the next is the cell's.
     click(two, GyouRecord::HiroidasiSuu1, 1);
     type(two, "7");
     click(one, GyouRecord::Hinmei, 2);
+    hb().expectMessageBox(IDOK, "元に戻しません");
+    command(one, ID_EDIT_UNDO);
     command(one, ID_EDIT_UNDO);
     save(one);
     EXPECT_EQ(savedField(path, 1, 2, GyouRecord::Hinmei), sj("配管"));
