@@ -4,6 +4,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivDoc.h"
 #include "estimate/RoumuRecord.h"
+#include "grid/PrintedRow.h"
 #include "platform/text/Cp932.h"
 #include "pricing/RowPricing.h"
 
@@ -38,7 +39,8 @@ std::string DaikaRateText(std::string_view prefixUtf8, std::string_view rate) {
     return t;
 }
 
-DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const CKivDoc& doc, const DaikaStyle& style) {
+DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const CKivDoc& doc, bool composite,
+                           const DaikaStyle& style) {
     const KivDetail& k = *priced.detail;
     const int marume = doc.FukugouMarume();
     auto raw = [&](int field) { return std::string(G::raw(row, field)); };
@@ -89,7 +91,6 @@ DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const
     rateLine("雑　　材　　料", style.zatuzaiPrefix, G::ZatuzaiRitu, k.m_Zatuzai);
     rateLine("運　　搬　　費", "(材+雑)x", G::UnpanRitu, k.m_Unpan);
 
-    const bool composite = doc.IsFukugouStyle();
     const bool fukuHyouji = G::toInt(row, G::FukuHyouji) != 0;
     if (style.flagGates && !composite && !fukuHyouji && G::toInt(row, G::ZaiGoukei) != 0)
         return b;
@@ -109,7 +110,10 @@ DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const
         d.cell[DaikaLine::Suuryou] = raw(rate);
         d.cell[DaikaLine::Tanni] = sj("人");
         d.cell[DaikaLine::Tanka1] = padded(k.m_RoumuTanka1[i], RoumuRecord::TankaWidth);
-        d.cell[DaikaLine::Kingaku] = DaikaAmountText(kiv::text::parseDecimal(k.m_RoumuKingaku1[i]), marume, true);
+        // A line whose price the list cannot give says so (the sheet's word, not 0).
+        d.cell[DaikaLine::Kingaku] = k.m_RoumuKingaku1[i] == NoLabourPriceText()
+                                         ? k.m_RoumuKingaku1[i]
+                                         : DaikaAmountText(kiv::text::parseDecimal(k.m_RoumuKingaku1[i]), marume, true);
         if (style.labourBikou2)
             d.cell[DaikaLine::Bikou] = raw(G::Bikou2);
     }
@@ -133,7 +137,9 @@ DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const
 }
 
 DaikaSheet WalkDaikaSheet(const CKivDoc& doc, const DaikaStyle& style) {
-    const bool countRates = !style.ratesOnlyInCompositeStyle || doc.IsFukugouStyle();
+    // The style as the outputs show it: settings that cannot serve leave it to the rows.
+    const bool composite = OutputCompositeStyle(doc);
+    const bool countRates = !style.ratesOnlyInCompositeStyle || composite;
     FukugouSelection selection = SelectFukugouGyou(doc, countRates);
     DaikaSheet sheet;
     sheet.keys = std::move(selection.keys);
@@ -144,8 +150,8 @@ DaikaSheet WalkDaikaSheet(const CKivDoc& doc, const DaikaStyle& style) {
         const FukugouGyouRef& ref = selection.rows[i];
         std::string& row = selection.priced[i];
         quiet.place = {ref.koumoku, ref.gyou, false};
-        const RowPricing priced = PriceKivGyou(row, doc.GetRoumu(), doc.FukugouMarume(), quiet);
-        sheet.blocks.push_back(BuildDaikaBlock(row, priced, doc, style));
+        const RowPricing priced = PriceFukugouGyou(row, doc, quiet);
+        sheet.blocks.push_back(BuildDaikaBlock(row, priced, doc, composite, style));
         sheet.blocks.back().koumoku = ref.koumoku;
     }
     return sheet;

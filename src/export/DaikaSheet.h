@@ -60,8 +60,9 @@ std::string DaikaAmountText(const kiv::text::Decimal& value, int fukugouMarume, 
 // is "150%": a rate from 100 % keeps all its digits).
 std::string DaikaRateText(std::string_view prefixUtf8, std::string_view rate);
 
-// The block of a priced and round-tripped row (`priced` its pricing).
-DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const CKivDoc& doc,
+// The block of a priced and round-tripped row (`priced` its pricing); `compositeStyle` as the
+// estimate's outputs show it (OutputCompositeStyle).
+DaikaBlock BuildDaikaBlock(std::string_view row, const RowPricing& priced, const CKivDoc& doc, bool compositeStyle,
                            const DaikaStyle& style = DaikaStyle::textFile());
 
 struct DaikaSheet {

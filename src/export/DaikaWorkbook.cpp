@@ -10,6 +10,7 @@
 #include "grid/KivView.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/App.h"
+#include "pricing/RowPricing.h"
 
 namespace kiv::exporting {
 
@@ -106,7 +107,11 @@ void DaikaWorkbook::WriteLine(const DaikaLine& l) {
     number('D', l.cell[L::Suuryou], kQuantity);
     text('E', l.cell[L::Tanni]);
     number('F', l.cell[L::Tanka1], kPrice);
-    number('G', l.cell[L::Kingaku], kPrice);
+    // A labour line without a price says so in words, not as the 0 a number cell would hold.
+    if (l.cell[L::Kingaku] == NoLabourPriceText())
+        text('G', l.cell[L::Kingaku]);
+    else
+        number('G', l.cell[L::Kingaku], kPrice);
     text('H', l.cell[L::Bikou]);
     s.ReleaseRange();
     m_R = R + 1;

@@ -13,6 +13,7 @@ UtiwakeTexts UtiwakeRowTexts(std::string_view source, const SetteiValues& settei
     GyouRecord::padLength(row);
     if (!options.roumuNinzuu)
         RewriteRoumuIsshiki(row, settei);
+    ShowHeldUnitPrice(row, settei);
     BlankTankaIfSuuOne(row);
 
     UtiwakeTexts t;

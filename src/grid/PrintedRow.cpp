@@ -1,6 +1,7 @@
 #include "grid/PrintedRow.h"
 
 #include "estimate/GyouRecord.h"
+#include "estimate/KivDoc.h"
 #include "estimate/SetteiRecord.h"
 #include "platform/text/Cp932.h"
 
@@ -19,6 +20,42 @@ void BlankTankaIfSuuOne(std::string& row) {
         GyouRecord::blank(row, GyouRecord::Tanka1);
         GyouRecord::blank(row, GyouRecord::FukugouTanka1);
     }
+}
+
+HeldPrice HeldPriceOf(std::string_view row) {
+    using G = GyouRecord;
+    const kiv::text::Decimal amount = G::toDecimal(row, G::Kingaku1);
+    auto gives = [&](int price) {
+        return !G::isBlank(row, price) && !amount.isZero() &&
+               (G::toDecimal(row, G::SekisanSuu1) * G::toDecimal(row, price)).rounded(1).truncated(0) == amount;
+    };
+    const bool composite = gives(G::FukugouTanka1), tanka = gives(G::Tanka1);
+    if (composite == tanka)
+        return HeldPrice::Unknown;
+    return composite ? HeldPrice::Composite : HeldPrice::Tanka;
+}
+
+bool OutputCompositeStyle(const CKivDoc& doc) {
+    if (doc.SetteiUsable())
+        return doc.IsFukugouStyle();
+    for (int i = 0; i < doc.PoolGyouCount(); ++i)
+        if (const HeldPrice h = HeldPriceOf(doc.PoolGyou(i)); h != HeldPrice::Unknown)
+            return h == HeldPrice::Composite;
+    return doc.IsFukugouStyle();
+}
+
+void ShowHeldUnitPrice(std::string& row, const SetteiValues& settei) {
+    using G = GyouRecord;
+    if (settei.namesComputedRows())
+        return;
+    const HeldPrice held = HeldPriceOf(row);
+    const bool composite = settei.SekisanYousiki == 1;
+    if (held == HeldPrice::Unknown || (held == HeldPrice::Composite) == composite)
+        return;
+    const int shown = composite ? G::FukugouTanka1 : G::Tanka1;
+    const std::string price(G::text(row, composite ? G::Tanka1 : G::FukugouTanka1));
+    G::blank(row, shown);
+    G::putNumber(row, shown, price);
 }
 
 bool RewriteRoumuIsshiki(std::string& row, const SetteiValues& settei) {

@@ -22,6 +22,7 @@
 #include "estimate/SetteiRecord.h"
 #include "estimate/UsableFileChosen.h"
 #include "platform/ui/Document.h"
+#include "pricing/RowPricing.h"
 
 struct MstFileContent;
 class CMstView;
@@ -126,6 +127,14 @@ public:
     int FukugouMarume() const { return m_SetteiValues.FukugouMarume; }
     // The settings ask for the composite (複合) estimate style.
     bool IsFukugouStyle() const { return m_SetteiValues.SekisanYousiki == 1; }
+    // How a master row is priced, by the view and by the print alike: the labour check in the
+    // composite style only, and no row priced while the settings cannot serve (the rounding and
+    // the style of the composite are unknown; the file was named when it was read).
+    RowPricingRules PricingRules() const {
+        RowPricingRules rules{FukugouUse::Master, IsFukugouStyle(), false};
+        rules.keepRow = !SetteiUsable();
+        return rules;
+    }
     // The tree pane must be refilled.
     void MarkTreeDirty() { m_TreeDirty = 1; }
     // The tree's titles: per category an optional heading, then its title; `headings` of them

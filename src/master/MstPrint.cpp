@@ -209,8 +209,7 @@ void CMstPrint::PricePrintGyou() {
     RowPricingReport report;
     report.place = {G::koumokuOf(m_PrintGyou), G::toInt(m_PrintGyou, G::GyouNo), true};
     report.messages = m_Reported.insert(report.place.no * 100000LL + report.place.gyou).second;
-    const RowPricingRules rules{FukugouUse::Master, d.IsFukugouStyle(), false};
-    const RowPricing p = PriceKivGyou(m_PrintGyou, d.GetRoumu(), d.FukugouMarume(), report, rules);
+    const RowPricing p = PriceKivGyou(m_PrintGyou, d.GetRoumu(), d.FukugouMarume(), report, d.PricingRules());
     m_LabourNo = p.roumuNo;
 }
 

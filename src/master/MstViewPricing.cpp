@@ -57,11 +57,7 @@ void CMstView::CalcFukugouTanka() {
         StoreGyou();
         return ShowSyousai(false);
     };
-    RowPricingRules rules{FukugouUse::Master, d->IsFukugouStyle(), false};
-    // Without settings the rounding and the style of the composite are unknown: the row keeps
-    // the composite it holds (the settings file was named when it was read).
-    rules.keepRow = !d->SetteiUsable();
-    RowPricing p = PriceKivGyou(m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, rules);
+    RowPricing p = PriceKivGyou(m_EditGyou, d->GetRoumu(), d->FukugouMarume(), report, d->PricingRules());
     m_LabourNo = p.roumuNo;
     StoreGyou();
     RestorePosition(4);

@@ -7,6 +7,7 @@
 #include "platform/text/Number.h"
 #include "platform/ui/MessageBox.h"
 #include "pricing/FukugouEngine.h"
+#include "pricing/RowPricing.h"
 #include "resources/KivDialogResources.h"
 
 using namespace res;
@@ -121,6 +122,8 @@ void kivdialog::onShowDialog() {
     // A member longer than its box stops the take-in there with the framework's message; the
     // dialog still opens and recalculates on what was taken in.
     updateData(true);
+    m_HeldFukugouTanka1 = m_FukugouTanka1;
+    m_HeldFukugouTanka2 = m_FukugouTanka2;
     setImeOpen(true);
     Recalc();
     gotoControl(IDC_HINMEI);
@@ -128,6 +131,8 @@ void kivdialog::onShowDialog() {
 
 void kivdialog::Recalc() {
     CalcFukugou(*this, {m_Marume, m_MasterRow ? FukugouUse::MasterDialog : FukugouUse::Dialog});
+    // A row OK cannot price shows what it holds, not a composite made without its labour price.
+    HoldUnpricedDetail(*this, roumuList(), !m_NoPricing.empty(), m_HeldFukugouTanka1, m_HeldFukugouTanka2);
     withoutChangeNotify([this] { showComputed(); });
 }
 

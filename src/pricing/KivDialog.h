@@ -42,6 +42,9 @@ public:
     // Set by the opener when the row cannot be priced at all (settings that cannot serve): OK
     // shows it and leaves the row as it was, as a labour line without a price does.
     std::string m_NoPricing;
+    // The composite unit prices the row held when the dialog opened: what it shows while the row
+    // cannot be priced (HoldUnpricedDetail).
+    std::string m_HeldFukugouTanka1, m_HeldFukugouTanka2;
 
     // Prices the members with the one pricing engine and shows every amount, total, composite
     // unit price and the 材料を合計して表示 check. Takes nothing in.

@@ -3,6 +3,7 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessagePass.h"
 #include "estimate/RoumuList.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 
 using G = GyouRecord;
@@ -70,6 +71,9 @@ RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMar
             r.kekka.Tanka[i] = G::toDecimal(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2);
             r.compositeText[i] = std::string(kiv::text::trimBlanks(G::raw(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2)));
         }
+        if (p.detail)
+            HoldUnpricedDetail(*p.detail, &roumu, rules.keepRow, r.compositeText[0], r.compositeText[1]);
+        p.kept = true;
         p.result = std::move(r);
         return p;
     }
@@ -106,6 +110,36 @@ RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMar
                 KivRowMessage(kTooWide, report.place);
     p.result = std::move(r);
     return p;
+}
+
+const std::string& NoLabourPriceText() {
+    static const std::string word = kiv::text::sj("単価なし");
+    return word;
+}
+
+bool HoldUnpricedDetail(KivDetail& d, const RoumuList* list, bool settingsUnusable, const std::string& held1,
+                        const std::string& held2) {
+    const std::array<int, KivDetail::kRoumuLines> numbers = d.RoumuNumbers();
+    bool unpriced = false;
+    for (std::size_t j = 0; j < numbers.size(); ++j)
+        if (list && numbers[j] >= 1 && !list->byNumber(numbers[j])) {
+            unpriced = true;
+            d.m_RoumuKingaku1[j] = NoLabourPriceText();
+            d.m_RoumuKingaku2[j] = NoLabourPriceText();
+        }
+    if (!unpriced && !settingsUnusable)
+        return false;
+    if (unpriced) {
+        // Each of these takes the labour amounts: without a price they are not known.
+        for (std::string* t : {&d.m_RoumuKei1, &d.m_RoumuKei2, &d.m_Haturi.Kingaku1, &d.m_Haturi.Kingaku2,
+                               &d.m_Sonota1.Kingaku1, &d.m_Sonota1.Kingaku2, &d.m_Sonota2.Kingaku1, &d.m_Sonota2.Kingaku2})
+            t->clear();
+    }
+    d.m_ZaikouKei1.clear();
+    d.m_ZaikouKei2.clear();
+    d.m_FukugouTanka1 = held1;
+    d.m_FukugouTanka2 = held2;
+    return true;
 }
 
 KivDetail PricedKivDetail(std::string_view row, const RoumuList& roumu, int fukugouMarume, FukugouUse use) {

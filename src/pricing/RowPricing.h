@@ -16,6 +16,9 @@ class RoumuList;
 
 struct RowPricing {
     FukugouResult result;
+    // The row was left as it is (a labour line without a price, or settings that cannot serve):
+    // the breakdown shows what the row holds (HoldUnpricedDetail), never a composite of its own.
+    bool kept = false;
     std::optional<KivDetail> detail;   // the breakdown as priced: every amount's text (RowPricingRules::texts)
     std::array<int, KivDetail::kRoumuLines> roumuNo{};   // the labour registration numbers as loaded
 };
@@ -56,6 +59,17 @@ struct RowPricingRules {
 // as it is: the result's composite is the row's own (FukugouResult::labourUnpriced).
 RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMarume, const RowPricingReport& report,
                         const RowPricingRules& rules = {});
+
+// What a labour line whose price the list cannot give shows in its amount: a word, never 0 (CP932).
+const std::string& NoLabourPriceText();
+
+// The breakdown `d`, just priced, as it is shown for a row that is not priced: each labour line
+// whose price `list` cannot give says NoLabourPriceText in its amounts; the amounts that would
+// take that price (労務費計, はつり補修, both その他) stay empty, and so does 材工計; the composite
+// unit prices are `held1`/`held2`, the ones the row holds. `settingsUnusable` holds the row even
+// when every labour line has its price (no row is computed then). Returns whether it held the row.
+bool HoldUnpricedDetail(KivDetail& d, const RoumuList* list, bool settingsUnusable, const std::string& held1,
+                        const std::string& held2);
 
 // The breakdown of a row as PriceKivGyou prices it, with every amount's text, priced on a copy.
 KivDetail PricedKivDetail(std::string_view row, const RoumuList& roumu, int fukugouMarume,

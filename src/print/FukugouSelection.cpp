@@ -7,7 +7,6 @@
 #include "estimate/GyouRecord.h"
 #include "estimate/KivDoc.h"
 #include "platform/text/Number.h"
-#include "pricing/RowPricing.h"
 
 using G = GyouRecord;
 
@@ -19,16 +18,20 @@ constexpr std::size_t kKeyLength = kKeyHeadLength + 30 + 10 + 30 + 30;
 // The row as the sheet prints it: priced, then the detail round trip. False when either gave
 // a message (which names the row).
 bool priceAndRefresh(std::string& row, const CKivDoc& doc, const RowPricingReport& report) {
-    RowPricingRules rules;
-    rules.texts = false;
-    const FukugouResult r = PriceKivGyou(row, doc.GetRoumu(), doc.FukugouMarume(), report, rules).result;
+    const FukugouResult r = PriceFukugouGyou(row, doc, report, false).result;
     bool refused = false;
     RefreshKivGyou(row, doc.GetRoumu(), report, &refused);
-    return !r.severalMaterials && !(r.labourPriceMissing && rules.labourCheck) && !r.tooWide[0] && !r.tooWide[1] &&
-           !refused;
+    return !r.severalMaterials && !r.labourPriceMissing && !r.tooWide[0] && !r.tooWide[1] && !refused;
 }
 
 } // namespace
+
+RowPricing PriceFukugouGyou(std::string& row, const CKivDoc& doc, const RowPricingReport& report, bool texts) {
+    RowPricingRules rules;
+    rules.texts = texts;
+    rules.keepRow = !doc.SetteiUsable();
+    return PriceKivGyou(row, doc.GetRoumu(), doc.FukugouMarume(), report, rules);
+}
 
 std::string FukugouGyouKey(std::string_view row) {
     std::string key;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pricing/RowPricing.h"
+
 class CKivDoc;
 
 // A selected row: its item, its row in the item (both from 1) and its slot in the row pool.
@@ -37,6 +39,12 @@ bool HasFukugouData(std::string_view row, bool countRates = true);
 // Walks the estimate's row pool. The pricing messages go through KivRowMessage (the caller runs a
 // pass); no dialog opens. Without `countRates` only the two flags select a row.
 FukugouSelection SelectFukugouGyou(const CKivDoc& doc, bool countRates = true);
+
+// Prices a copy of an estimate row for the sheet by the estimate's own rules: settings that cannot
+// serve price no row, and a row with a labour line without a price keeps what it holds (the
+// breakdown then says so, RowPricing::kept), so the sheet shows the composite the row holds.
+// `texts` gives the breakdown's texts (RowPricing::detail).
+RowPricing PriceFukugouGyou(std::string& row, const CKivDoc& doc, const RowPricingReport& report, bool texts = true);
 
 // The pool row of `ref`, priced and round-tripped as the selection did it, silently (its messages
 // were given by the selection).

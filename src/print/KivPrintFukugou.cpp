@@ -94,7 +94,7 @@ void CKivPrint::PrintFukugouTankaBlock(PrinterDc& dc) {
     const int marume = d.FukugouMarume();
     RowPricingReport quiet;
     quiet.messages = false;
-    const RowPricing priced = PriceKivGyou(row, d.GetRoumu(), marume, quiet);
+    const RowPricing priced = PriceFukugouGyou(row, d, quiet);
     const KivDetail& k = *priced.detail;
 
     // The block keeps to its columns whatever the job's options: remarks 1 in the remarks column.
@@ -196,7 +196,11 @@ void CKivPrint::PrintFukugouTankaBlock(PrinterDc& dc) {
         if (price.size() < kLabourPriceWidth)
             price.insert(0, kLabourPriceWidth - price.size(), ' ');
         grouped(G::Tanka1, price, shift);
-        amount(kiv::text::parseDecimal(k.m_RoumuKingaku1[i]));
+        // A line whose price the list cannot give says so where its amount would stand.
+        if (k.m_RoumuKingaku1[i] == NoLabourPriceText())
+            text(G::Kingaku1, k.m_RoumuKingaku1[i]);
+        else
+            amount(kiv::text::parseDecimal(k.m_RoumuKingaku1[i]));
         fieldAsText(G::Roumu1Bikou + j, G::Roumu1Bikou + j);
         next();
     }
@@ -207,15 +211,16 @@ void CKivPrint::PrintFukugouTankaBlock(PrinterDc& dc) {
     const bool zatuUnpan = !isZero(k.m_Zatuzai.Kingaku1) || !isZero(k.m_Unpan.Kingaku1);
     issiki("そ　　の　　他", zatuUnpan ? "(材+労+雑+運)x" : "(材+労)x", G::Sonota2Ritu, k.m_Sonota2);
 
-    // Total and composite unit price; a zero shows the row's own amount.
-    auto totalLine = [&](const char* label, const kiv::text::Decimal& v) {
+    // Total and composite unit price; a zero shows the row's own amount. A row that is not priced
+    // has no total of its own: the line stays empty beside the composite the row holds.
+    auto totalLine = [&](const char* label, const kiv::text::Decimal& v, bool known = true) {
         text(G::Hinmei, sj(label));
-        if (v.isZero())
+        if (known && v.isZero())
             grouped(G::Kingaku1, G::raw(row, G::Kingaku1));
-        else
+        else if (known)
             amount(v);
         next();
     };
-    totalLine("　　　計　　　", kiv::text::parseDecimal(k.m_ZaikouKei1));
+    totalLine("　　　計　　　", kiv::text::parseDecimal(k.m_ZaikouKei1), !priced.kept);
     totalLine("複　合　単　価", priced.result.kekka.Tanka[0]);
 }

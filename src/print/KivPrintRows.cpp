@@ -63,6 +63,7 @@ void CKivPrint::PrintGyou(PrinterDc& dc) {
     std::string& row = m_PrintGyou;
     if (!m_InsatuRoumuNin)
         RewriteRoumuIsshiki(row, Doc().GetSetteiValues());
+    ShowHeldUnitPrice(row, Doc().GetSetteiValues());
     BlankTankaIfSuuOne(row);
     for (m_CurField = 1; m_CurField <= kPrintLastRowField; ++m_CurField) {
         CalcPrintFieldPos();

@@ -241,11 +241,13 @@ TEST_F(TextExportTest, CompositeSelectionAndEdgeLines) {
     EXPECT_NE(w.find(bytes("→労　　務　　費→" + blanks(12) + "→     1→人→" + blanks(10) + "→           0→⏎")),
               std::string::npos);
     EXPECT_NE(w.find(bytes("→管単価x150%→")), std::string::npos);
-    // R: a number past the list.
+    // R: a number past the list has no price: the line says so, and the row, not priced, has no
+    // 計 of its own.
     const std::size_t r = w.find("\tR ");
     ASSERT_NE(r, std::string::npos);
-    EXPECT_NE(w.find(bytes("→労　　務　　費→" + blanks(12) + "→     1→人→" + blanks(10) + "→           0→⏎"), r),
+    EXPECT_NE(w.find(bytes("→労　　務　　費→" + blanks(12) + "→     1→人→" + blanks(10) + "→単価なし→⏎"), r),
               std::string::npos);
+    EXPECT_NE(w.find(bytes("→　　　計　　　→→→→→→→⏎"), r), std::string::npos);
     // Nothing of the estimate changed; the cursor is back; the keys of every walked row are kept.
     EXPECT_EQ(std::vector<std::string>(doc->PoolRows().begin(), doc->PoolRows().end()), before);
     EXPECT_FALSE(doc->isModified());

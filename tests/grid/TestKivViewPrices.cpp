@@ -632,4 +632,22 @@ TEST_F(Prices, ConversionDialogOffersTheCurrentItemAndChecksTheFactor) {
     EXPECT_EQ(alone.doModal(), kiv::ui::IDCANCEL);
 }
 
+// Settings that cannot serve compute no row: 行を指定して単価変換 converts the prices it holds
+// and leaves the composite and the amount as the estimate holds them (they were computed with
+// 電工 24,000 x 0.3 on 12,000), for a row priced by its detail and for a plain one.
+TEST_F(Prices, ConversionUnderSettingsThatCannotServeComputesNoRow) {
+    estimate({{priced("10", "12000", {{G::Roumu1No, "8"}, {G::Bukake1, "0.3"}, {G::FukugouTanka1, "19200"},
+                                      {G::SekisanSuu1, "10"}, {G::Kingaku1, "192000"}}),
+               priced("50", "620", {{G::FukugouTanka1, "620"}, {G::SekisanSuu1, "50"}, {G::Kingaku1, "31000"}})}},
+             1);
+    labour({{8, "電工", "24000"}});
+    doc->m_SetteiValues.codes = {};   // a blank settings record: it names no computed row
+    ASSERT_FALSE(doc->SetteiUsable());
+    convert(1, 2, "1.1");
+    EXPECT_EQ(textOf(1, 1, G::FukugouTanka1), "19200");
+    EXPECT_EQ(textOf(1, 1, G::Kingaku1), "192000");
+    EXPECT_EQ(textOf(1, 2, G::FukugouTanka1), "620");
+    EXPECT_EQ(textOf(1, 2, G::Kingaku1), "31000");
+}
+
 } // namespace

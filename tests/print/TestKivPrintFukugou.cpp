@@ -244,14 +244,15 @@ TEST_F(KivPrintFukugou, LabourNumbersWithoutAnEntryPrintBlank) {
                          {G::Roumu2Bukake, "0.2"}, {G::Roumu3No, "1"}})});
     const PrintedJob& job = printSheet();
     ASSERT_EQ(job.pages.size(), 1u);
-    // Entry 5 is empty, 99 lies past the list: no trade and no price, the rest of the line stays.
+    // Entry 5 is empty: no trade and no price, the rest of the line stays. 99 lies past the list:
+    // the list cannot price it, and the line says so where its amount would stand.
     using P = std::pair<int, std::string>;
     EXPECT_EQ(lineTexts(job.pages[0], 2), (std::vector<P>{{630, sj("労　　務　　費")}, {3381, "   0.1"}, {3696, sj("人  ")},
                                                           {4464, "              0"}}));
     EXPECT_EQ(lineTexts(job.pages[0], 3), (std::vector<P>{{630, sj("労　　務　　費")}, {3372, "   0.2"}, {3696, sj("人  ")},
-                                                          {4464, "              0"}}));
-    // Line 3 has its number but no rate: no line.
-    EXPECT_EQ(labelOf(job.pages[0], 4), sj("　　　計　　　"));
+                                                          {4620, sj("単価なし")}}));
+    // Line 3 has its number but no rate: no line. The row, not priced, has no 計 of its own.
+    EXPECT_EQ(lineTexts(job.pages[0], 4), (std::vector<P>{{630, sj("　　　計　　　")}}));
     // Entry 99 gives no price: the row is not priced (it keeps its composite), so the check of
     // labour line 1's price says nothing.
     EXPECT_TRUE(KivRecordedMessages().empty());

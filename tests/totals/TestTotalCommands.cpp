@@ -17,6 +17,8 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 #include "pricing/KivDialog.h"
+#include "pricing/RowPricing.h"
+#include "resources/KivDialogResources.h"
 #include "support/HeadlessUi.h"
 #include "totals/SyuMoveDialog.h"
 #include "totals/TotalCommands.h"
@@ -572,6 +574,22 @@ TEST_F(TotalSyousaiTest, LabourFromTheTotalsListAndCancelChangesNothing) {
     // NO 1, which the list prices, is written.
     EXPECT_TRUE(run(*doc, [](DialogDriver& dd) { dd.dialog().userSetText(kRoumuNo1, "1"); }));
     EXPECT_EQ(val(work(*doc, 1), G::Roumu1No), "1");
+}
+
+// A row naming a labour line the totals' list does not reach (line 7 of a one-line list): the
+// dialog shows the composite the row holds, no 材工計, and the line says it has no price, before
+// OK refuses.
+TEST_F(TotalSyousaiTest, ALabourLineWithoutAPriceShowsTheCompositeTheRowHolds) {
+    auto doc = open({row({{G::Roumu1No, "7"}, {G::Roumu1Bukake, "0.3"}, {G::FukugouTanka1, "19200"}})});
+    const std::string before = work(*doc, 1);
+    EXPECT_FALSE(run(*doc, [this](DialogDriver& dd) {
+        EXPECT_EQ(trimBlanks(dd.text(kFukugou1)), "19200");
+        EXPECT_EQ(dd.textUtf8(res::IDC_ROUMUKINGAKU1[0]), kiv::text::toUtf8(NoLabourPriceText()));
+        EXPECT_EQ(trimBlanks(dd.text(res::IDC_ZAIKOUKEI1)), "");
+        ui.backend.expectMessageBox(kiv::ui::IDOK, unpricedDetailMessage(7));
+    }));
+    EXPECT_EQ(work(*doc, 1), before);
+    EXPECT_EQ(ui.backend.pendingAnswers(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------
