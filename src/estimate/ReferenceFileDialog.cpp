@@ -51,9 +51,9 @@ void ReferenceFileDialog::OnBrowse() {
 }
 
 bool ReferenceFileDialog::takeChosen(CKivDoc& doc, const std::filesystem::path& chosen) {
-    bool asked = false;
-    ConfirmCreate ask = [this, &asked](const std::string& question) {
-        asked = true;
+    m_Asked = false;
+    ConfirmCreate ask = [this](const std::string& question) {
+        m_Asked = true;
         return messageBox(question, MB_YESNO | MB_ICONQUESTION, {}, this) == IDYES;
     };
     const bool before = m_Switched;
@@ -64,7 +64,7 @@ bool ReferenceFileDialog::takeChosen(CKivDoc& doc, const std::filesystem::path& 
     const bool taken = m_Switched;
     // A file not taken without a word or a question (a path the mode offers no file for) is
     // still said: nothing happens silently.
-    if (!taken && messages.empty() && !asked)
+    if (!taken && messages.empty() && !m_Asked)
         messageBox(chosen.string() + "は使えません。", MB_OK, {}, this);
     m_Switched = before || taken;
     return taken;

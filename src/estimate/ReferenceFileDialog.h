@@ -47,6 +47,7 @@ protected:
     virtual bool showsPathOnBrowse() const { return true; }
 
     bool m_Switched = false;   // set by switchTo when the estimate took the file
+    bool m_Asked = false;      // set when switchTo asked the user a question (their answer stands)
 
 private:
     void OnBrowse();

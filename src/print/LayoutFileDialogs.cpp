@@ -28,10 +28,12 @@ std::vector<std::string> LayoutFileDialog::switchTo(CKivDoc& doc, const std::fil
         auto s = switchLayoutFile<HedderRecord>(ReferenceFile::Hedder, chosen, confirmCreate);
         if (s.switched) {
             doc.TakeHedder(s.record, chosen);
+            m_Switched = true;
         }
         return s.messages;
     }
     ConfirmSwitch ask = [this](const std::string& question) {
+        m_Asked = true;
         return messageBox(question, MB_OKCANCEL, {}, this) == IDOK;
     };
     auto s = m_Kind == Kind::HyousiForRun
@@ -39,6 +41,7 @@ std::vector<std::string> LayoutFileDialog::switchTo(CKivDoc& doc, const std::fil
                  : switchLayoutFile<HyousiFormRecord>(ReferenceFile::HyousiForm, chosen, confirmCreate);
     if (s.switched) {
         doc.TakeHyousiForm(s.record, chosen);
+        m_Switched = true;
     }
     return s.messages;
 }
