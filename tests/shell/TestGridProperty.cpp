@@ -3466,9 +3466,18 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
 #include "UndoWindowsProperty.h"
 
 // One test per grid, so that a long run can take the grids apart or in parallel.
+// The estimate's run goes twice (the twin and the reopening run), each action checked against
+// the figure model: in the sanitizer build, where every action costs many times more, the tests'
+// run takes a third of the actions so that it ends within the test's time; the release build
+// runs them all, and KIV_GRID_FUZZ_STEPS sets the length in either.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+#if defined(__SANITIZE_ADDRESS__)
+    const int ciSteps = kCiSteps / 3;
+#else
+    const int ciSteps = kCiSteps;
+#endif
+    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", ciSteps));
 }
 // The same actions on an estimate opened with a labour list or settings that cannot serve: no
 // figure the actions did not type changes.
