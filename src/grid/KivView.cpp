@@ -200,6 +200,10 @@ int CKivView::onCreate() {
 }
 
 void CKivView::onDestroy() {
+    // A window opened later may take this one's address: it must not count as the window whose
+    // command the estimate's undo copy holds. (Asked before the window leaves its document.)
+    if (CKivDoc* d = GetDocument(); d && d->m_UndoView == this)
+        d->m_UndoView = nullptr;
     // The rows go back into the document first: another window may go on editing it.
     GridViewBase::onDestroy();
     if (CKivDoc* d = GetDocument(); d && d->GetView() == this)

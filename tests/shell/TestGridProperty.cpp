@@ -174,6 +174,9 @@ protected:
         int group = 0, gyou = 0;
     };
     std::map<GridViewBase*, Place> places;
+    // The windows the run has closed: a window made after one closes may take its address, so a
+    // step that closed its window never compares that window's pointer with the one it ends in.
+    int windowsClosed = 0;
     std::string trace;   // the actions so far, for a failure's message
     std::string acted;   // the action of this step
     bool typeAfterSave = false;          // the next action types at the cursor the save left
@@ -1589,6 +1592,7 @@ protected:
                 f->activateFrame();
             key(*w, VK_F4, ModCtrl);
             hb().processPending();
+            ++windowsClosed;
         }
         // Every window on the first row of group 1, nothing scrolled, the cursor in its 品名.
         for (GridViewBase* w : grids) {
@@ -2032,6 +2036,7 @@ protected:
         GridViewBase* closing = g;
         key(*g, VK_F4, ModCtrl);
         hb().processPending();
+        ++windowsClosed;
         grids.erase(std::find(grids.begin(), grids.end(), closing));
         places.erase(closing);
         sinceLeft.erase(closing);
@@ -2866,6 +2871,7 @@ protected:
         };
         for (std::size_t i = 0; i < 2 * grids.size() && !main().mdiChildren().empty(); ++i)
             closeUnsaved();
+        ++windowsClosed;
     }
 
     static int failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
@@ -2929,6 +2935,7 @@ protected:
             const int group = d.CurKoumoku();
             const int cursor = d.CurGyou();
             GridViewBase* before = g;
+            const int closedBefore = windowsClosed;
             const bool saving = step == nextSave;
             acted.clear();
             Change change = Change::None;
@@ -2976,7 +2983,10 @@ protected:
                 break;
             if (saving)
                 EXPECT_EQ(store().CurGyou(), cursorAtSave) << "Save moved the cursor off the row drawn at the caret";
-            if (g != before) {
+            // The step ended in another window that was already open: the one it acted in was
+            // left, not closed (a closed window's address may be the new window's).
+            const bool switched = windowsClosed == closedBefore && g != before;
+            if (switched) {
                 const Place p = places[g];
                 if (p.group > 0)
                     EXPECT_EQ(store().CurKoumoku(), p.group) << "the window came back on another group";
@@ -2999,7 +3009,7 @@ protected:
             if (!landed())
                 break;
             for (int group2 = 1; group2 <= groups; ++group2)
-                checkModel(group2, g != before                ? Change::None
+                checkModel(group2, switched                  ? Change::None
                                    : change == Change::Any     ? Change::Any
                                    : anyGroups.count(group2) ? Change::Any
                                    : group2 == group          ? change

@@ -293,4 +293,31 @@ TEST_F(UndoWindowsTest, AnUndoAfterLaterTypingSaysWhyItRestoresNothing) {
     }
 }
 
+// The window that ran a row command closed before its undo: a window opened afterwards may be
+// made at the closed one's address, so the estimate no longer names it as the command's window;
+// the undo in the window left brings the row back and keeps that window on its own row.
+TEST_F(UndoWindowsTest, AClosedWindowIsNoLongerTheOneWhoseCommandTheUndoHolds) {
+    ASSERT_EQ(start("1"), 0);
+    openWindows("c.KIV", 2);
+    if (HasFatalFailure())
+        return;
+    clickIn(1, G::Tanka1, 4);
+    clickIn(2, G::Hinmei, 3);
+    keyIn(2, VK_F4);
+    auto* doc = dynamic_cast<CKivDoc*>(win(1).Store());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_UndoView, static_cast<const void*>(&win(2)));
+    titleBar(2);
+    key(win(2), VK_F4, ModCtrl);
+    hb().processPending();
+    w.pop_back();
+    EXPECT_EQ(doc->m_UndoView, nullptr) << "the estimate still names the closed window";
+    commandIn(1, ID_EDIT_UNDO);
+    enterIn(1, "9");
+    save(win(1));
+    EXPECT_EQ(savedNames(1), (Names{"品A", "品B", "品C", "品D", "品E"}));
+    EXPECT_EQ(saved(1, 4, G::Tanka1), "9") << "the window left typed off its own row";
+    closeUnsaved();
+}
+
 } // namespace
