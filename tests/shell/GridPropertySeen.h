@@ -12,6 +12,7 @@
 #include "estimate/GyouStore.h"
 #include "grid/FieldTable.h"
 #include "grid/GridViewBase.h"
+#include "platform/headless/Recorder.h"
 #include "platform/text/Number.h"
 
 namespace kiv::test::seen {
@@ -21,6 +22,16 @@ inline std::string readableCell(std::string_view cell) {
     std::string out(text::trimBlanks(cell));
     std::erase(out, ',');
     return out;
+}
+
+// What the grid drew in `field` of screen row `screenRow` (its thousands-separator cells
+// included), read from the recorder of its screen; the cell `charWidth` pixels wide and the
+// line `lineHeight` high.
+inline std::string drawnCell(const ui::headless::Recorder& screen, const GridViewBase& g, int field, int screenRow,
+                             int charWidth, int lineHeight) {
+    const FieldPos p = ::CalcFieldPos(*g.Desc().Table, field, screenRow, g.m_HScrollPairs).Pos;
+    const int n = g.Desc().Table->CommaCells[static_cast<std::size_t>(field - 1)];
+    return screen.textAt((p.X0 - n) * charWidth, p.Line * lineHeight, p.Width + n, charWidth);
 }
 
 // The first painted field of the grid's visible lines that does not show the store's row of
