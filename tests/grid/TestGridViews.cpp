@@ -368,12 +368,7 @@ TYPED_TEST(GridViewSuite, ARowStartedAfterTheLastIsDrawnAsStored) {
         this->type(c.typed);
         ASSERT_EQ(this->store().GyouCount(), ++rows) << "the key made a row";
         EXPECT_EQ(text::trimBlanks(this->cell(c.field)), c.typed) << "each key after the one before it";
-        EXPECT_EQ(seen::paintedRowFault(*this->view,
-                                        [&](int field, int line) {
-                                            return seen::drawnCell(this->hb().screen(*this->view), *this->view,
-                                                                   field, line, kCharWidth, kLineHeight);
-                                        }),
-                  "");
+        EXPECT_EQ(seen::paintedRowFault(*this->view, this->hb().screen(*this->view), kCharWidth, kLineHeight), "");
     }
 }
 

@@ -3,7 +3,6 @@
 // opened from a file the test writes, and its grid sized to a given number of rows: the user's
 // keys, wheel, scroll bar, clicks and commands go to the grid as on screen, the file is saved
 // with Ctrl+S and read back.
-#include "GridPropertySeen.h"
 #include "ShellFixture.h"
 
 #include <filesystem>
@@ -99,7 +98,9 @@ protected:
 
     // What the grid shows in `field` of screen row `screenRow`, separator cells included.
     std::string shown(GridViewBase& g, int field, int screenRow) {
-        return seen::drawnCell(hb().screen(g), g, field, screenRow, kCharWidth, kLineHeight);
+        const FieldPos p = fieldAt(g, field, screenRow);
+        const int n = g.Desc().Table->CommaCells[static_cast<std::size_t>(field - 1)];
+        return hb().screen(g).textAt((p.X0 - n) * kCharWidth, p.Line * kLineHeight, p.Width + n, kCharWidth);
     }
     // A cell's text as the user reads it: blanks around and thousands separators left out.
     static std::string readable(std::string_view cell) {
