@@ -3066,6 +3066,25 @@ protected:
     }
 };
 
+// The runs over one estimate shown in two or three windows.
+class WindowsPropertyTest : public GridPropertyTest {
+protected:
+    // The document at `path` opened in `windows` windows, the last one opened acting.
+    void openInWindows(int windows) {
+        grids.clear();
+        places.clear();
+        g = openGrid(path, kVisible);
+        ASSERT_NE(g, nullptr);
+        grids.push_back(g);
+        while (static_cast<int>(grids.size()) < windows) {
+            GridViewBase* w = newWindow();
+            ASSERT_NE(w, nullptr);
+            grids.push_back(w);
+            g = w;
+        }
+    }
+};
+
 // Hand-overs of the editing while a message box is up: two or three windows on one estimate
 // whose rows raise a message when recalculated (a labour row without its labour price; a row
 // whose amount passes 12 digits when a quantity of four digits is typed into it). A number is
@@ -3078,7 +3097,7 @@ protected:
 // number, 1..n, and its own 品名, no key is twice in the store, the shown window with the
 // keyboard edits once the program is idle, and a window brought back is shown; after a save the
 // file holds the store's rows.
-class HandOverPropertyTest : public GridPropertyTest {
+class HandOverPropertyTest : public WindowsPropertyTest {
 protected:
     std::map<int, int> rowCounts;     // each item's rows (no action adds or deletes one)
     View* keyboardBack = nullptr;     // the pane a window coming back gives the keyboard to
@@ -3102,17 +3121,7 @@ protected:
         kind = Kind::Estimate;
         groups = 3;
         path = writeFixture("handover" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", messageRows());
-        grids.clear();
-        places.clear();
-        g = openGrid(path, kVisible);
-        ASSERT_NE(g, nullptr);
-        grids.push_back(g);
-        while (static_cast<int>(grids.size()) < windows) {
-            GridViewBase* w = newWindow();
-            ASSERT_NE(w, nullptr);
-            grids.push_back(w);
-            g = w;
-        }
+        ASSERT_NO_FATAL_FAILURE(openInWindows(windows));
         hb().sendCommand(cmd::WindowTileHorz);
         hb().processPending();
         rowCounts.clear();
