@@ -11,6 +11,9 @@
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiFile.h"
 #include "estimate/SetteiRecord.h"
+#include "platform/headless/PrintRecorder.h"
+#include "platform/print/PrintSettings.h"
+#include "print/InsatuDialog.h"
 
 namespace kiv::test {
 
@@ -86,6 +89,29 @@ protected:
         hb().expectMessageBox(ui::IDOK, said);
         return openGrid(job, 12);
     }
+    // 印刷設定 answered by clicking the boxes (kinds and options) in order, then OK.
+    void answerInsatu(const std::vector<int>& clicks) {
+        hb().expectDialog(
+            [clicks](ui::headless::DialogDriver& d) {
+                for (int id : clicks)
+                    d.click(id);
+                d.click(ui::IDOK);
+            },
+            CInsatuDialog::IDD);
+    }
+    // 印刷 of the active estimate with the boxes clicked and the print dialog answered OK: the
+    // pages of the one job it printed.
+    const std::vector<ui::headless::PrintedPage>& printed(const std::vector<int>& clicks) {
+        answerInsatu(clicks);
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        const std::size_t jobs = hb().printJobs().size();
+        hb().sendCommand(ui::cmd::FilePrint);
+        hb().processPending();
+        static const std::vector<ui::headless::PrintedPage> none;
+        EXPECT_EQ(hb().printJobs().size(), jobs + 1) << "no job was printed";
+        return hb().printJobs().size() > jobs ? hb().printJobs().back().pages : none;
+    }
+
     // Ctrl+S in the estimate `job` shown in `grid`, and its window closed: the file holds `want`.
     void expectSavedAs(GridViewBase& grid, const std::filesystem::path& job, const std::string& want);
 };

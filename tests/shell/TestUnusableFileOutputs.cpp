@@ -137,30 +137,8 @@ protected:
         return rows;
     }
 
-    const std::vector<ui::headless::PrintedPage>& printed(std::vector<int> clicks) {
-        hb().expectDialog(
-            [clicks](headless::DialogDriver& d) {
-                for (int id : clicks)
-                    d.click(id);
-                d.click(IDOK);
-            },
-            CInsatuDialog::IDD);
-        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
-        const std::size_t jobs = hb().printJobs().size();
-        hb().sendCommand(cmd::FilePrint);
-        hb().processPending();
-        static const std::vector<ui::headless::PrintedPage> none;
-        EXPECT_EQ(hb().printJobs().size(), jobs + 1);
-        return hb().printJobs().size() > jobs ? hb().printJobs().back().pages : none;
-    }
-    Lines previewed(std::vector<int> clicks) {
-        hb().expectDialog(
-            [clicks](headless::DialogDriver& d) {
-                for (int id : clicks)
-                    d.click(id);
-                d.click(IDOK);
-            },
-            CInsatuDialog::IDD);
+    Lines previewed(const std::vector<int>& clicks) {
+        answerInsatu(clicks);
         std::vector<ui::headless::PrintedPage> shown;
         hb().expectPreview([&](ui::headless::PreviewDriver& p) {
             shown = p.shown();

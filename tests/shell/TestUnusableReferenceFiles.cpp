@@ -541,15 +541,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
              command(g, ID_GOUKEI_INPUT);
              EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
          }},
-        {"印刷",
-         [&](GridViewBase&) {
-             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CInsatuDialog::IDD);
-             hb().expectPrintDialog([](kiv::print::PrintSettings&) { return true; });
-             const std::size_t jobs = hb().printJobs().size();
-             hb().sendCommand(cmd::FilePrint);
-             hb().processPending();
-             EXPECT_EQ(hb().printJobs().size(), jobs + 1);
-         }},
+        {"印刷", [&](GridViewBase&) { printed({}); }},
         {"テキストファイル出力",
          [&](GridViewBase& g) {
              const std::string out = (data / "light.txt").string();
