@@ -24,6 +24,7 @@
 #include "platform/text/Decimal.h"
 #include "platform/text/FixedField.h"
 #include "platform/text/Number.h"
+#include "support/CompositeLadder.h"
 
 namespace kiv::test {
 
@@ -128,48 +129,17 @@ public:
     EstimateFigureModel(FigureSettings settings, FigureLabour labour)
         : m_S(std::move(settings)), m_L(std::move(labour)) {}
 
-    // --- The roundings
-    // An amount as a 12-character amount field holds it: rounded to tenths, the tenths dropped.
-    static Decimal amountValue(const Decimal& v) { return v.rounded(1).truncated(0); }
+    // --- The roundings (the composite's are the tests' one ladder)
+    static Decimal amountValue(const Decimal& v) { return ladder::wholeAmount(v); }
     // Only an amount of exactly 0 leaves the field blank: 0.4 is written as 0. One past twelve
     // digits is not written.
     static std::string amountText(const Decimal& v) {
         return v.isZero() || v > Decimal(999999999999LL) ? "" : amountValue(v).toString();
     }
-    // R, each step of the composite price: to hundredths in mode 3, else to whole yen after tenths.
-    Decimal stepRounded(const Decimal& v) const {
-        return m_S.fukugouMarume == 3 ? v.rounded(2) : amountValue(v);
-    }
-    // The composite value W through the ladder of the mode (W as R left it). Below 10,000 every
-    // mode works at tens; above, mode 1 at hundreds, modes 2 and 3 at the third significant digit
-    // up to 999,999,999 and not at all from 1,000,000,000.
-    Decimal ladder(const Decimal& w) const {
-        const int m = m_S.fukugouMarume;
-        if (m != 1 && m != 2 && m != 3)
-            return w;
-        if (w < Decimal(100))
-            return m == 3 ? w.rounded(0) : w;
-        int digits = 1;   // the place cut to is 10^digits
-        if (w >= Decimal(10000)) {
-            if (m == 1) {
-                digits = 2;
-            } else {
-                if (w >= Decimal(1000000000LL))
-                    return w;
-                digits = 2;
-                for (Decimal bound(100000); w >= bound; bound *= Decimal(10))
-                    ++digits;
-            }
-        }
-        Decimal v = w;
-        if (m == 3 && (w - w.truncated(-digits)) * Decimal(2) >= tenTo(digits))
-            v = w + tenTo(digits);
-        return amountValue(v).truncated(-digits);
-    }
-    // The composite text of a track: the ladder when the row has labour or sums its materials,
-    // else the value rounded to whole yen; blank for 0 and for one past ten digits.
+    Decimal stepRounded(const Decimal& v) const { return ladder::lineAmount(v, m_S.fukugouMarume); }
+    // The composite text of a track: blank for 0 and for one past ten digits.
     std::string compositeText(const Decimal& w, bool laddered) const {
-        const Decimal c = laddered ? amountValue(ladder(w)) : w.rounded(0);
+        const Decimal c = ladder::compositeValue(w, laddered, m_S.fukugouMarume);
         return c.isZero() || c > Decimal(9999999999LL) ? "" : c.toString();
     }
     // An expense amount rounded half up to the settings' digits, decided on its tenths.
@@ -177,7 +147,7 @@ public:
         const int k = m_S.ketaMarume;
         if (k < 1 || k > 3 || v.isZero())
             return v;
-        const Decimal unit = tenTo(k);
+        const Decimal unit = ladder::tenTo(k);
         const Decimal whole = amountValue(v);
         const Decimal d = whole - whole.truncated(-k);
         if (d.isZero())
@@ -333,12 +303,6 @@ public:
 
 private:
     FigureSettings m_S;
-    static Decimal tenTo(int digits) {
-        Decimal v(1);
-        for (int i = 0; i < digits; ++i)
-            v *= Decimal(10);
-        return v;
-    }
     FigureLabour m_L;
 
     static Decimal parsed(const std::string& text) { return text::parseDecimal(text); }
