@@ -1305,7 +1305,8 @@ protected:
     }
     // Computed rows of the labour and heading kinds among the rows of a good start: item 1's
     // first two rows 大項目 A and B, standing for items 2 and 3, whose first rows are 大項目 A and
-    // B; the row before each item's last a 労務費3 (電工) row summing the labour of the rows above.
+    // B; the row before each item's last a 労務費3 (電工) row summing the labour of the rows above,
+    // and the last row of items 2 and 3 a 小計, which the heading rows leave out of their totals.
     void writeComputedFigureRows(std::vector<std::string>& rows) {
         using S = kiv::test::EstimateFigureModel;
         auto code = [](S::Slot slot) { return std::to_string(slot + 1); };
@@ -1316,6 +1317,8 @@ protected:
                 G::putNumber(row, G::BunNo, code(S::Daikoumoku));
                 G::putText(row, G::Kigou, symbol);
             }
+            if (item > 1 && k == 3 + 3 * item)
+                G::putNumber(row, G::BunNo, code(S::Syoukei));
             if (k == 2 + 3 * item) {
                 G::putNumber(row, G::BunNo, code(S::Roumuhi3));
                 G::putNumber(row, G::Tanka1, "24000");
