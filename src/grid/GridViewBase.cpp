@@ -321,8 +321,10 @@ void GridViewBase::ReleaseEditing() {
     d->StoreKoumokuGyou();
     m_OwnPosition = CurrentStand();
     d->SetEditor(nullptr);
-    // The window shows at once what was stored, drawn from the document.
+    // The window shows at once what was stored, drawn from the document, and so does every other
+    // window on it (one that neither gives nor takes the editing may show the row stored).
     invalidate();
+    ShowChangesElsewhere();
 }
 
 void GridViewBase::StoreTypedAsEnter(bool plainStore) {

@@ -765,6 +765,26 @@ TEST_F(TwoWindowsTest, ANumberStoredBySaveShowsInTheOther) {
     EXPECT_TRUE(hb().screen(*one.grid).find("6,000").has_value()) << "the other window shows it";
 }
 
+// A number typed (not entered) in one of three windows on an estimate, then another window's
+// title bar clicked: the typing is stored as the hand-over stores it, and the third window, which
+// neither gave nor took the editing, shows it at its next paint.
+TEST_F(TwoWindowsTest, ANumberStoredByAHandOverShowsInAThirdWindow) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("h.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    EstimateWindow three = newWindow(two);
+    click(one, GyouRecord::Tanka1, 1);
+    for (char ch : std::string("6000"))
+        hb().sendChar(*one.grid, static_cast<unsigned char>(ch));
+    hb().processPending();
+    takeKeys(two);
+    hb().processPending();
+    ASSERT_EQ(text::trimBlanks(GyouRecord::raw(one.grid->GetDocument()->WorkGyouAt(1), GyouRecord::Tanka1)), "6000")
+        << "the hand-over stored the number";
+    EXPECT_TRUE(hb().screen(*three.grid).find("6,000").has_value()) << "the third window shows it";
+    discardChanges();
+}
+
 // A title typed in one window (row 1's 品名) reaches the trees of both windows once the other
 // window takes the editing over.
 TEST_F(TwoWindowsTest, ATitleTypedInOneWindowReachesBothTrees) {
