@@ -97,6 +97,9 @@
 #include "grid/KivView.h"
 #include "grid/RowClipboard.h"
 #include "grid/TankaDialogs.h"
+#include "pricing/BukakeDialog.h"
+#include "pricing/BukakeRecord.h"
+#include "pricing/BukakeSelectDialog.h"
 #include "master/MstDoc.h"
 #include "master/MstRowCommands.h"
 #include "recalc/KivRecalc.h"
@@ -605,6 +608,9 @@ protected:
             hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
                                                                            : "計算行の演算分類が設定されていません");
         }
+        // The table 歩掛け選択 offers for 電気設備盤歩掛: line 1, 分電盤 at 2.5.
+        if (k == Kind::Estimate)
+            ASSERT_TRUE(files::writeFileAtomically(exeDir / "分電盤.dat", BukakeRecord::format("1", text::sj("分電盤"), "", "2.5")));
         path = writeFixture(name + (k == Kind::Estimate ? ".KIV" : k == Kind::Master ? ".MST" : ".TTL"), rows);
         openWindows();
         if (k == Kind::Estimate)
@@ -1566,6 +1572,12 @@ protected:
     // --- Dialogs that write into a row after another dialog ran on the row: the calculator
     // after 詳細表示 (OK or キャンセル), and 詳細表示 after the calculator.
     Change rowWriters() {
+        // In the estimate, now and then 詳細 or the calculator and then 歩掛け選択.
+        if (kind == Kind::Estimate && startState == Start::Good && pick(3) == 0) {
+            const Change first = pick(2) ? detail() : calculator();
+            const Change second = bukakeSelect();
+            return second == Change::None ? first : second;
+        }
         const bool detailFirst = pick(2) == 0;
         const Change first = detailFirst ? detail() : calculator();
         const Change second = detailFirst ? calculator() : detail();
@@ -1616,6 +1628,7 @@ protected:
     // range being picked, the thumb the estimate windows share at the top; so the same seed
     // takes the same course in any run of it.
     void startReopening() {
+        CBukakeDialog::s_LastBukakeNo.clear();
         g_RowClipboard.Fill(RowClipKind::None, {});
         g_MstRowClipboard.Fill(RowClipKind::None, {});
         g_LastThumbPos = 0;
@@ -2053,6 +2066,28 @@ protected:
         command(*g, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
         return Change::Edit;
+    }
+    // 歩掛け選択 → 電気設備盤歩掛 → line 1 taken back, a quantity, 歩掛追加, then 内訳に送る (the
+    // rate goes into 歩掛１ of the cursor row) or キャンセル.
+    // Only on a row that names a labour line: a rate without one is said at every recalculation.
+    Change bukakeSelect() {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount() || G::toInt(cursorRow(), G::Roumu1No) < 1)
+            return Change::None;
+        const std::string quantity = std::to_string(1 + pick(9));
+        const bool send = pick(4) != 0;
+        note("歩掛け選択(" + quantity + (send ? ",send)" : ",cancel)"));
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog([](headless::DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
+        hb().expectDialog(
+            [&](headless::DialogDriver& dd) {
+                dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, quantity).click(CBukakeDialog::kBukakeAdd);
+                dd.click(send ? CBukakeDialog::kUtiwakeSend : IDCANCEL);
+            },
+            CBukakeDialog::kDialogId);
+        command(*g, ID_BUKAKE_SELECT);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "歩掛け選択 showed no table";
+        return send ? Change::Edit : Change::None;
     }
     // 単価変換 of the totals: the unit prices of one source category times 2 on the page shown or
     // on every page, the cursor row among them.
