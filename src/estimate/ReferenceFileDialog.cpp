@@ -50,24 +50,23 @@ void ReferenceFileDialog::OnBrowse() {
     takeChosen(*doc, *chosen);
 }
 
+bool ReferenceFileDialog::ask(const std::string& question, unsigned type, int yes) {
+    m_Asked = true;
+    return messageBox(question, type, {}, this) == yes;
+}
+
 bool ReferenceFileDialog::takeChosen(CKivDoc& doc, const std::filesystem::path& chosen) {
     m_Asked = false;
-    ConfirmCreate ask = [this](const std::string& question) {
-        m_Asked = true;
-        return messageBox(question, MB_YESNO | MB_ICONQUESTION, {}, this) == IDYES;
-    };
-    const bool before = m_Switched;
-    m_Switched = false;
-    const std::vector<std::string> messages = switchTo(doc, chosen, ask);
-    for (const std::string& message : messages)
+    const SwitchResult result = switchTo(
+        doc, chosen, [this](const std::string& question) { return ask(question, MB_YESNO | MB_ICONQUESTION, IDYES); });
+    for (const std::string& message : result.messages)
         messageBox(message, MB_OK, {}, this);
-    const bool taken = m_Switched;
     // A file not taken without a word or a question (a path the mode offers no file for) is
     // still said: nothing happens silently.
-    if (!taken && messages.empty() && !m_Asked)
+    if (!result.taken && result.messages.empty() && !m_Asked)
         messageBox(chosen.string() + "は使えません。", MB_OK, {}, this);
-    m_Switched = before || taken;
-    return taken;
+    m_Switched = m_Switched || result.taken;
+    return result.taken;
 }
 
 void ReferenceFileDialog::onOK() {

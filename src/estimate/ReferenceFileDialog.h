@@ -39,15 +39,23 @@ protected:
     virtual std::filesystem::path currentPath(const CKivDoc& doc) const = 0;
     // The extension of the files offered, without the dot; empty when no file can be chosen.
     virtual std::string extension() const = 0;
+    // What a switch did: whether the estimate took the file, and the messages to show, in order.
+    struct SwitchResult {
+        bool taken = false;
+        std::vector<std::string> messages;
+    };
     // Reads the chosen file (after acceptChosenFile's steps) and, when it could be read, makes it
-    // the estimate's. Returns the messages to show, in order.
-    virtual std::vector<std::string> switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                              const ConfirmCreate& confirmCreate) = 0;
+    // the estimate's. Whether a file was taken is read from the result and whether the user was
+    // asked from `ask`, here in the base, so that no chooser can leave either unrecorded.
+    virtual SwitchResult switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                                  const ConfirmCreate& confirmCreate) = 0;
     // Whether 参照 first puts the estimate's path back into the path box, discarding typed text.
     virtual bool showsPathOnBrowse() const { return true; }
 
-    bool m_Switched = false;   // set by switchTo when the estimate took the file
-    bool m_Asked = false;      // set when switchTo asked the user a question (their answer stands)
+    // A question a switch puts to the user over the chooser (`type` its buttons, `yes` the one
+    // that agrees): whether they agreed. Their answer stands, so a file not taken after it needs
+    // no further word.
+    bool ask(const std::string& question, unsigned type, int yes);
 
 private:
     void OnBrowse();
@@ -56,5 +64,7 @@ private:
     bool takeChosen(CKivDoc& doc, const std::filesystem::path& chosen);
 
     int m_PathBox;
-    std::string m_Shown;   // the path the box was last given (CP932)
+    std::string m_Shown;       // the path the box was last given (CP932)
+    bool m_Switched = false;   // the estimate took a file while the dialog was open
+    bool m_Asked = false;      // the switch under way asked the user a question
 };

@@ -20,11 +20,10 @@ CRoumufileDialog::CRoumufileDialog(Window* parent) : ReferenceFileDialog(dialogL
 
 std::filesystem::path CRoumufileDialog::currentPath(const CKivDoc& doc) const { return doc.m_RoumuPath; }
 
-std::vector<std::string> CRoumufileDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                                    const ConfirmCreate& confirmCreate) {
+ReferenceFileDialog::SwitchResult CRoumufileDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                                                             const ConfirmCreate& confirmCreate) {
     RoumuSwitch s = switchRoumuFile(chosen, confirmCreate);
     if (s.switched) {
-        m_Switched = true;
         // Judged as a list read at open: a new file holds no line yet, and a file that lacks a
         // line the rows name is cut short; either prices nothing, and is named once.
         std::string cut = doc.TakeRoumu(std::move(s.list), chosen);
@@ -33,5 +32,5 @@ std::vector<std::string> CRoumufileDialog::switchTo(CKivDoc& doc, const std::fil
         if (!cut.empty())
             s.messages.push_back(std::move(cut));
     }
-    return s.messages;
+    return {s.switched, std::move(s.messages)};
 }

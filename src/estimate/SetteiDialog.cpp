@@ -25,16 +25,15 @@ std::string CSetteiDialog::extension() const {
     return mode == "1" ? "ETT" : mode == "2" ? "MTT" : "";
 }
 
-std::vector<std::string> CSetteiDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                                 const ConfirmCreate& confirmCreate) {
+ReferenceFileDialog::SwitchResult CSetteiDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                                                          const ConfirmCreate& confirmCreate) {
     SetteiSwitch s = switchSetteiFile(CKivDoc::RunMode(), chosen, confirmCreate);
     if (s.switched) {
         doc.TakeSettei(s.record, chosen);
-        m_Switched = true;
         // A new settings file is blank: nothing totals until its codes are set, and the user is
         // told so now rather than finding the totals unchanged.
         if (!doc.SetteiUsable())
             s.messages.push_back(blankSetteiMessage(chosen) + "\n" + kKeptComputedRowsMessage);
     }
-    return s.messages;
+    return {s.switched, std::move(s.messages)};
 }

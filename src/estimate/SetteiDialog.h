@@ -15,6 +15,6 @@ public:
 protected:
     std::filesystem::path currentPath(const CKivDoc& doc) const override;
     std::string extension() const override;
-    std::vector<std::string> switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                      const ConfirmCreate& confirmCreate) override;
+    SwitchResult switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                          const ConfirmCreate& confirmCreate) override;
 };

@@ -101,12 +101,11 @@ void CKivView::OnRoumuFile() {
     CRoumufileDialog dlg;
     RecalcFrame(ID_ROUMU_FILE, dlg, false, 1);
     if (d && dlg.Switched() && d->RoumuUsable()) {
-        // A file taken is taken whichever button closed the dialog: OK computed the estimate,
-        // Cancel did not, and rows kept under the unusable list are computed now either way.
-        if (heldBack && dlg.result() != kiv::ui::IDOK)
+        // A file taken is taken whichever button closed the dialog. Rows kept under the unusable
+        // list are computed now as at open, either way: OK's one pass leaves the rows that other
+        // rows' figures make (labour rows, 合計) a pass behind in the style that books labour.
+        if (heldBack)
             ComputeWithChosenFile();
-        else if (heldBack)
-            d->SetModifiedFlag();
         TakeUsableFileWhereHeldBack({d->RoumuPath(), nullptr, &d->GetRoumu()}, d);
     }
     // The bar names the file the rows are now priced with.

@@ -22,28 +22,23 @@ std::filesystem::path LayoutFileDialog::currentPath(const CKivDoc& doc) const {
     return m_Kind == Kind::Hedder ? doc.HedderPath() : doc.HyousiPath();
 }
 
-std::vector<std::string> LayoutFileDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                                    const ConfirmCreate& confirmCreate) {
+ReferenceFileDialog::SwitchResult LayoutFileDialog::switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                                                             const ConfirmCreate& confirmCreate) {
     if (m_Kind == Kind::Hedder) {
         auto s = switchLayoutFile<HedderRecord>(ReferenceFile::Hedder, chosen, confirmCreate);
-        if (s.switched) {
+        if (s.switched)
             doc.TakeHedder(s.record, chosen);
-            m_Switched = true;
-        }
-        return s.messages;
+        return {s.switched, std::move(s.messages)};
     }
-    ConfirmSwitch ask = [this](const std::string& question) {
-        m_Asked = true;
-        return messageBox(question, MB_OKCANCEL, {}, this) == IDOK;
+    const ConfirmSwitch confirmSwitch = [this](const std::string& question) {
+        return ask(question, MB_OKCANCEL, IDOK);
     };
     auto s = m_Kind == Kind::HyousiForRun
-                 ? switchLayoutFileForRun<HyousiFormRecord>(chosen, ask)
+                 ? switchLayoutFileForRun<HyousiFormRecord>(chosen, confirmSwitch)
                  : switchLayoutFile<HyousiFormRecord>(ReferenceFile::HyousiForm, chosen, confirmCreate);
-    if (s.switched) {
+    if (s.switched)
         doc.TakeHyousiForm(s.record, chosen);
-        m_Switched = true;
-    }
-    return s.messages;
+    return {s.switched, std::move(s.messages)};
 }
 
 const DialogTemplate& CHeadderfileDialog::dialogLayout() {

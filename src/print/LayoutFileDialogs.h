@@ -18,8 +18,8 @@ protected:
     std::filesystem::path currentPath(const CKivDoc& doc) const override;
     std::string extension() const override { return m_Kind == Kind::Hedder ? "HDR" : "FRM"; }
     // The switch for the run asks its own OK/Cancel question and never creates a file.
-    std::vector<std::string> switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
-                                      const ConfirmCreate& confirmCreate) override;
+    SwitchResult switchTo(CKivDoc& doc, const std::filesystem::path& chosen,
+                          const ConfirmCreate& confirmCreate) override;
     // The header chooser leaves typed text in the path box until a file is picked.
     bool showsPathOnBrowse() const override { return m_Kind != Kind::Hedder; }
 

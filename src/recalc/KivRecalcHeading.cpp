@@ -143,6 +143,7 @@ void KivRecalc::CalcHeading(EnzanCode kind) {
     }
 
     std::string& row = m_View.m_EditGyou;
+    const std::string tankaBefore = std::string(G::raw(row, G::Tanka1)) + std::string(G::raw(row, G::Tanka2));
     static const Decimal kMaxTanka(9999999999LL);
     static const Decimal kMinTanka(-999999999LL);
     for (int t = 0; t < 2; ++t) {
@@ -167,6 +168,17 @@ void KivRecalc::CalcHeading(EnzanCode kind) {
             G::blank(row, kingakuField);
         } else {
             G::putNumber(row, kingakuField, AmountText(amount));
+        }
+    }
+    // The row's composite was priced, before this calculator, from the unit prices it held: a
+    // total that changed them prices it again, so that one pass (the item list's refresh, after
+    // which a save has nothing left to compute) leaves the row as a second pass would.
+    if (std::string(G::raw(row, G::Tanka1)) + std::string(G::raw(row, G::Tanka2)) != tankaBefore) {
+        m_View.CalcFukugouTanka();
+        if (ItemPass* ip = s_ItemPass; ip && ip->view == &m_View) {
+            const int r = CurrentGyou();
+            if (r >= 1 && r < static_cast<int>(ip->kekka.size()))
+                ip->kekka[static_cast<std::size_t>(r)] = m_View.m_FukugouKekka;
         }
     }
     FinishComputedRow();

@@ -565,10 +565,24 @@ void pairBySums(const std::vector<std::string*>& summary, const std::vector<std:
     using G = GyouRecord;
     std::set<int> taken;
     auto headOf = [&](int k) -> const std::string& { return *pages.at(k).front(); };
-    auto holds = [&](std::size_t i, int k) {
-        const auto s = sums.find(k);
-        return s != sums.end() && pricesOf(*summary[i]) == s->second;
+    // Every row left is held against every page left, and a large document has hundreds of both
+    // (each print and save pairs them): each heading is looked at once, and a row meets only the
+    // pages whose sums it holds, kept in the order of `free`.
+    struct Head {
+        bool total = false;
+        std::optional<PairMark> mark;
     };
+    std::map<int, Head> heads;
+    std::map<Sums, std::vector<int>> bySums;
+    for (int k : free) {
+        const std::string& head = headOf(k);
+        const auto s = sums.find(k);
+        if (head.size() < static_cast<std::size_t>(G::Length) || s == sums.end())
+            continue;
+        const bool total = IsTotalKeiGyou(head);
+        heads[k] = {total, total ? std::nullopt : pairMarkOf(head, false)};
+        bySums[s->second].push_back(k);
+    }
     auto sameKikaku = [&](std::size_t i, int k) { return G::raw(*summary[i], G::Kikaku) == G::raw(headOf(k), G::Kikaku); };
     auto take = [&](auto fits) {
         for (std::size_t i : rows) {
@@ -577,21 +591,21 @@ void pairBySums(const std::vector<std::string*>& summary, const std::vector<std:
             const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
             if (!mark)
                 continue;
-            for (int k : free)
-                if (!taken.count(k) && headOf(k).size() >= static_cast<std::size_t>(G::Length) && holds(i, k) &&
-                    fits(i, k, *mark)) {
+            const auto holding = bySums.find(pricesOf(*summary[i]));
+            if (holding == bySums.end())
+                continue;
+            for (int k : holding->second)
+                if (!taken.count(k) && fits(i, k, *mark)) {
                     pageOf[i] = k;
                     taken.insert(k);
                     break;
                 }
         }
     };
-    auto ofMark = [&](int k, const PairMark& mark) {
-        return !IsTotalKeiGyou(headOf(k)) && pairMarkOf(headOf(k), false) == mark;
-    };
+    auto ofMark = [&](int k, const PairMark& mark) { return !heads[k].total && heads[k].mark == mark; };
     take([&](std::size_t i, int k, const PairMark& mark) { return ofMark(k, mark) && sameKikaku(i, k); });
     take([&](std::size_t, int k, const PairMark& mark) { return ofMark(k, mark); });
-    take([&](std::size_t, int k, const PairMark&) { return IsTotalKeiGyou(headOf(k)); });
+    take([&](std::size_t, int k, const PairMark&) { return heads[k].total; });
     if (!stale)
         return;
     std::map<PairMark, std::vector<int>> pagesOf;
@@ -625,11 +639,21 @@ std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int
 
 } // namespace
 
-std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::vector<std::string*>>& pages) const {
+std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::vector<std::string*>>& pages,
+                                                     const std::vector<int>* only) const {
     std::map<int, PageSums> sums;
-    for (const auto& [k, rows] : pages)
+    auto add = [&](int k, const std::vector<std::string*>& rows) {
         if (k != 1 && !rows.empty())
             sums[k] = ItemSums(itemsOf(rows));
+    };
+    if (only) {
+        for (int k : *only)
+            if (const auto at = pages.find(k); at != pages.end())
+                add(k, at->second);
+    } else {
+        for (const auto& [k, rows] : pages)
+            add(k, rows);
+    }
     return sums;
 }
 
@@ -651,7 +675,8 @@ std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std:
     return pageOf;
 }
 
-std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) {
+std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                                         const std::map<int, PageSums>* known) {
     const auto summary = pages.find(1);
     const auto summaryIds = ids.find(1);
     if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
@@ -689,7 +714,9 @@ std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::st
     for (const auto& [k, page] : pages)
         if (k != 1 && !page.empty() && !taken.count(k))
             free.push_back(k);
-    pairBySums(rows, left, pages, free, SumsOf(pages), false, pageOf);
+    // (Most of the time every row follows its page: the sums are then not worked out at all.)
+    if (!left.empty() && !free.empty())
+        pairBySums(rows, left, pages, free, known ? *known : SumsOf(pages, &free), false, pageOf);
     m_SummaryPage.clear();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (pageOf[i] != 0)
@@ -914,7 +941,7 @@ void CTotalDoc::TakeFilePairs() {
 }
 
 bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
-                                  const std::vector<PairedPage>* paired) {
+                                  const std::vector<PairedPage>* paired, PageSums* sums) {
     using G = GyouRecord;
     if (rows.empty())
         return false;
@@ -954,8 +981,12 @@ bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& 
         report(i);
     }
     if (const std::size_t kei = keiIndex(rows); kei != kNone) {
-        CalcKoumokuKei(itemsOf(rows), *rows[kei], messages);
+        const PageSums total = CalcKoumokuKei(itemsOf(rows), *rows[kei], messages);
+        if (sums)
+            *sums = total;
         report(kei);
+    } else if (sums) {
+        *sums = ItemSums(itemsOf(rows));
     }
     if (paired) {
         m_ToldTooWide = std::move(tooWide);
@@ -995,19 +1026,21 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
     return pages;
 }
 
-bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) {
+bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                                  const std::map<int, PageSums>* known) {
     using G = GyouRecord;
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
-    const std::vector<int> pageOf = SummaryPairs(pages, ids);
+    const std::vector<int> pageOf = SummaryPairs(pages, ids, known);
     std::vector<PairedPage> paired(pageOf.size());
     bool retitled = false;
     for (std::size_t i = 0; i < pageOf.size(); ++i) {
         if (pageOf[i] == 0)
             continue;
         const std::vector<std::string*>& page = pages.at(pageOf[i]);
-        paired[i] = {pageOf[i], ItemSums(itemsOf(page))};
+        const auto held = known ? known->find(pageOf[i]) : std::map<int, PageSums>::const_iterator();
+        paired[i] = {pageOf[i], known && held != known->end() ? held->second : ItemSums(itemsOf(page))};
         // The row shows its page's title as the conversion writes it, so a heading retyped is
         // retyped here too (a page headed by a total row names no summary row).
         std::string& row = *summary->second[i];
@@ -1042,10 +1075,11 @@ void CTotalDoc::RecalcPool() {
     KivMessagePass pass;
     std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
     // The pages first: the summary page takes their sums.
+    std::map<int, PageSums> sums;
     for (auto& [k, rows] : pages)
-        if (k != 1)
-            RecalcKoumokuRows(k, rows, nullptr);
-    RecalcSummaryRows(pages, PoolPageIds(0));
+        if (k != 1 && !rows.empty())
+            RecalcKoumokuRows(k, rows, nullptr, &sums[k]);
+    RecalcSummaryRows(pages, PoolPageIds(0), &sums);
     m_NeedRecalc = 0;
     m_FileFiguresUnchecked = false;
 }

@@ -100,12 +100,13 @@ public:
     // items; a row named 小計 or 計 is never an item; every other row is computed as quantity x
     // unit price, after taking as its unit prices the sums that `paired` gives at its index (the
     // summary page's rows paired with their pages). Each row's message goes to the running
-    // pass. True when a row changed.
+    // pass. True when a row changed. With `sums`, the sums of the page's items once computed.
     struct PairedPage {
         int Koumoku = 0;   // 0: the row follows no page
         PageSums Sums{};
     };
-    bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows, const std::vector<PairedPage>* paired);
+    bool RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows, const std::vector<PairedPage>* paired,
+                           PageSums* sums = nullptr);
     // The message for a page's sum that its summary row's unit price cannot hold.
     static std::string SummaryTooWideText(int koumoku, const PageSums& sums);
     // The reading rule: which page each row of the summary page (pages[1]) belongs to, 0 for
@@ -128,9 +129,10 @@ public:
     // page's sums, as the file read back would pair them: a page whose row the user deleted
     // stays out of 計, and a row typed by hand keeps its figures. A paired row shows its page's
     // title (品名, 規格 and the master key of the page's first row). `ids`: the identities of
-    // the rows of `pages`.
+    // the rows of `pages`. `known`: the pages' sums where the caller has them already.
     using PageIds = std::map<int, std::vector<RowId>>;
-    std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
+    std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                                  const std::map<int, PageSums>* known = nullptr);
     // The row of the summary page paired with page `koumoku` (0: none); the current page is
     // stored first.
     int SummaryGyouOf(int koumoku);
@@ -239,8 +241,10 @@ private:
     std::vector<std::vector<int>> SlotsByKoumoku() const;
     // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
-    // The summary page's rows recalculated, each paired row priced from its page's items.
-    bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
+    // The summary page's rows recalculated, each paired row priced from its page's items
+    // (`known`: the pages' sums, when the pass has just computed every page).
+    bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                           const std::map<int, PageSums>* known = nullptr);
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
@@ -250,8 +254,10 @@ private:
     // the page), the session takes the file's pairs, so that what follows a reopen is what
     // follows without one.
     void TakeFilePairs();
-    // The page sums of `pages` (the summary page and empty pages left out).
-    std::map<int, PageSums> SumsOf(const std::map<int, std::vector<std::string*>>& pages) const;
+    // The page sums of `pages` (the summary page and empty pages left out); with `only`, of those
+    // pages alone.
+    std::map<int, PageSums> SumsOf(const std::map<int, std::vector<std::string*>>& pages,
+                                   const std::vector<int>* only = nullptr) const;
     // Each page's heading mark as last looked at, by the identity of its heading row.
     std::unordered_map<RowId, std::string> m_HeadMarks;
     std::set<int> m_TooWidePages;

@@ -54,6 +54,18 @@ inline void settle() {
     }
 }
 
+// The application started as the user starts it, `file` named on its command line, its windows
+// settled: its main window (none, and a failure, when it did not start).
+inline ui::MainFrame* startedWith(ui::App& app, const std::filesystem::path& file) {
+    app.setArguments({"kiv", file.string()});
+    if (!app.initInstance()) {
+        ADD_FAILURE() << "the application did not start with " << file;
+        return nullptr;
+    }
+    settle();
+    return app.mainFrame();
+}
+
 // True when some pixel of the rectangle [x0, x1) x [y0, y1) of the picture differs from its
 // first pixel: something was drawn there.
 inline bool drawnIn(const QImage& img, int x0, int x1, int y0, int y1) {

@@ -148,10 +148,7 @@ TEST_P(QtGridScroll, TheBarScrollsSidewaysFromTheStart) {
     const fs::path file = data / c.file;
     ASSERT_TRUE(files::writeFileAtomically(file, c.contents(file)));
     CKivApp app;
-    app.setArguments({"kiv", file.string()});
-    ASSERT_TRUE(app.initInstance());
-    test::settle();
-    ui::MainFrame* main = app.mainFrame();
+    ui::MainFrame* main = test::startedWith(app, file);
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(qt::QtBackend::widgetOf(*main)->width(), 800);
     ASSERT_EQ(main->mdiChildren().size(), 1u);
@@ -211,11 +208,10 @@ TEST_F(QtGridScroll, AWideWindowDisablesTheBarUntilItNarrows) {
     const fs::path file = data / "job.KIV";
     ASSERT_TRUE(files::writeFileAtomically(file, estimateFile(file)));
     CKivApp app;
-    app.setArguments({"kiv", file.string()});
-    ASSERT_TRUE(app.initInstance());
-    test::settle();
-    QWidget* window = qt::QtBackend::widgetOf(*app.mainFrame());
-    auto* frame = dynamic_cast<CSplitterFrame*>(app.mainFrame()->mdiChildren()[0]);
+    ui::MainFrame* main = test::startedWith(app, file);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = qt::QtBackend::widgetOf(*main);
+    auto* frame = dynamic_cast<CSplitterFrame*>(main->mdiChildren()[0]);
     ASSERT_NE(frame, nullptr);
     QWidget* surface = qt::QtBackend::widgetOf(*frame->m_wndSplitter->pane(0, 1));
     QScrollBar* bar = nullptr;

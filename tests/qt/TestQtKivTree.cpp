@@ -65,10 +65,7 @@ void renderEstimateWithTree(int fontSize, const std::string& png) {
     ui::setBackend(&backend);
     {
         CKivApp app;
-        app.setArguments({"kiv", job.string()});
-        ASSERT_TRUE(app.initInstance());
-        kiv::test::settle();
-        ui::MainFrame* main = app.mainFrame();
+        ui::MainFrame* main = test::startedWith(app, job);
         ASSERT_NE(main, nullptr);
         ASSERT_EQ(main->mdiChildren().size(), 1u);
         auto* frame = dynamic_cast<CSplitFrame*>(main->mdiChildren()[0]);

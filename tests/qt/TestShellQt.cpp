@@ -64,11 +64,7 @@ protected:
 TEST_F(ShellQt, StartsWithTheCommandLineEstimateInItsSplitFrame) {
     {
         CKivApp app;
-        app.setArguments({"kiv", job.string()});
-        ASSERT_TRUE(app.initInstance());
-        kiv::test::settle();
-
-        ui::MainFrame* main = app.mainFrame();
+        ui::MainFrame* main = kiv::test::startedWith(app, job);
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(main->statusBar().paneTextById(59147), "電気設備積算");
         ASSERT_EQ(main->mdiChildren().size(), 1u);
@@ -146,10 +142,7 @@ TEST_F(ShellQt, StartsWithTheCommandLineEstimateInItsSplitFrame) {
 // button's prompt shows while the pointer rests on it.
 TEST_F(ShellQt, HighlightedMenuItemShowsItsPromptInTheStatusBar) {
     CKivApp app;
-    app.setArguments({"kiv", job.string()});
-    ASSERT_TRUE(app.initInstance());
-    kiv::test::settle();
-    ui::MainFrame* main = app.mainFrame();
+    ui::MainFrame* main = kiv::test::startedWith(app, job);
     ASSERT_NE(main, nullptr);
     auto* mw = qobject_cast<QMainWindow*>(qt::QtBackend::widgetOf(*main));
     ASSERT_NE(mw, nullptr);
@@ -238,10 +231,7 @@ TEST_F(ShellQt, HighlightedMenuItemShowsItsPromptInTheStatusBar) {
 // letter typed then opens no menu (and so never reaches ｱﾌﾟﾘｹｰｼｮﾝの終了 by its X).
 TEST_F(ShellQt, AMenuClosedByEscapeTakesNoFurtherLetters) {
     CKivApp app;
-    app.setArguments({"kiv", job.string()});
-    ASSERT_TRUE(app.initInstance());
-    kiv::test::settle();
-    ui::MainFrame* main = app.mainFrame();
+    ui::MainFrame* main = kiv::test::startedWith(app, job);
     ASSERT_NE(main, nullptr);
     while (!main->mdiChildren().empty())
         main->mdiChildren().back()->sendCommand(ui::cmd::FileClose);

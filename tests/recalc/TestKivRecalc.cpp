@@ -374,6 +374,28 @@ TEST_F(Recalc, HeadingRowsTakeTheTotalOfTheLaterItemWithTheirSymbol) {
     EXPECT_EQ(messagesWith("同じ記号の大項目が２箇所以上ありますので正しく表示出来ません。"), 1);
 }
 
+// One pass prices a heading row's composite from the unit price the pass writes into it, not
+// from the one the row held before, as a second pass would: the item list's refresh runs one pass,
+// and a save after it has nothing left to compute, so the file would carry a composite that the
+// next opening changes.
+TEST_F(Recalc, OnePassPricesAHeadingRowsCompositeFromTheTotalItTakes) {
+    struct Case {
+        const char* what;
+        const char* laterSymbol;
+        const char* want;
+    } cases[] = {{"the later item's total", "K", "4000"}, {"no later item: the unit price blanked", "Z", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        estimate({{kindRow(E::Daikoumoku,
+                           {{G::Kigou, "K"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "10"}, {G::FukugouTanka1, "10"}})},
+                  {kindRow(E::Daikoumoku, {{G::Kigou, c.laterSymbol}}), priced("1", "4000")}},
+                 1);
+        recalcAll();
+        EXPECT_EQ(at(1, G::Tanka1), c.want);
+        EXPECT_EQ(at(1, G::FukugouTanka1), c.want);
+    }
+}
+
 TEST_F(Recalc, ALowerHeadingStopsAtTheNextHigherHeading) {
     estimate({
         {kindRow(E::Tyuukoumoku, {{G::Kigou, "M"}, {G::HiroidasiSuu1, "1"}})},

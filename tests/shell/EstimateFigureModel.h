@@ -4,15 +4,20 @@
 // settings and labour prices the test itself writes, it works out every row's 積算数量, 複合単価
 // and 金額 by the rules of the trade, without the program's pricing or recalculation: the
 // composite unit price with its rounding ladder, the amounts, the 小計/中計/細計/項目内計/表紙計
-// rows, the 経費 rows with their digit rounding, the hand-priced 経費 row and the 消費税 rows.
+// rows, the 経費 rows with their digit rounding, the hand-priced 経費 row, the 消費税 rows, the
+// labour rows (労務費1-4) and the heading rows (大項目, 中項目, 小項目, 細目).
 //
-// A row of a kind the model does not work out (heading rows, the lump-sum rows of 継手, 接合材,
-// 支持材, 付属品, スリーブ, 雑材 and 運搬費, and the labour rows) is refused with an exception
-// that names it, never passed over: a check built on the model cannot pass for want of a rule.
+// The labour rows sum the labour of their sections; a heading row takes the total of the later
+// item it stands for, either as a whole-estimate recalculation works it out (`estimate`) or, for
+// one item alone, as the unit price the row holds (`item`). A row of a kind the model does not
+// work out (the lump-sum rows of 継手, 接合材, 支持材, 付属品, スリーブ, 雑材 and 運搬費) is refused
+// with an exception that names it, never passed over: a check built on the model cannot pass for
+// want of a rule.
 //
 // The model also writes the settings record and the labour list it computes with, byte by byte
 // from the record layouts, so that a test hands the program exactly what the model assumes.
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +29,7 @@
 #include "platform/text/Decimal.h"
 #include "platform/text/FixedField.h"
 #include "platform/text/Number.h"
+#include "support/CompositeLadder.h"
 
 namespace kiv::test {
 
@@ -85,6 +91,15 @@ struct FigureLabour {
         }
         return out;
     }
+    // Line n's trade (UTF-8, as the list's 12 bytes hold it); empty when the list does not hold
+    // line n.
+    std::string trade(int n) const {
+        if (!serves || n < 1 || n > static_cast<int>(lines.size()))
+            return "";
+        std::string bytes = text::sj(lines[static_cast<std::size_t>(n - 1)].trade.c_str());
+        bytes.resize(std::min<std::size_t>(bytes.size(), 12));
+        return text::toUtf8(std::string(text::trimRightBlanks(bytes)));
+    }
     // Line n's price of track `track` (0 or 1); nothing when the list does not hold line n.
     std::optional<text::Decimal> price(int n, int track) const {
         if (!serves || n < 1 || n > static_cast<int>(lines.size()))
@@ -102,15 +117,19 @@ struct UnmodelledRow : std::runtime_error {
 // The figures of one row as its fields should hold them (blanks around left out; blank for none).
 struct RowFigures {
     std::array<std::string, 2> sekisan, fukugou, kingaku;
-    // Field number and text, in the order 9, 10, 15, 16, 17, 18.
-    std::array<std::pair<int, std::string>, 6> fields() const {
+    // A heading row's unit prices, where the model works out the total it takes (none for other
+    // rows).
+    std::optional<std::array<std::string, 2>> tanka;
+    // Field number and text, in the order 9, 10, 15, 16, 17, 18, then 13, 14 where they are
+    // known.
+    std::vector<std::pair<int, std::string>> fields() const {
         using G = GyouRecord;
-        return {{{G::SekisanSuu1, sekisan[0]},
-                 {G::SekisanSuu2, sekisan[1]},
-                 {G::FukugouTanka1, fukugou[0]},
-                 {G::FukugouTanka2, fukugou[1]},
-                 {G::Kingaku1, kingaku[0]},
-                 {G::Kingaku2, kingaku[1]}}};
+        std::vector<std::pair<int, std::string>> out{{G::SekisanSuu1, sekisan[0]}, {G::SekisanSuu2, sekisan[1]},
+                                                     {G::FukugouTanka1, fukugou[0]}, {G::FukugouTanka2, fukugou[1]},
+                                                     {G::Kingaku1, kingaku[0]},      {G::Kingaku2, kingaku[1]}};
+        if (tanka)
+            out.insert(out.end(), {{G::Tanka1, (*tanka)[0]}, {G::Tanka2, (*tanka)[1]}});
+        return out;
     }
 };
 
@@ -121,55 +140,25 @@ public:
 
     // The slots of the settings record the model knows by kind.
     enum Slot : int {
-        Keihi1 = 4, Keihi2 = 5, Keihi3 = 6, HyousiKei = 8, Tyuukei = 9, Syoukei = 10, Saikei = 11,
+        Daikoumoku = 0, Tyuukoumoku = 1, Syoukoumoku = 2, Saimoku = 3, Keihi1 = 4, Keihi2 = 5, Keihi3 = 6, HyousiKei = 8, Tyuukei = 9, Syoukei = 10, Saikei = 11,
         KoumokunaiKei = 12, Spare = 13, Syouhizei = 14, Fuzoku1Hi = 18, Fuzoku2Hi = 20,
+        Roumuhi1 = 24, Roumuhi2 = 25, Roumuhi3 = 26, Roumuhi4 = 27,
     };
 
     EstimateFigureModel(FigureSettings settings, FigureLabour labour)
         : m_S(std::move(settings)), m_L(std::move(labour)) {}
 
-    // --- The roundings
-    // An amount as a 12-character amount field holds it: rounded to tenths, the tenths dropped.
-    static Decimal amountValue(const Decimal& v) { return v.rounded(1).truncated(0); }
+    // --- The roundings (the composite's are the tests' one ladder)
+    static Decimal amountValue(const Decimal& v) { return ladder::wholeAmount(v); }
     // Only an amount of exactly 0 leaves the field blank: 0.4 is written as 0. One past twelve
     // digits is not written.
     static std::string amountText(const Decimal& v) {
         return v.isZero() || v > Decimal(999999999999LL) ? "" : amountValue(v).toString();
     }
-    // R, each step of the composite price: to hundredths in mode 3, else to whole yen after tenths.
-    Decimal stepRounded(const Decimal& v) const {
-        return m_S.fukugouMarume == 3 ? v.rounded(2) : amountValue(v);
-    }
-    // The composite value W through the ladder of the mode (W as R left it). Below 10,000 every
-    // mode works at tens; above, mode 1 at hundreds, modes 2 and 3 at the third significant digit
-    // up to 999,999,999 and not at all from 1,000,000,000.
-    Decimal ladder(const Decimal& w) const {
-        const int m = m_S.fukugouMarume;
-        if (m != 1 && m != 2 && m != 3)
-            return w;
-        if (w < Decimal(100))
-            return m == 3 ? w.rounded(0) : w;
-        int digits = 1;   // the place cut to is 10^digits
-        if (w >= Decimal(10000)) {
-            if (m == 1) {
-                digits = 2;
-            } else {
-                if (w >= Decimal(1000000000LL))
-                    return w;
-                digits = 2;
-                for (Decimal bound(100000); w >= bound; bound *= Decimal(10))
-                    ++digits;
-            }
-        }
-        Decimal v = w;
-        if (m == 3 && (w - w.truncated(-digits)) * Decimal(2) >= tenTo(digits))
-            v = w + tenTo(digits);
-        return amountValue(v).truncated(-digits);
-    }
-    // The composite text of a track: the ladder when the row has labour or sums its materials,
-    // else the value rounded to whole yen; blank for 0 and for one past ten digits.
+    Decimal stepRounded(const Decimal& v) const { return ladder::lineAmount(v, m_S.fukugouMarume); }
+    // The composite text of a track: blank for 0 and for one past ten digits.
     std::string compositeText(const Decimal& w, bool laddered) const {
-        const Decimal c = laddered ? amountValue(ladder(w)) : w.rounded(0);
+        const Decimal c = ladder::compositeValue(w, laddered, m_S.fukugouMarume);
         return c.isZero() || c > Decimal(9999999999LL) ? "" : c.toString();
     }
     // An expense amount rounded half up to the settings' digits, decided on its tenths.
@@ -177,7 +166,7 @@ public:
         const int k = m_S.ketaMarume;
         if (k < 1 || k > 3 || v.isZero())
             return v;
-        const Decimal unit = tenTo(k);
+        const Decimal unit = ladder::tenTo(k);
         const Decimal whole = amountValue(v);
         const Decimal d = whole - whole.truncated(-k);
         if (d.isZero())
@@ -232,16 +221,51 @@ public:
         return std::array<std::string, 2>{compositeText(total[0], laddered), compositeText(total[1], laddered)};
     }
 
-    // --- Every row of one item, as an item recalculation leaves it.
-    std::vector<RowFigures> item(const std::vector<std::string>& rows) const {
+    // --- Every item of an estimate, as a whole-estimate recalculation leaves it: the items from
+    // the last to the first, so that each heading row takes its unit price from the amounts of a
+    // later item as worked out here.
+    std::vector<std::vector<RowFigures>> estimate(const std::vector<std::vector<std::string>>& items) const {
+        std::vector<std::vector<RowFigures>> out(items.size());
+        for (std::size_t i = items.size(); i-- > 0;)
+            out[i] = item(items[i], [&](const std::string& row, int slot) { return headingTotal(items, out, i, row, slot); });
+        return out;
+    }
+
+    // The totals a heading row of slot `slot` takes as its unit prices.
+    using HeadingTotals = std::function<std::array<Decimal, 2>(const std::string& row, int slot)>;
+
+    // --- Every row of one item, as an item recalculation leaves it. Without `headings`, a
+    // heading row's unit prices are those it holds: what its last recalculation found in the
+    // later items, which may have changed since.
+    std::vector<RowFigures> item(const std::vector<std::string>& rows, const HeadingTotals& headings = {}) const {
         std::vector<RowFigures> out(rows.size());
         std::vector<int> slots(rows.size());
         std::vector<std::array<Decimal, 2>> amount(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            slots[i] = slotOf(rows[i], i);
         // The rows' own figures first: quantity, composite, amount.
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string& row = rows[i];
-            slots[i] = slotOf(row, i);
+            std::string row = rows[i];
             RowFigures& f = out[i];
+            std::array<Decimal, 2> heading{};
+            if (isHeading(slots[i])) {
+                // The row's composite is priced from the unit prices its total writes.
+                if (headings) {
+                    heading = headings(row, slots[i]);
+                    f.tanka.emplace();
+                    for (std::size_t t = 0; t < 2; ++t) {
+                        (*f.tanka)[t] = heading[t].isZero() || heading[t] > Decimal(9999999999LL)
+                                            ? ""
+                                            : amountValue(heading[t]).toString();
+                        if ((*f.tanka)[t].empty())
+                            G::blank(row, G::Tanka1 + static_cast<int>(t));
+                        else
+                            G::putNumber(row, G::Tanka1 + static_cast<int>(t), (*f.tanka)[t]);
+                    }
+                } else {
+                    heading = {value(row, G::Tanka1), value(row, G::Tanka2)};
+                }
+            }
             if (const auto c = composite(row))
                 f.fukugou = *c;
             else
@@ -275,6 +299,8 @@ public:
                                                                 : value(row, G::Tanka1 + t);
                 amount[i][static_cast<std::size_t>(t)] = parsed(f.sekisan[static_cast<std::size_t>(t)]) * price;
             }
+            if (isLabour(slots[i]))
+                labourRow(rows, slots, i, f, amount[i]);
             if (slots[i] == Keihi3)
                 for (int t = 0; t < 2; ++t) {
                     const Decimal q = value(row, G::HiroidasiSuu1 + t), p = value(row, G::Tanka1 + t);
@@ -282,6 +308,14 @@ public:
                     f.fukugou[static_cast<std::size_t>(t)].clear();
                 }
             settle(amount[i], out[i]);
+            // A heading row's amount is its total times its take-off quantity, written also
+            // when that is 0; without a total the row has none.
+            if (isHeading(slots[i]))
+                for (std::size_t t = 0; t < 2; ++t) {
+                    const Decimal a = heading[t] * value(row, G::HiroidasiSuu1 + static_cast<int>(t));
+                    f.kingaku[t] = heading[t].isZero() || a > Decimal(999999999999LL) ? "" : amountValue(a).toString();
+                    amount[i][t] = parsed(f.kingaku[t]);
+                }
         }
         // The expense and tax rows, from the top: each takes the rows above it.
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -333,12 +367,6 @@ public:
 
 private:
     FigureSettings m_S;
-    static Decimal tenTo(int digits) {
-        Decimal v(1);
-        for (int i = 0; i < digits; ++i)
-            v *= Decimal(10);
-        return v;
-    }
     FigureLabour m_L;
 
     static Decimal parsed(const std::string& text) { return text::parseDecimal(text); }
@@ -373,6 +401,98 @@ private:
         }
     }
     static bool isTotal(int slot) { return slot >= HyousiKei && slot <= KoumokunaiKei; }
+    static bool isLabour(int slot) { return slot >= Roumuhi1 && slot <= Roumuhi4; }
+    static bool isHeading(int slot) { return slot >= Daikoumoku && slot <= Saimoku; }
+
+    // A heading row's totals: the later items' rows are searched, item by item, for heading rows
+    // of its kind with its symbol (its four characters, blanks included; a blank symbol finds
+    // nothing) until a row of a higher heading kind; a match adds its item's amounts but for
+    // the total rows and the heading rows of this kind. Two matches are ambiguous and give none.
+    std::array<Decimal, 2> headingTotal(const std::vector<std::vector<std::string>>& items,
+                                        const std::vector<std::vector<RowFigures>>& figures, std::size_t at,
+                                        const std::string& row, int slot) const {
+        const std::string symbol(G::raw(row, G::Kigou));
+        std::array<Decimal, 2> total{};
+        if (symbol.find_first_not_of(' ') == std::string::npos)
+            return total;
+        int matches = 0;
+        for (std::size_t j = at + 1; j < items.size() && matches < 2; ++j)
+            for (std::size_t k = 0; k < items[j].size() && matches < 2; ++k) {
+                const int s = slotOf(items[j][k], k);
+                if (isHeading(s) && s < slot)
+                    return total;   // past a higher heading nothing of this kind matches
+                if (s != slot || std::string(G::raw(items[j][k], G::Kigou)) != symbol)
+                    continue;
+                ++matches;
+                for (std::size_t q = 0; q < items[j].size(); ++q) {
+                    const int qs = slotOf(items[j][q], q);
+                    if (qs == slot || isTotal(qs))
+                        continue;
+                    for (std::size_t t = 0; t < 2; ++t)
+                        total[t] += parsed(figures[j][q].kingaku[t]);
+                }
+            }
+        return matches == 2 ? std::array<Decimal, 2>{} : total;
+    }
+
+    // A labour row: over the rows above it in its section (the sums start again after a total
+    // row, except that 労務費4's pass over a 項目内計), the labour of every labour line that names
+    // the trade's registration number, 拾出数量 x 歩掛 x (1 + はつり) x (1 + その他１) x (1 + その他２),
+    // is the row's quantity; the quantity times the row's own unit price its amount. A row shown by
+    // its composite and another row of the same kind give nothing. A list whose line of that
+    // number is not the trade prices no labour row. In the composite style the amounts stay
+    // blank: the labour lives in every row's composite.
+    void labourRow(const std::vector<std::string>& rows, const std::vector<int>& slots, std::size_t at, RowFigures& f,
+                   std::array<Decimal, 2>& amount) const {
+        static constexpr struct {
+            int number;
+            const char* trade;
+        } kTrades[] = {{18, "配管工"}, {32, "機械工"}, {8, "電工"}, {2, "普通作業員"}};
+        const int kind = slots[at] - Roumuhi1;
+        const int no = kTrades[kind].number;
+        const int rateField = kind == 3 ? G::Bukake2 : G::Bukake1;
+        std::array<Decimal, 2> sum{};
+        if (m_L.trade(no) == kTrades[kind].trade)
+            for (std::size_t k = 0; k <= at; ++k) {
+                const int s = slots[k];
+                if (s != slots[at] && isTotal(s) && !(kind == 3 && s == KoumokunaiKei))
+                    sum = {};
+                if (s == slots[at] || number(rows[k], G::FukuHyouji) == 1)
+                    continue;
+                for (int line : {G::Roumu1No, G::Roumu2No, G::Roumu3No}) {
+                    if (number(rows[k], line) != no)
+                        continue;
+                    const Decimal factor = value(rows[k], rateField) * (Decimal(1) + value(rows[k], G::HaturiRitu)) *
+                                           (Decimal(1) + value(rows[k], G::Sonota1Ritu)) *
+                                           (Decimal(1) + value(rows[k], G::Sonota2Ritu));
+                    for (std::size_t t = 0; t < 2; ++t)
+                        sum[t] += value(rows[k], G::HiroidasiSuu1 + static_cast<int>(t)) * factor;
+                }
+            }
+        const bool mode3 = m_S.fukugouMarume == 3;
+        for (std::size_t t = 0; t < 2; ++t) {
+            amount[t] = Decimal();
+            f.sekisan[t].clear();
+            if (sum[t].isZero())
+                continue;
+            if (sum[t] > Decimal::fromScaled(9999999, 2))
+                throw UnmodelledRow("a labour sum of more than five digits (a message asks to split it)");
+            // Two decimals: rounded to them in mode 3, else rounded to three and the third dropped.
+            const Decimal q = mode3 ? sum[t].rounded(2) : sum[t].rounded(3).truncated(2);
+            f.sekisan[t] = twoDecimals(q);
+            if (m_S.sekisanYousiki == 1)
+                continue;
+            const Decimal a = q * value(rows[at], G::Tanka1 + static_cast<int>(t));
+            amount[t] = mode3 ? a.rounded(0) : a;
+        }
+    }
+    // A quantity with its two decimals written out, as the quantity field shows it.
+    static std::string twoDecimals(const Decimal& v) {
+        const long long cents = (v * Decimal(100)).rounded(0).toLong();
+        const long long a = cents < 0 ? -cents : cents;
+        std::string out = std::to_string(a / 100) + "." + std::to_string(a % 100 / 10) + std::to_string(a % 10);
+        return cents < 0 ? "-" + out : out;
+    }
     // The slot whose code the row's category is (-1: an ordinary row); a kind the model does not
     // work out is refused.
     int slotOf(const std::string& row, std::size_t index) const {
@@ -386,7 +506,8 @@ private:
                 throw UnmodelledRow("row " + std::to_string(index + 1) + ": a category two slots name");
             found = slot;
         }
-        if (found < 0 || found == Keihi1 || found == Keihi2 || found == Keihi3 || found == Syouhizei || isTotal(found))
+        if (found < 0 || found == Keihi1 || found == Keihi2 || found == Keihi3 || found == Syouhizei || isTotal(found) ||
+            isLabour(found) || isHeading(found))
             return found;
         throw UnmodelledRow("row " + std::to_string(index + 1) + " of category " + std::to_string(category) +
                             ": a computed row of slot " + std::to_string(found) + ", a kind the model does not work out");

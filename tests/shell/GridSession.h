@@ -3,6 +3,7 @@
 // opened from a file the test writes, and its grid sized to a given number of rows: the user's
 // keys, wheel, scroll bar, clicks and commands go to the grid as on screen, the file is saved
 // with Ctrl+S and read back.
+#include "GridPropertySeen.h"
 #include "ShellFixture.h"
 
 #include <filesystem>
@@ -103,11 +104,7 @@ protected:
         return hb().screen(g).textAt((p.X0 - n) * kCharWidth, p.Line * kLineHeight, p.Width + n, kCharWidth);
     }
     // A cell's text as the user reads it: blanks around and thousands separators left out.
-    static std::string readable(std::string_view cell) {
-        std::string out(text::trimBlanks(cell));
-        std::erase(out, ',');
-        return out;
-    }
+    static std::string readable(std::string_view cell) { return seen::readableCell(cell); }
     // The work row `gyou` of the grid's store as the grid would draw it (its bytes of `field`).
     static std::string stored(const GridViewBase& g, int gyou, int field) {
         std::string row = g.Store()->WorkGyouAt(gyou);

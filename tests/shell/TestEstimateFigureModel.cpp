@@ -185,9 +185,170 @@ TEST(EstimateFigureModel, SumsTotalExpenseAndTaxRowsByTheirRules) {
     EXPECT_EQ(model(0, 1, 2).item({row(1, {{G::BunNo, category(S::Keihi3)}, {G::Tanka1, "50000"}})})[0].fukugou[0], "");
 }
 
+TEST(EstimateFigureModel, SumsTheLabourOfItsSectionIntoALabourRow) {
+    using S = EstimateFigureModel;
+    // 電工 (line 8) at a rate of 0.3 on a take-off quantity, with the trades' lines of the list.
+    FigureLabour list = labour();
+    list.lines.resize(32);
+    list.lines[1] = {"普通作業員", "15000", "14000"};
+    list.lines[17] = {"配管工", "22000", "21000"};
+    list.lines[31] = {"機械工", "23000", "22000"};
+    auto worker = [](int k, const char* q, Fields more = {}) {
+        Fields f{{G::HiroidasiSuu1, q}, {G::HiroidasiSuu2, q}, {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}};
+        f.insert(f.end(), more.begin(), more.end());
+        return row(k, f);
+    };
+    auto labourRow = [](int k, S::Slot slot) {
+        return row(k, {{G::BunNo, category(slot)}, {G::Tanka1, "24000"}, {G::Tanka2, "23000"}});
+    };
+    auto total = [](int k, S::Slot slot) { return row(k, {{G::BunNo, category(slot)}}); };
+    struct Case {
+        const char* what;
+        int yousiki, marume;
+        std::vector<std::string> rows;
+        const char* sekisan1;   // the labour row's (the last row's) 積算数量1
+        const char* kingaku1;
+    } cases[] = {
+        {"the rows above, posting style", 0, 2, {worker(1, "10"), worker(2, "5"), labourRow(3, S::Roumuhi3)}, "4.50", "108000"},
+        {"the composite style keeps the quantity and no amount", 1, 2,
+         {worker(1, "10"), worker(2, "5"), labourRow(3, S::Roumuhi3)}, "4.50", ""},
+        {"a labour row alone has nothing to sum", 0, 2, {labourRow(1, S::Roumuhi3)}, "", ""},
+        {"はつり, その他１ and その他２ multiply, the third decimal dropped", 0, 2,
+         {worker(1, "10", {{G::HaturiRitu, "0.1"}, {G::Sonota1Ritu, "0.2"}, {G::Sonota2Ritu, "0.05"}}),
+          labourRow(2, S::Roumuhi3)},
+         "4.15", "99600"},
+        {"the same rounded in mode 3", 0, 3,
+         {worker(1, "10", {{G::HaturiRitu, "0.1"}, {G::Sonota1Ritu, "0.2"}, {G::Sonota2Ritu, "0.05"}}),
+          labourRow(2, S::Roumuhi3)},
+         "4.16", "99840"},
+        {"12.3456 to two decimals", 0, 1,
+         {row(1, {{G::HiroidasiSuu1, "12.3456"}, {G::Roumu1No, "8"}, {G::Bukake1, "1"}}), labourRow(2, S::Roumuhi3)},
+         "12.34", "296160"},
+        {"a 小計 starts the sums again", 0, 2,
+         {worker(1, "10"), total(2, S::Syoukei), worker(3, "5"), labourRow(4, S::Roumuhi3)}, "1.50", "36000"},
+        {"a row shown by its composite gives nothing", 0, 2,
+         {worker(1, "10", {{G::FukuHyouji, "1"}}), worker(2, "5"), labourRow(3, S::Roumuhi3)}, "1.50", "36000"},
+        {"two lines of the number count twice, on the rate of 歩掛1", 0, 2,
+         {worker(1, "10", {{G::Roumu2No, "8"}, {G::Bukake2, "0.9"}}), labourRow(2, S::Roumuhi3)}, "6.00", "144000"},
+        {"another labour row of the kind neither counts nor starts again", 0, 2,
+         {worker(1, "10"), labourRow(2, S::Roumuhi3), worker(3, "5"), labourRow(4, S::Roumuhi3)}, "4.50", "108000"},
+        {"another trade's lines are not summed", 0, 2, {worker(1, "10"), labourRow(2, S::Roumuhi1)}, "", ""},
+        {"労務費4 sums 歩掛2 of line 2 and passes over a 項目内計", 0, 2,
+         {row(1, {{G::HiroidasiSuu1, "4"}, {G::Roumu1No, "2"}, {G::Bukake2, "0.5"}}), total(2, S::KoumokunaiKei),
+          labourRow(3, S::Roumuhi4)},
+         "2.00", "48000"},
+        {"労務費1 starts again at a 項目内計", 0, 2,
+         {row(1, {{G::HiroidasiSuu1, "4"}, {G::Roumu1No, "18"}, {G::Bukake1, "0.5"}}), total(2, S::KoumokunaiKei),
+          labourRow(3, S::Roumuhi1)},
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<kiv::test::RowFigures> f =
+            EstimateFigureModel(FigureSettings::numbered(0, c.yousiki, c.marume), list).item(c.rows);
+        EXPECT_EQ(f.back().sekisan[0], c.sekisan1);
+        EXPECT_EQ(f.back().kingaku[0], c.kingaku1);
+    }
+    // Track 2 sums its own quantities at its own price; a 小計 below takes the labour amount in
+    // (the row above, without a unit price, has none).
+    const std::vector<kiv::test::RowFigures> f = EstimateFigureModel(FigureSettings::numbered(0, 0, 2), list)
+        .item({worker(1, "10"), labourRow(2, S::Roumuhi3), total(3, S::Syoukei)});
+    EXPECT_EQ(f[1].sekisan[1], "3.00");
+    EXPECT_EQ(f[1].kingaku[1], "69000");
+    EXPECT_EQ(f[2].kingaku[1], "69000");
+    // A list whose line 8 is another trade prices no 電工 row; a sum past five digits asks to
+    // split the rows, which is not the model's to answer.
+    FigureLabour wrong = list;
+    wrong.lines[7].trade = "配管工";
+    EXPECT_EQ(EstimateFigureModel(FigureSettings::numbered(0, 0, 2), wrong)
+                  .item({worker(1, "10"), labourRow(2, S::Roumuhi3)})
+                  .back()
+                  .sekisan[0],
+              "");
+    std::vector<std::string> many;
+    for (int k = 1; k <= 34; ++k)   // 34 x 9,999 x 0.3 = 101,989.8
+        many.push_back(worker(k, "9999"));
+    many.push_back(labourRow(35, S::Roumuhi3));
+    EXPECT_THROW(EstimateFigureModel(FigureSettings::numbered(0, 0, 2), list).item(many), UnmodelledRow);
+}
+
+TEST(EstimateFigureModel, HeadingRowsTakeTheTotalsOfTheLaterItemsTheyStandFor) {
+    using S = EstimateFigureModel;
+    using Items = std::vector<std::vector<std::string>>;
+    auto heading = [](int item, int k, S::Slot slot, const char* symbol, const char* q = "1") {
+        return keyedRow(item, k, {{G::BunNo, category(slot)}, {G::Kigou, symbol}, {G::HiroidasiSuu1, q}});
+    };
+    auto priced = [](int item, int k, const char* amount, Fields more = {}) {
+        Fields f{{G::HiroidasiSuu1, "1"}, {G::Tanka1, amount}};
+        f.insert(f.end(), more.begin(), more.end());
+        return keyedRow(item, k, f);
+    };
+    auto computed = [](int item, int k, S::Slot slot) { return keyedRow(item, k, {{G::BunNo, category(slot)}}); };
+    struct Case {
+        const char* what;
+        Items items;
+        std::vector<const char*> tanka1;   // the unit prices of item 1's rows
+        std::vector<const char*> kingaku1;
+    } cases[] = {
+        {"each heading row takes its item's total, times its quantity",
+         {{heading(1, 1, S::Daikoumoku, "A", "2"), heading(1, 2, S::Daikoumoku, "B"), computed(1, 3, S::Syoukei)},
+          {heading(2, 1, S::Daikoumoku, "A"), priced(2, 2, "100"), priced(2, 3, "50"), computed(2, 4, S::Syoukei)},
+          {heading(3, 1, S::Daikoumoku, "B"), priced(3, 2, "7")}},
+         {"150", "7", ""},
+         {"300", "7", "307"}},
+        {"symbols match with their blanks; no match blanks the row",
+         {{heading(1, 1, S::Daikoumoku, " A")}, {heading(2, 1, S::Daikoumoku, "A"), priced(2, 2, "100")}},
+         {""},
+         {""}},
+        {"a quantity of 0 shows the total and an amount of 0",
+         {{heading(1, 1, S::Daikoumoku, "A", "0")}, {heading(2, 1, S::Daikoumoku, "A"), priced(2, 2, "100")}},
+         {"100"},
+         {"0"}},
+        {"a second match in a later item gives none",
+         {{heading(1, 1, S::Daikoumoku, "A")},
+          {heading(2, 1, S::Daikoumoku, "A"), priced(2, 2, "100"), heading(2, 3, S::Daikoumoku, "A")}},
+         {""},
+         {""}},
+        {"a 中項目 is not looked for past a 大項目 of a later item",
+         {{heading(1, 1, S::Tyuukoumoku, "X")},
+          {heading(2, 1, S::Daikoumoku, "A"), heading(2, 2, S::Tyuukoumoku, "X"), priced(2, 3, "100")}},
+         {""},
+         {""}},
+        {"a 大項目 takes its item's 中項目 in, which carry the totals up",
+         {{heading(1, 1, S::Daikoumoku, "A")},
+          {heading(2, 1, S::Daikoumoku, "A"), heading(2, 2, S::Tyuukoumoku, "X")},
+          {heading(3, 1, S::Tyuukoumoku, "X"), priced(3, 2, "40"), computed(3, 3, S::Syoukei)}},
+         {"40"},
+         {"40"}},
+    };
+    const EstimateFigureModel m = model(0, 1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<kiv::test::RowFigures>> f = m.estimate(c.items);
+        ASSERT_EQ(f[0].size(), c.tanka1.size());
+        for (std::size_t k = 0; k < f[0].size(); ++k) {
+            EXPECT_EQ(f[0][k].tanka ? (*f[0][k].tanka)[0] : "", c.tanka1[k]) << "row " << k + 1;
+            EXPECT_EQ(f[0][k].kingaku[0], c.kingaku1[k]) << "row " << k + 1;
+        }
+        // The composite of a heading row is priced from the unit price its total writes.
+        EXPECT_EQ(f[0][0].fukugou[0], c.tanka1[0]);
+        // The heading row in a later item finds no later row of its symbol.
+        EXPECT_EQ(f[1][0].kingaku[0], "");
+    }
+    // Item 1 alone: a heading row's amount is the unit price it holds times its quantity, and
+    // the totals take it in; its composite is that unit price's.
+    std::string held = heading(1, 1, S::Daikoumoku, "A", "3");
+    G::putNumber(held, G::Tanka1, "120");
+    const std::vector<kiv::test::RowFigures> alone = m.item({held, computed(1, 2, S::Syoukei)});
+    EXPECT_EQ(alone[0].kingaku[0], "360");
+    EXPECT_EQ(alone[1].kingaku[0], "360");
+    EXPECT_EQ(alone[0].fukugou[0], "120");
+    EXPECT_FALSE(alone[0].tanka.has_value());
+}
+
 TEST(EstimateFigureModel, RefusesARowKindItDoesNotWorkOut) {
     using S = EstimateFigureModel;
-    const int slots[] = {0, 3, 7, 15, 19, 22, 23, 24, 27};
+    const int slots[] = {7, 15, 16, 17, 19, 21, 22, 23};
     for (int slot : slots)
         EXPECT_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})}), UnmodelledRow)
             << "slot " << slot;

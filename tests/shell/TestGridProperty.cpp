@@ -1223,6 +1223,29 @@ protected:
             g_pKivDoc = doc;
         g_pKivView = view;
     }
+    // Whether a heading row of item `item` holds a total or finds a heading row of its kind and
+    // symbol in a later item.
+    bool headingTakesALaterItem(int item) {
+        const SetteiValues& v = dynamic_cast<CKivDoc&>(store()).m_SetteiValues;
+        auto heading = [&](const std::string& r) {
+            const int bun = G::toInt(r, G::BunNo);
+            for (EnzanCode k : {EnzanCode::Daikoumoku, EnzanCode::Tyuukoumoku, EnzanCode::Syoukoumoku, EnzanCode::Saimoku})
+                if (v.matches(k, bun))
+                    return true;
+            return false;
+        };
+        for (const std::string& r : rowsOf(item)) {
+            if (!heading(r))
+                continue;
+            if (!G::isBlank(r, G::Tanka1) || !G::isBlank(r, G::Tanka2))
+                return true;
+            for (int later = item + 1; later <= groups; ++later)
+                for (const std::string& l : rowsOf(later))
+                    if (heading(l) && G::toInt(l, G::BunNo) == G::toInt(r, G::BunNo) && G::raw(l, G::Kigou) == G::raw(r, G::Kigou))
+                        return true;
+        }
+        return false;
+    }
     // The current item, or item `onlyItem`.
     void checkRecalc(int onlyItem = 0) {
         auto* live = dynamic_cast<CKivDoc*>(&store());
@@ -1230,15 +1253,24 @@ protected:
             return;
         const int item = onlyItem > 0 ? onlyItem : live->CurKoumoku();
         const std::vector<std::string> rows = rowsOf(item);
+        // A heading row takes the totals of later items, which are recalculated after it between
+        // saves: its item is what a recalculation gives right after a save.
+        if (!figuresSettled && headingTakesALaterItem(item))
+            return;
         CKivDoc* doc = g_pKivDoc;
         CKivView* view = g_pKivView;
         CKivDoc& s = *scratchDoc;
         s.m_SetteiValues = live->m_SetteiValues;
         s.m_Roumu = live->m_Roumu;
         s.ClearGyou();
+        // The later items too, where the heading rows find their totals.
+        std::size_t slots = 0;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            s.SetPoolGyou(i, rows[i]);
-        s.SetPoolGyouCount(static_cast<int>(rows.size()));
+            s.SetPoolGyou(slots++, rows[i]);
+        for (int later = item + 1; later <= groups; ++later)
+            for (const std::string& r : rowsOf(later))
+                s.SetPoolGyou(slots++, r);
+        s.SetPoolGyouCount(static_cast<int>(slots));
         s.RebuildGyouIndex();
         s.m_CurKoumoku[0] = item;
         s.LoadKoumokuGyou();
@@ -1291,7 +1323,7 @@ protected:
             return;
         labour.serves = startState != Start::UnusableLabour;
         figureModel.emplace(settings, labour);
-        if (startState == Start::Good)
+        if (startState == Start::Good) {
             for (std::string& row : rows)
                 if (G::toInt(row, G::GyouNo) % 3 == 0) {
                     G::putNumber(row, G::Roumu1No, "8");
@@ -1299,21 +1331,65 @@ protected:
                     G::putNumber(row, G::ZatuzaiRitu, "0.05");
                     G::putNumber(row, G::UnpanRitu, "0.02");
                 }
+            writeComputedFigureRows(rows);
+        }
+    }
+    // Computed rows of the labour and heading kinds among the rows of a good start: item 1's
+    // first two rows 大項目 A and B, standing for items 2 and 3, whose first rows are 大項目 A and
+    // B; the row before each item's last a 労務費3 (電工) row summing the labour of the rows above,
+    // and the last row of items 2 and 3 a 小計, which the heading rows leave out of their totals.
+    void writeComputedFigureRows(std::vector<std::string>& rows) {
+        using S = kiv::test::EstimateFigureModel;
+        auto code = [](S::Slot slot) { return std::to_string(slot + 1); };
+        for (std::string& row : rows) {
+            const int item = G::koumokuOf(row), k = G::toInt(row, G::GyouNo);
+            const char* symbol = item == 1 && k <= 2 ? (k == 1 ? "A" : "B") : item > 1 && k == 1 ? (item == 2 ? "A" : "B") : nullptr;
+            if (symbol) {
+                G::putNumber(row, G::BunNo, code(S::Daikoumoku));
+                G::putText(row, G::Kigou, symbol);
+            }
+            if (item > 1 && k == 3 + 3 * item)
+                G::putNumber(row, G::BunNo, code(S::Syoukei));
+            if (k == 2 + 3 * item) {
+                G::putNumber(row, G::BunNo, code(S::Roumuhi3));
+                G::putNumber(row, G::Tanka1, "24000");
+                G::putNumber(row, G::Tanka2, "23000");
+            }
+        }
     }
     // Every figure of every item is what the model works out from the item's rows as stored.
+    // Right after a save, which recalculates the whole estimate, the heading rows hold the totals
+    // of the later items they stand for; between saves the items before the one edited are not
+    // recalculated, so a heading row's unit price is taken as it stands.
+    bool figuresSettled = false;
     void checkFigures() {
+        const bool settled = std::exchange(figuresSettled, false);
         if (!figureModel || !dynamic_cast<CKivDoc*>(&store()))
             return;
-        for (int item = 1; item <= groups; ++item) {
-            const std::vector<std::string> rows = rowsOf(item);
-            std::vector<kiv::test::RowFigures> want;
+        std::vector<std::vector<std::string>> items;
+        for (int item = 1; item <= groups; ++item)
+            items.push_back(rowsOf(item));
+        std::vector<std::vector<kiv::test::RowFigures>> wants(items.size());
+        if (settled) {
             try {
-                want = figureModel->item(rows);
+                wants = figureModel->estimate(items);
             } catch (const kiv::test::UnmodelledRow& e) {
-                if (tell("figure model refused item " + std::to_string(item), false))
-                    ADD_FAILURE() << "item " << item << ": the figure model does not work out " << e.what();
-                continue;
+                if (tell("figure model refused the estimate", false))
+                    ADD_FAILURE() << "the figure model does not work out " << e.what();
+                return;
             }
+        }
+        for (int item = 1; item <= groups; ++item) {
+            const std::vector<std::string>& rows = items[static_cast<std::size_t>(item - 1)];
+            std::vector<kiv::test::RowFigures>& want = wants[static_cast<std::size_t>(item - 1)];
+            if (!settled)
+                try {
+                    want = figureModel->item(rows);
+                } catch (const kiv::test::UnmodelledRow& e) {
+                    if (tell("figure model refused item " + std::to_string(item), false))
+                        ADD_FAILURE() << "item " << item << ": the figure model does not work out " << e.what();
+                    continue;
+                }
             for (std::size_t i = 0; i < rows.size(); ++i)
                 for (const auto& [f, text] : want[i].fields())
                     if (tellSum("figure model of item " + std::to_string(item),
@@ -1321,7 +1397,8 @@ protected:
                         ADD_FAILURE() << "field " << f << " of row " << i + 1 << " ["
                                       << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei))) << "] of item " << item
                                       << " holds [" << trimmed(G::raw(rows[i], f)) << "], the figure model gives ["
-                                      << text << "] (category [" << trimmed(G::raw(rows[i], G::BunNo)) << "], 拾出数量 ["
+                                      << text << "]" << (settled ? " after the save's recalculation" : "")
+                                      << " (category [" << trimmed(G::raw(rows[i], G::BunNo)) << "], 拾出数量 ["
                                       << trimmed(G::raw(rows[i], G::HiroidasiSuu1)) << "], 単価 ["
                                       << trimmed(G::raw(rows[i], G::Tanka1)) << "], 掛率 ["
                                       << trimmed(G::raw(rows[i], G::Kakeritu)) << "])";
@@ -2524,6 +2601,7 @@ protected:
     void saveNow() {
         note("save");
         key(*g, 'S', ModCtrl);
+        figuresSettled = kind == Kind::Estimate;
         if (kind == Kind::Totals)
             takeFilePairs();
     }
@@ -2938,13 +3016,16 @@ protected:
                                 what.find("計算行の演算分類が設定されていません") != std::string::npos ||
                                 what.find("の分類が設定されていないため") != std::string::npos ||
                                 what.find("などの行は入力できません") != std::string::npos));
+            // A heading row copied into a later item makes its symbol stand for two items: the
+            // heading rows that take it are blanked with a word.
+            const bool twoHeadings = what.find("同じ記号の") != std::string::npos;
             // 元に戻す after typing that followed a row command says why it restores nothing.
             const bool undoRefused = what.find("元に戻しません") != std::string::npos;
             // F4 on a summary row is refused where the file read back would pair otherwise.
             const bool refusedDelete = kind == Kind::Totals && store().CurKoumoku() == 1 &&
                                        what.find("この行は削除できません。") != std::string::npos;
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete)
+                !refusedDelete && !twoHeadings)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
@@ -3113,6 +3194,25 @@ protected:
     }
 };
 
+// The runs over one estimate shown in two or three windows.
+class WindowsPropertyTest : public GridPropertyTest {
+protected:
+    // The document at `path` opened in `windows` windows, the last one opened acting.
+    void openInWindows(int windows) {
+        grids.clear();
+        places.clear();
+        g = openGrid(path, kVisible);
+        ASSERT_NE(g, nullptr);
+        grids.push_back(g);
+        while (static_cast<int>(grids.size()) < windows) {
+            GridViewBase* w = newWindow();
+            ASSERT_NE(w, nullptr);
+            grids.push_back(w);
+            g = w;
+        }
+    }
+};
+
 // Hand-overs of the editing while a message box is up: two or three windows on one estimate
 // whose rows raise a message when recalculated (a labour row without its labour price; a row
 // whose amount passes 12 digits when a quantity of four digits is typed into it). A number is
@@ -3125,7 +3225,7 @@ protected:
 // number, 1..n, and its own 品名, no key is twice in the store, the shown window with the
 // keyboard edits once the program is idle, and a window brought back is shown; after a save the
 // file holds the store's rows.
-class HandOverPropertyTest : public GridPropertyTest {
+class HandOverPropertyTest : public WindowsPropertyTest {
 protected:
     std::map<int, int> rowCounts;     // each item's rows (no action adds or deletes one)
     View* keyboardBack = nullptr;     // the pane a window coming back gives the keyboard to
@@ -3149,17 +3249,7 @@ protected:
         kind = Kind::Estimate;
         groups = 3;
         path = writeFixture("handover" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", messageRows());
-        grids.clear();
-        places.clear();
-        g = openGrid(path, kVisible);
-        ASSERT_NE(g, nullptr);
-        grids.push_back(g);
-        while (static_cast<int>(grids.size()) < windows) {
-            GridViewBase* w = newWindow();
-            ASSERT_NE(w, nullptr);
-            grids.push_back(w);
-            g = w;
-        }
+        ASSERT_NO_FATAL_FAILURE(openInWindows(windows));
         hb().sendCommand(cmd::WindowTileHorz);
         hb().processPending();
         rowCounts.clear();

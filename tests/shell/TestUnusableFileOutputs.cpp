@@ -2,14 +2,12 @@
 // file that cannot be used show the figures the estimate holds: every output is made once with
 // the good files and once with the damaged file, and compared line by line. The 詳細 dialog shows
 // the composite the row holds, and a labour line without a price says so.
-#include "GridSession.h"
+#include "ReferenceFileSession.h"
 
 #include <functional>
 #include <regex>
 
 #include "estimate/ReferenceRecords.h"
-#include "estimate/RoumuFile.h"
-#include "estimate/SetteiFile.h"
 #include "export/DaikaExcelDialog.h"
 #include "export/DaikaTextDialog.h"
 #include "export/ExcelDialog.h"
@@ -25,14 +23,13 @@
 
 using namespace kiv;
 using namespace kiv::ui;
-using kiv::test::GridSessionTest;
 using kiv::test::keyedRow;
+using kiv::test::ReferenceFileSessionTest;
 using G = GyouRecord;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDamaged = "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。";
 const std::string kNoPrice = text::toUtf8(NoLabourPriceText());
 
 // Every row of every sheet that holds a value, as "sheet!row= A[value] B[value]" (the cells with
@@ -100,22 +97,16 @@ std::string figuresAfter(const std::string& line, const std::string& label) {
 bool anyFigure(const std::string& s) { return s.find_first_of("123456789") != std::string::npos; }
 bool workbookLine(const std::string& line) { return has(line, "!"); }
 
-class UnusableFileOutputsTest : public GridSessionTest {
+class UnusableFileOutputsTest : public ReferenceFileSessionTest {
 protected:
     void SetUp() override {
-        GridSessionTest::SetUp();
+        ReferenceFileSessionTest::SetUp();
         print::resetRunSettings();
     }
     void TearDown() override {
         print::resetRunSettings();
-        GridSessionTest::TearDown();
+        ReferenceFileSessionTest::TearDown();
     }
-
-    fs::path setteiFile(const std::string& mode) const {
-        return exeDir / (mode == "1" ? "電気設定.ett" : "機械設定.mtt");
-    }
-    fs::path roumuFile() const { return exeDir / "労務単価.rab"; }
-    std::string ext(const std::string& mode) const { return mode == "1" ? ".KIV" : ".MES"; }
 
     // A labour list of exactly eight lines, 電工 24,000 the last: the row naming line 8 is priced
     // by a list that ends with it.
@@ -135,53 +126,19 @@ protected:
     // 620, the 電工 labour row, 計, 諸経費 5 %, 消費税 10 %, 合計 (the cover amount), with the codes
     // of the mode's settings.
     std::vector<std::string> estimateRows(const std::string& mode) {
-        const SetteiValues codes = ParseSettei(readSetteiFile(setteiFile(mode)).record);
-        auto code = [&](EnzanCode k) { return padEnzanCode(std::to_string(codes.code(k))).code; };
-        return {keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::Kikaku, "LED 40形"}, {G::HiroidasiSuu1, "10"},
-                                {G::Tanni, "台"}, {G::Tanka1, "12000"}, {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}}),
-                keyedRow(1, 2, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::Tanni, "m"}, {G::Tanka1, "620"}}),
-                keyedRow(1, 3, {{G::Hinmei, "電工"}, {G::BunNo, code(EnzanCode::Roumuhi3)}}),
-                keyedRow(1, 4, {{G::Hinmei, "計"}, {G::BunNo, code(EnzanCode::Syoukei)}}),
-                keyedRow(1, 5, {{G::Hinmei, "諸経費"}, {G::BunNo, code(EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}}),
-                keyedRow(1, 6, {{G::Hinmei, "消費税"}, {G::BunNo, code(EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}}),
-                keyedRow(1, 7, {{G::Hinmei, "合計"}, {G::BunNo, code(EnzanCode::HyousiKei)}})};
+        const SetteiValues codes = setteiCodes(mode);
+        std::vector<std::string> rows = {
+            keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::Kikaku, "LED 40形"}, {G::HiroidasiSuu1, "10"},
+                            {G::Tanni, "台"}, {G::Tanka1, "12000"}, {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}}),
+            keyedRow(1, 2, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::Tanni, "m"}, {G::Tanka1, "620"}}),
+            keyedRow(1, 3, {{G::Hinmei, "電工"}, {G::BunNo, enzanCode(codes, EnzanCode::Roumuhi3)}})};
+        for (std::string& row : closingRows(codes, 4))
+            rows.push_back(std::move(row));
+        return rows;
     }
 
-    // The estimate computed with the good files and saved: its bytes.
-    std::string computedWithGoodFiles(const fs::path& path, const std::vector<std::string>& rows) {
-        writeEstimate(path.filename().string(), rows);
-        GridViewBase* grid = openGrid(path, 12);
-        EXPECT_NE(grid, nullptr);
-        if (grid)
-            save(*grid);
-        closeUnsaved();
-        return files::readFile(path).value_or("");
-    }
-
-    const std::vector<ui::headless::PrintedPage>& printed(std::vector<int> clicks) {
-        hb().expectDialog(
-            [clicks](headless::DialogDriver& d) {
-                for (int id : clicks)
-                    d.click(id);
-                d.click(IDOK);
-            },
-            CInsatuDialog::IDD);
-        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
-        const std::size_t jobs = hb().printJobs().size();
-        hb().sendCommand(cmd::FilePrint);
-        hb().processPending();
-        static const std::vector<ui::headless::PrintedPage> none;
-        EXPECT_EQ(hb().printJobs().size(), jobs + 1);
-        return hb().printJobs().size() > jobs ? hb().printJobs().back().pages : none;
-    }
-    Lines previewed(std::vector<int> clicks) {
-        hb().expectDialog(
-            [clicks](headless::DialogDriver& d) {
-                for (int id : clicks)
-                    d.click(id);
-                d.click(IDOK);
-            },
-            CInsatuDialog::IDD);
+    Lines previewed(const std::vector<int>& clicks) {
+        answerInsatu(clicks);
         std::vector<ui::headless::PrintedPage> shown;
         hb().expectPreview([&](ui::headless::PreviewDriver& p) {
             shown = p.shown();
@@ -372,10 +329,7 @@ TEST_F(UnusableFileOutputsTest, TheDetailShowsTheCompositeTheRowHoldsBeforeOk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(files::writeFileAtomically(c.file, c.bytes));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        hb().expectMessageBox(IDOK, c.said);
-        GridViewBase* grid = openGrid(job, 12);
+        GridViewBase* grid = openedUnder(c.file, c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
         hb().expectDialog(
             [&](headless::DialogDriver& d) {
@@ -396,25 +350,15 @@ TEST_F(UnusableFileOutputsTest, TheDetailShowsTheCompositeTheRowHoldsBeforeOk) {
             res::IDD_KIVDIALOG);
         command(*grid, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
-        save(*grid);
-        EXPECT_EQ(files::readFile(job), computed);
-        closeUnsaved();
+        expectSavedAs(*grid, job, computed);
         ASSERT_TRUE(files::writeFileAtomically(c.file, c.file == settei ? goodSettei : goodRoumu));
         if (HasFatalFailure())
             return;
     }
 
     // The master's 詳細 on a row holding 10,000 + 電工 24,000 x 0.5 = 22,000, the labour emptied.
-    std::string masterRow = G::blankRow();
-    G::writeKey(masterRow, 1, 1);
-    G::putText(masterRow, G::Hinmei, text::sj("照明器具"));
-    G::putNumber(masterRow, G::Hokyuu, "1.0");
-    G::putNumber(masterRow, G::Tanka1, "10000");
-    G::putNumber(masterRow, G::Roumu1No, "8");
-    G::putNumber(masterRow, G::Bukake1, "0.5");
-    G::putNumber(masterRow, G::FukugouTanka1, "22000");
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), ""));
-    const fs::path master = writeMaster("labour.MST", {masterRow});
+    const fs::path master = writeMaster("labour.MST", {labourMasterRow()});
     hb().expectMessageBox(IDOK, emptyRoumuMessage(roumuFile()));
     GridViewBase* grid = openGrid(master, 12);
     ASSERT_NE(grid, nullptr);
@@ -447,12 +391,6 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
     for (std::size_t i = 0; i < rows.size(); ++i)
         G::writeKey(rows[i], 1, static_cast<int>(i) + 1);
 
-    // The list of 7 lines whose prices differ from the ones the estimate was computed with.
-    std::vector<RoumuRecord> other;
-    for (int no = 1; no <= 7; ++no)
-        other.push_back(*RoumuRecord::build(std::to_string(no), text::sj("職種"), std::to_string(50000 + no), ""));
-    const std::string otherPrices = roumuFileBytes(RoumuList(other));
-
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
     const fs::path job = data / "job.KIV";
     const std::string computed = computedWithGoodFiles(job, rows);
@@ -466,15 +404,12 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
         std::string bytes;
         std::string said;
     } cases[] = {
-        {"cut to 7 lines of other prices", otherPrices, roumuLacksLineMessage(roumuFile(), 8)},
+        {"cut to 7 lines of other prices", otherLabourPrices(), roumuLacksLineMessage(roumuFile(), 8)},
         {"emptied", "", emptyRoumuMessage(roumuFile())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), c.bytes));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        hb().expectMessageBox(IDOK, c.said);
-        GridViewBase* grid = openGrid(job, 12);
+        GridViewBase* grid = openedUnder(roumuFile(), c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
         for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
             click(*grid, G::HiroidasiSuu1, r);
@@ -490,9 +425,7 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
             res::IDD_KIVDIALOG);
         command(*grid, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
-        save(*grid);
-        EXPECT_EQ(files::readFile(job), computed);
-        closeUnsaved();
+        expectSavedAs(*grid, job, computed);
         if (HasFatalFailure())
             return;
     }
@@ -516,31 +449,15 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
         hb().sendChar(*grid, '\r');
     }
     EXPECT_EQ(hb().pendingAnswers(), 0u);
-    save(*grid);
-    EXPECT_EQ(files::readFile(job), withNine);
-    closeUnsaved();
+    expectSavedAs(*grid, job, withNine);
 }
 
 // The master with a list cut to 7 lines of other prices: the row naming line 2 keeps its
 // composite (10,000 + 18,000 x 0.5) when a price is typed into it, as the row naming line 8 does.
 TEST_F(UnusableFileOutputsTest, TheMasterTakesNoPriceFromACutListsRemainingLines) {
     ASSERT_EQ(start("1"), 0);
-    auto masterRow = [](int gyou, const char* no, const char* composite) {
-        std::string row = G::blankRow();
-        G::writeKey(row, 1, gyou);
-        G::putText(row, G::Hinmei, text::sj("照明器具"));
-        G::putNumber(row, G::Hokyuu, "1.0");
-        G::putNumber(row, G::Tanka1, "10000");
-        G::putNumber(row, G::Roumu1No, no);
-        G::putNumber(row, G::Bukake1, "0.5");
-        G::putNumber(row, G::FukugouTanka1, composite);
-        return row;
-    };
-    std::vector<RoumuRecord> other;
-    for (int no = 1; no <= 7; ++no)
-        other.push_back(*RoumuRecord::build(std::to_string(no), text::sj("職種"), std::to_string(50000 + no), ""));
-    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), roumuFileBytes(RoumuList(other))));
-    const fs::path master = writeMaster("labour.MST", {masterRow(1, "8", "22000"), masterRow(2, "2", "19000")});
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), otherLabourPrices()));
+    const fs::path master = writeMaster("labour.MST", {labourMasterRow(1, "8", "22000"), labourMasterRow(2, "2", "19000")});
     hb().expectMessageBox(IDOK, roumuLacksLineMessage(roumuFile(), 8));
     GridViewBase* grid = openGrid(master, 12);
     ASSERT_NE(grid, nullptr);

@@ -2,15 +2,13 @@
 // estimate is opened with the starter files, computed and saved; then the same estimate is opened
 // with the file cut, emptied, garbled or blank, the file is named once, and Ctrl+S writes every
 // row as it was read. Opened again with the good file, the figures are the same.
-#include "GridSession.h"
+#include "ReferenceFileSession.h"
 
 #include <functional>
 #include <random>
 
 #include "estimate/ReferenceRecords.h"
-#include "estimate/RoumuFile.h"
 #include "estimate/SetteiDialog.h"
-#include "estimate/SetteiFile.h"
 #include "export/TextDialog.h"
 #include "print/InsatuDialog.h"
 #include "estimate/RoumuDialog.h"
@@ -28,8 +26,9 @@
 
 using namespace kiv;
 using namespace kiv::ui;
-using kiv::test::GridSessionTest;
+using kiv::test::expectSameEstimate;
 using kiv::test::keyedRow;
+using kiv::test::ReferenceFileSessionTest;
 using G = GyouRecord;
 namespace fs = std::filesystem;
 
@@ -46,67 +45,17 @@ std::string garbage(std::size_t n) {
     return bytes;
 }
 
-// `file` holds the estimate `want`: else the first row and byte where they part, readably.
-void expectSameEstimate(const fs::path& file, const std::string& want) {
-    const std::string have = files::readFile(file).value_or("");
-    if (have == want)
-        return;
-    const KivFileContent a = ReadKivFile(have), b = ReadKivFile(want);
-    if (a.rows.size() != b.rows.size()) {
-        ADD_FAILURE() << file << " holds " << a.rows.size() << " rows, not " << b.rows.size();
-
-        return;
-    }
-    for (std::size_t i = 0; i < a.rows.size(); ++i)
-        if (a.rows[i] != b.rows[i]) {
-            std::size_t at = 0;
-            while (a.rows[i][at] == b.rows[i][at])
-                ++at;
-            const std::size_t from = at >= 12 ? at - 12 : 0;
-            ADD_FAILURE() << file << ": row " << i + 1 << " parts at byte " << at << ": ["
-                          << text::toUtf8(a.rows[i].substr(from, 30)) << "] where ["
-                          << text::toUtf8(b.rows[i].substr(from, 30)) << "] was computed";
-            return;
-        }
-    ADD_FAILURE() << file << " differs outside its rows (the cover or the header)";
-}
-
-const std::string kDamaged = "ファイルを読み込めません。ファイルが壊れているか、途中で切れています。";
-
-class UnusableReferenceFilesTest : public GridSessionTest {
+class UnusableReferenceFilesTest : public ReferenceFileSessionTest {
 protected:
-    fs::path setteiFile(const std::string& mode) const {
-        return exeDir / (mode == "1" ? "電気設定.ett" : "機械設定.mtt");
-    }
-    std::string ext(const std::string& mode) const { return mode == "1" ? ".KIV" : ".MES"; }
-
     // Item 1 of the cover page: two priced rows, 計, 諸経費 5 %, 消費税 10 %, 合計, with the codes
     // of the starter settings.
     std::vector<std::string> coveredRows(const std::string& mode) {
-        const SetteiValues codes = ParseSettei(readSetteiFile(setteiFile(mode)).record);
-        auto code = [&](EnzanCode k) { return padEnzanCode(std::to_string(codes.code(k))).code; };
-        return {keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "10000"}}),
-                keyedRow(1, 2, {{G::Hinmei, "配線"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "16800"}}),
-                keyedRow(1, 3, {{G::Hinmei, "計"}, {G::BunNo, code(EnzanCode::Syoukei)}}),
-                keyedRow(1, 4, {{G::Hinmei, "諸経費"}, {G::BunNo, code(EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}}),
-                keyedRow(1, 5, {{G::Hinmei, "消費税"}, {G::BunNo, code(EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}}),
-                keyedRow(1, 6, {{G::Hinmei, "合計"}, {G::BunNo, code(EnzanCode::HyousiKei)}})};
-    }
-
-    // Opens `path` (messages expected by the caller), saves it with Ctrl+S and closes it.
-    void openSaveClose(const fs::path& path) {
-        GridViewBase* grid = openGrid(path, 12);
-        ASSERT_NE(grid, nullptr);
-        save(*grid);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
-    }
-
-    // The estimate as the good files compute it, saved: its bytes.
-    std::string computedWithGoodFiles(const fs::path& path, const std::vector<std::string>& rows) {
-        writeEstimate(path.filename().string(), rows);
-        openSaveClose(path);
-        return files::readFile(path).value_or("");
+        std::vector<std::string> rows = {
+            keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "10000"}}),
+            keyedRow(1, 2, {{G::Hinmei, "配線"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "16800"}})};
+        for (std::string& row : closingRows(setteiCodes(mode), 3))
+            rows.push_back(std::move(row));
+        return rows;
     }
 
     // `file` holding `bytes`, the computed estimate `job` opened, saved and closed: one message,
@@ -230,13 +179,11 @@ std::string goodLabourBytes() {
 
 class UnusableLabourFileTest : public UnusableReferenceFilesTest {
 protected:
-    fs::path roumu() const { return exeDir / "労務単価.rab"; }
-
     // 照明器具 10 台 whose detail holds 電工 (labour NO 8) × 0.3: composite 19,200 with the labour
     // file's price; 配線 naming only labour line 2, 機械 naming the list's last line, 32; the
     // 電工 labour row (労務費) below them, then the cover page's computed rows.
     std::vector<std::string> labourRows() {
-        const SetteiValues codes = ParseSettei(readSetteiFile(setteiFile("1")).record);
+        const SetteiValues codes = setteiCodes("1");
         std::vector<std::string> rows = coveredRows("1");
         rows[0] = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "12000"},
                                   {G::Roumu1No, "8"}, {G::Bukake1, "0.3"}});
@@ -245,8 +192,7 @@ protected:
         rows.insert(rows.begin() + 2,
                     {keyedRow(1, 3, {{G::Hinmei, "機械"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "1000"},
                                      {G::Roumu1No, "32"}, {G::Bukake1, "0.1"}}),
-                     keyedRow(1, 4, {{G::Hinmei, "電工"},
-                                     {G::BunNo, padEnzanCode(std::to_string(codes.code(EnzanCode::Roumuhi3))).code}})});
+                     keyedRow(1, 4, {{G::Hinmei, "電工"}, {G::BunNo, enzanCode(codes, EnzanCode::Roumuhi3)}})});
         for (std::size_t i = 0; i < rows.size(); ++i)
             G::writeKey(rows[i], 1, static_cast<int>(i) + 1);
         return rows;
@@ -260,12 +206,12 @@ protected:
     };
     std::vector<Case> cases(const std::string& good) const {
         return {
-            {"emptied", "", emptyRoumuMessage(roumu())},
-            {"1440 random bytes", garbage(1440), roumu().string() + kDamaged},
-            {"cut at a line before line 8", good.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8)},
-            {"cut inside line 8", good.substr(0, 7 * RoumuRecord::FileSize + 20), roumu().string() + kDamaged},
+            {"emptied", "", emptyRoumuMessage(roumuFile())},
+            {"1440 random bytes", garbage(1440), roumuFile().string() + kDamaged},
+            {"cut at a line before line 8", good.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumuFile(), 8)},
+            {"cut inside line 8", good.substr(0, 7 * RoumuRecord::FileSize + 20), roumuFile().string() + kDamaged},
             {"a line of another kind", std::string(good).replace(3 * RoumuRecord::FileSize, 4, "abcd"),
-             roumu().string() + kDamaged},
+             roumuFile().string() + kDamaged},
         };
     }
 };
@@ -275,7 +221,7 @@ protected:
 // by a whole list without a word.
 TEST_F(UnusableLabourFileTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPricesAsRead) {
     const std::string good = goodLabourBytes();
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), good));
     ASSERT_EQ(start("1"), 0);
     const fs::path job = data / "light.KIV";
     const std::string computed = computedWithGoodFiles(job, labourRows());
@@ -287,7 +233,7 @@ TEST_F(UnusableLabourFileTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPri
     ASSERT_EQ(number(read.rows[3], G::SekisanSuu1), "3.00");   // 電工 10 x 0.3
     for (const auto& c : cases(good)) {
         SCOPED_TRACE(c.name);
-        expectKeptAsRead(roumu(), c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
+        expectKeptAsRead(roumuFile(), c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
         if (HasFatalFailure())
             return;
     }
@@ -297,16 +243,13 @@ TEST_F(UnusableLabourFileTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPri
 // left as it was, so Ctrl+S writes what the file held.
 TEST_F(UnusableLabourFileTest, DetailOkOnARowWhoseLabourHasNoPriceLeavesTheRow) {
     const std::string good = goodLabourBytes();
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), good));
     ASSERT_EQ(start("1"), 0);
     const fs::path job = data / "light.KIV";
     const std::string computed = computedWithGoodFiles(job, labourRows());
     for (const auto& c : cases(good)) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(files::writeFileAtomically(roumu(), c.bytes));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        hb().expectMessageBox(IDOK, c.said);
-        GridViewBase* grid = openGrid(job, 12);
+        GridViewBase* grid = openedUnder(roumuFile(), c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
         hb().expectDialog(
             [&](headless::DialogDriver& d) {
@@ -316,10 +259,7 @@ TEST_F(UnusableLabourFileTest, DetailOkOnARowWhoseLabourHasNoPriceLeavesTheRow) 
             res::IDD_KIVDIALOG);
         command(*grid, ID_SYOUSAI);
         EXPECT_EQ(hb().pendingAnswers(), 0u);
-        save(*grid);
-        expectSameEstimate(job, computed);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        expectSavedAs(*grid, job, computed);
     }
 }
 
@@ -328,7 +268,7 @@ TEST_F(UnusableLabourFileTest, DetailOkOnARowWhoseLabourHasNoPriceLeavesTheRow) 
 // that complete it price the rows again at once.
 TEST_F(UnusableLabourFileTest, ALabourFileChosenDuringWorkIsJudgedAsAtOpen) {
     const std::string good = goodLabourBytes();
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), good));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), good));
     ASSERT_EQ(start("1"), 0);
     const fs::path job = data / "light.KIV";
     const std::string computed = computedWithGoodFiles(job, labourRows());
@@ -392,27 +332,20 @@ TEST_F(UnusableLabourFileTest, TheMasterNamesAnUnusableFileOnceAndKeepsItsCompos
         std::string said;
         const char* kept;
     } masterCases[] = {
-        {"labour emptied", roumu(), "", emptyRoumuMessage(roumu()), kMasterKeptLabourRowsMessage},
-        {"labour cut short", roumu(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8),
+        {"labour emptied", roumuFile(), "", emptyRoumuMessage(roumuFile()), kMasterKeptLabourRowsMessage},
+        {"labour cut short", roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumuFile(), 8),
          kMasterKeptLabourRowsMessage},
-        {"labour cut inside a line", roumu(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize + 20),
-         roumu().string() + kDamaged, kMasterKeptLabourRowsMessage},
+        {"labour cut inside a line", roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize + 20),
+         roumuFile().string() + kDamaged, kMasterKeptLabourRowsMessage},
         {"settings emptied", settei, "", blankSetteiMessage(settei), kMasterKeptRowsMessage},
         {"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei), kMasterKeptRowsMessage},
         {"settings cut", settei, goodSettei.substr(0, 100), settei.string() + kDamaged, kMasterKeptRowsMessage},
     };
     ASSERT_EQ(start("1"), 0);
-    std::string labourRow = G::blankRow();
-    G::writeKey(labourRow, 1, 1);
-    G::putText(labourRow, G::Hinmei, text::sj("照明器具"));
-    G::putNumber(labourRow, G::Hokyuu, "1.0");
-    G::putNumber(labourRow, G::Tanka1, "10000");
-    G::putNumber(labourRow, G::Roumu1No, "8");
-    G::putNumber(labourRow, G::Bukake1, "0.5");
-    G::putNumber(labourRow, G::FukugouTanka1, "22000");
+    const std::string labourRow = labourMasterRow();
     for (const auto& c : masterCases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
         ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
         ASSERT_TRUE(files::writeFileAtomically(c.file, c.bytes));
         const fs::path master = writeMaster("labour.MST", {labourRow});
@@ -547,7 +480,7 @@ TEST_F(UnusableReferenceFilesTest, UnusableSettingsAreSaidAtOpenAndInTheStatusBa
 TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileThatCannotServe) {
     const std::string goodRoumu = goodLabourBytes();
     const fs::path settei = setteiFile("1");
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
     ASSERT_EQ(start("1"), 0);
     const std::string goodSettei = files::readFile(settei).value_or("");
     const fs::path job = data / "light.KIV";
@@ -562,7 +495,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
     };
     std::vector<File> files_;
     for (const Case& c : cases(goodRoumu))
-        files_.push_back({std::string("labour ") + c.name, roumu(), c.bytes, c.said});
+        files_.push_back({std::string("labour ") + c.name, roumuFile(), c.bytes, c.said});
     files_.push_back({"settings emptied", settei, "", blankSetteiMessage(settei)});
     files_.push_back({"settings blank", settei, std::string(1024, ' '), blankSetteiMessage(settei)});
     files_.push_back({"settings cut", settei, goodSettei.substr(0, 1000), settei.string() + kDamaged});
@@ -608,15 +541,7 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
              command(g, ID_GOUKEI_INPUT);
              EXPECT_EQ(g.Store()->GyouCount(), static_cast<int>(rows.size()) + (settingsCase ? 0 : 1));
          }},
-        {"印刷",
-         [&](GridViewBase&) {
-             hb().expectDialog([](headless::DialogDriver& d) { d.click(IDOK); }, CInsatuDialog::IDD);
-             hb().expectPrintDialog([](kiv::print::PrintSettings&) { return true; });
-             const std::size_t jobs = hb().printJobs().size();
-             hb().sendCommand(cmd::FilePrint);
-             hb().processPending();
-             EXPECT_EQ(hb().printJobs().size(), jobs + 1);
-         }},
+        {"印刷", [&](GridViewBase&) { printed({}); }},
         {"テキストファイル出力",
          [&](GridViewBase& g) {
              const std::string out = (data / "light.txt").string();
@@ -643,19 +568,13 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
         for (const auto& [name, run] : commands) {
             SCOPED_TRACE(f.name + ": " + name);
             settingsCase = f.file == settei;
-            ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+            ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
             ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
-            ASSERT_TRUE(files::writeFileAtomically(f.file, f.bytes));
-            ASSERT_TRUE(files::writeFileAtomically(job, computed));
-            hb().expectMessageBox(IDOK, f.said);
-            GridViewBase* grid = openGrid(job, 12);
+            GridViewBase* grid = openedUnder(f.file, f.bytes, job, computed, f.said);
             ASSERT_NE(grid, nullptr);
             run(*grid);
             EXPECT_EQ(hb().pendingAnswers(), 0u);
-            save(*grid);
-            expectSameEstimate(job, std::string(name) == commands[4].first && !settingsCase ? withTotal : computed);
-            hb().sendCommand(cmd::FileClose);
-            hb().processPending();
+            expectSavedAs(*grid, job, std::string(name) == commands[4].first && !settingsCase ? withTotal : computed);
             if (HasFatalFailure())
                 return;
         }
@@ -664,21 +583,19 @@ TEST_F(UnusableLabourFileTest, EveryCommandThatComputesKeepsTheFiguresWithAFileT
 
 // --- A usable file chosen later: what was held back is computed, here and in every open document.
 
-// The estimate of the usable-file cases: 電線管 50 at 620 (31,000) and 器具 99,000 make 計 130,000,
-// 諸経費 5 % 6,500, 消費税 10 % 13,650, 合計 150,150; 拾出 60 makes 37,200, 136,200, 6,810,
-// 14,301, 157,311.
-std::vector<std::string> conduitRows(const SetteiValues& codes) {
-    auto code = [&](EnzanCode k) { return padEnzanCode(std::to_string(codes.code(k))).code; };
-    return {keyedRow(1, 1, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::Tanka1, "620"}}),
-            keyedRow(1, 2, {{G::Hinmei, "器具"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "99000"}}),
-            keyedRow(1, 3, {{G::Hinmei, "計"}, {G::BunNo, code(EnzanCode::Syoukei)}}),
-            keyedRow(1, 4, {{G::Hinmei, "諸経費"}, {G::BunNo, code(EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}}),
-            keyedRow(1, 5, {{G::Hinmei, "消費税"}, {G::BunNo, code(EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}}),
-            keyedRow(1, 6, {{G::Hinmei, "合計"}, {G::BunNo, code(EnzanCode::HyousiKei)}})};
-}
-
 class UsableFileChosenLaterTest : public UnusableLabourFileTest {
 protected:
+    // The estimate of the usable-file cases: 電線管 50 at 620 (31,000) and 器具 99,000 make 計
+    // 130,000, 諸経費 5 % 6,500, 消費税 10 % 13,650, 合計 150,150; 拾出 60 makes 37,200, 136,200,
+    // 6,810, 14,301, 157,311.
+    static std::vector<std::string> conduitRows(const SetteiValues& codes) {
+        std::vector<std::string> rows = {
+            keyedRow(1, 1, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::Tanka1, "620"}}),
+            keyedRow(1, 2, {{G::Hinmei, "器具"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "99000"}})};
+        for (std::string& row : closingRows(codes, 3))
+            rows.push_back(std::move(row));
+        return rows;
+    }
     // Every file the profile names goes back to the user's file of its default name, so each case
     // starts from the file it damages.
     void forgetChosenFiles() {
@@ -716,14 +633,14 @@ protected:
 // settings file chosen: the estimate is computed at once and counts as changed, and Ctrl+S writes
 // what good files give for the same typing.
 TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItHeldBack) {
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodLabourBytes()));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodLabourBytes()));
     ASSERT_EQ(start("1"), 0);
     const fs::path settei = setteiFile("1");
     const std::string good = files::readFile(settei).value_or("");
     const fs::path copy = data / "良い設定.ett";
     ASSERT_TRUE(files::writeFileAtomically(copy, good));
     const fs::path job = data / "conduit.KIV";
-    const std::string computed = computedWithGoodFiles(job, conduitRows(ParseSettei(readSetteiFile(settei).record)));
+    const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
 
     // What good files give for the typing.
     GridViewBase* grid = openGrid(job, 12);
@@ -747,10 +664,7 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
     for (const Case& c : setteiCases(good)) {
         SCOPED_TRACE(c.name);
         forgetChosenFiles();
-        ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        hb().expectMessageBox(IDOK, c.said);
-        grid = openGrid(job, 12);
+        grid = openedUnder(settei, c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
         type60(*grid);
         save(*grid);
@@ -763,10 +677,7 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
         choose(*grid, copy, false);
         EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
         EXPECT_TRUE(g_pKivDoc && g_pKivDoc->isModified()) << "the computed figures are not a change to save";
-        save(*grid);
-        expectSameEstimate(job, want);
-        hb().sendCommand(cmd::FileClose);
-        hb().processPending();
+        expectSavedAs(*grid, job, want);
         if (HasFatalFailure())
             return;
     }
@@ -780,24 +691,23 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
 // good files save them.
 TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsItHeldBack) {
     const std::string goodRoumu = goodLabourBytes();
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
     ASSERT_EQ(start("1"), 0);
     const fs::path settei = setteiFile("1");
     const std::string goodSettei = files::readFile(settei).value_or("");
-    const SetteiValues codes = ParseSettei(readSetteiFile(settei).record);
+    const SetteiValues codes = setteiCodes("1");
     const fs::path setteiCopy = data / "良い設定.ett", roumuCopy = data / "良い労務単価.rab";
     ASSERT_TRUE(files::writeFileAtomically(setteiCopy, goodSettei));
     ASSERT_TRUE(files::writeFileAtomically(roumuCopy, goodRoumu));
     const fs::path job = data / "conduit.KIV";
     const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
 
-    std::string labourRow = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::Tanka1, "10000"}, {G::Roumu1No, "8"},
-                                            {G::Bukake1, "0.5"}, {G::FukugouTanka1, "22000"}});
+    const std::string labourRow = labourMasterRow();
     // A page whose 中計 (a total row by its code, not by its name) the 小計 leaves out, and a row
     // naming labour line 8.
     const std::vector<std::string> page = {
         keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::SekisanSuu1, "10"}, {G::Tanka1, "12000"}, {G::Roumu1No, "8"}}),
-        keyedRow(1, 2, {{G::Hinmei, "中計"}, {G::BunNo, padEnzanCode(std::to_string(codes.code(EnzanCode::Tyuukei))).code},
+        keyedRow(1, 2, {{G::Hinmei, "中計"}, {G::BunNo, enzanCode(codes, EnzanCode::Tyuukei)},
                         {G::SekisanSuu1, "1"}, {G::Tanka1, "120000"}}),
         keyedRow(1, 3, {{G::Hinmei, "小計"}})};
     // The totals as the good files save them.
@@ -812,15 +722,15 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
     hb().processPending();
 
     std::vector<Case> all = setteiCases(goodSettei);
-    all.push_back({"labour emptied", "", emptyRoumuMessage(roumu())});
-    all.push_back({"labour cut to 7 lines", goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumu(), 8)});
+    all.push_back({"labour emptied", "", emptyRoumuMessage(roumuFile())});
+    all.push_back({"labour cut to 7 lines", goodRoumu.substr(0, 7 * RoumuRecord::FileSize), roumuLacksLineMessage(roumuFile(), 8)});
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         const bool labour = std::string(c.name).starts_with("labour");
         forgetChosenFiles();
         ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
-        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
-        ASSERT_TRUE(files::writeFileAtomically(labour ? roumu() : settei, c.bytes));
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+        ASSERT_TRUE(files::writeFileAtomically(labour ? roumuFile() : settei, c.bytes));
         ASSERT_TRUE(files::writeFileAtomically(job, computed));
         writeTotals("page.TTL", page);
         const fs::path master = writeMaster("labour.MST", {labourRow});
@@ -885,7 +795,7 @@ TEST_F(UsableFileChosenLaterTest, LabourRegisteredIntoAnEmptiedListGoesToTheLine
     // The good file: line 8 電工 at 24,000 for both prices.
     std::vector<RoumuRecord> lines(8);
     lines[7] = RoumuRecord::build("8", text::sj("電工"), "24000", "24000").value_or(RoumuRecord());
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), roumuFileBytes(RoumuList(lines))));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), roumuFileBytes(RoumuList(lines))));
     ASSERT_EQ(start("1"), 0);
     std::vector<std::string> rows = coveredRows("1");
     rows[0] = keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::HiroidasiSuu1, "10"}, {G::Tanka1, "12000"},
@@ -894,8 +804,8 @@ TEST_F(UsableFileChosenLaterTest, LabourRegisteredIntoAnEmptiedListGoesToTheLine
     const std::string computed = computedWithGoodFiles(job, rows);
     ASSERT_EQ(number(ReadKivFile(computed).rows[0], G::FukugouTanka1), "19200");
 
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), ""));
-    hb().expectMessageBox(IDOK, emptyRoumuMessage(roumu()));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), ""));
+    hb().expectMessageBox(IDOK, emptyRoumuMessage(roumuFile()));
     GridViewBase* grid = openGrid(job, 12);
     ASSERT_NE(grid, nullptr);
     hb().expectDialog(
@@ -911,7 +821,7 @@ TEST_F(UsableFileChosenLaterTest, LabourRegisteredIntoAnEmptiedListGoesToTheLine
     command(*grid, ID_ROUMU);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
 
-    const RoumuLoad written = readRoumuFile(roumu());
+    const RoumuLoad written = readRoumuFile(roumuFile());
     ASSERT_EQ(written.state, FileState::Readable);
     ASSERT_EQ(written.list.count(), 8u);
     for (std::size_t i = 0; i < 7; ++i)
@@ -927,12 +837,12 @@ TEST_F(UsableFileChosenLaterTest, LabourRegisteredIntoAnEmptiedListGoesToTheLine
 // dialog stays open, the estimate as it was.
 TEST_F(UsableFileChosenLaterTest, APathTypedIntoTheChooserIsTakenOrRefusedWithAWord) {
     const std::string goodRoumu = goodLabourBytes();
-    ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
     ASSERT_EQ(start("1"), 0);
     const fs::path settei = setteiFile("1");
     const std::string goodSettei = files::readFile(settei).value_or("");
     const fs::path job = data / "conduit.KIV";
-    const std::string computed = computedWithGoodFiles(job, conduitRows(ParseSettei(readSetteiFile(settei).record)));
+    const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
     const struct {
         bool labour;
         std::string good, cut;
@@ -943,16 +853,14 @@ TEST_F(UsableFileChosenLaterTest, APathTypedIntoTheChooserIsTakenOrRefusedWithAW
         SCOPED_TRACE(k.labour ? "labour" : "settings");
         forgetChosenFiles();
         ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
-        ASSERT_TRUE(files::writeFileAtomically(roumu(), goodRoumu));
-        const fs::path file = k.labour ? roumu() : settei;
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+        const fs::path file = k.labour ? roumuFile() : settei;
         const fs::path typedGood = data / (k.labour ? "typed.rab" : "typed.ett");
         const fs::path typedCut = data / (k.labour ? "cut.rab" : "cut.ett");
         ASSERT_TRUE(files::writeFileAtomically(typedGood, k.good));
         ASSERT_TRUE(files::writeFileAtomically(typedCut, k.cut));
-        ASSERT_TRUE(files::writeFileAtomically(file, ""));
-        ASSERT_TRUE(files::writeFileAtomically(job, computed));
-        hb().expectMessageBox(IDOK, k.labour ? emptyRoumuMessage(roumu()) : blankSetteiMessage(settei));
-        GridViewBase* grid = openGrid(job, 12);
+        GridViewBase* grid = openedUnder(file, "", job, computed,
+                                         k.labour ? emptyRoumuMessage(roumuFile()) : blankSetteiMessage(settei));
         ASSERT_NE(grid, nullptr);
         type60(*grid);
         CKivDoc* doc = g_pKivDoc;

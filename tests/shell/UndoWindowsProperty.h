@@ -1,5 +1,5 @@
 #pragma once
-// Included by TestGridProperty.cpp after its GridPropertyTest: the one-step undo of a row command
+// Included by TestGridProperty.cpp after its WindowsPropertyTest: the one-step undo of a row command
 // on an estimate shown in two or three windows, under a seeded stream of episodes. In each, every
 // window stands somewhere (an item shown from its tree, a row clicked, Down); one window runs
 // 行削除 (F4), 行挿入 (F3) or 行複写 (F2) with or without 行を移動する, whose rows it pastes in the
@@ -18,7 +18,7 @@
 // KIV_GRID_FUZZ_STEPS / 25 episodes (the tests' run: 40), KIV_GRID_FUZZ_SEED the seed; a failure
 // names the seed, the episode and the actions.
 
-class UndoWindowsPropertyTest : public GridPropertyTest {
+class UndoWindowsPropertyTest : public WindowsPropertyTest {
 protected:
     using RowId = GyouStore::RowId;
     // Where a window stands: its item and the identity of its row (0: the row after the last).
@@ -323,17 +323,7 @@ protected:
         kind = Kind::Estimate;
         groups = 3;
         path = writeEstimate("undo" + std::to_string(windows) + "-" + std::to_string(seed) + ".KIV", plainRows());
-        grids.clear();
-        places.clear();
-        g = openGrid(path, kVisible);
-        ASSERT_NE(g, nullptr);
-        grids.push_back(g);
-        while (static_cast<int>(grids.size()) < windows) {
-            GridViewBase* w = newWindow();
-            ASSERT_NE(w, nullptr);
-            grids.push_back(w);
-            g = w;
-        }
+        ASSERT_NO_FATAL_FAILURE(openInWindows(windows));
         for (step = 1; step <= episodes; ++step) {
             SCOPED_TRACE(testing::Message() << windows << " windows, seed " << seed << ", episode " << step
                                             << " (again: KIV_GRID_FUZZ_SEED=" << seed

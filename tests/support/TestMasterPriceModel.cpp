@@ -35,27 +35,27 @@ std::string labourFile(const std::vector<std::pair<int, int>>& prices) {
 
 TEST(MasterPriceModel, LadderOfEachMode) {
     struct Case {
-        double w;
+        const char* w;
         int mode;
-        double want;
+        const char* want;
     };
     const Case cases[] = {
-        {85, 1, 85},           {85, 2, 85},           {84.6, 3, 85},          {12345, 1, 12300},
-        {12345, 2, 12300},     {12345, 3, 12300},     {12350, 1, 12300},      {12350, 2, 12300},
-        {12350, 3, 12400},     {123500, 3, 124000},   {123499.99, 3, 123000}, {1234567, 2, 1230000},
-        {1234567, 1, 1234500}, {2178, 1, 2170},       {2178.1, 3, 2180},      {9999.96, 1, 10000},
-        {1e9 + 5, 2, 1e9 + 5}, {1234567, 0, 1234567}, {-150, 1, -150},
+        {"85", 1, "85"},           {"85", 2, "85"},           {"84.6", 3, "85"},          {"12345", 1, "12300"},
+        {"12345", 2, "12300"},     {"12345", 3, "12300"},     {"12350", 1, "12300"},      {"12350", 2, "12300"},
+        {"12350", 3, "12400"},     {"123500", 3, "124000"},   {"123499.99", 3, "123000"}, {"1234567", 2, "1230000"},
+        {"1234567", 1, "1234500"}, {"2178", 1, "2170"},       {"2178.1", 3, "2180"},      {"9999.96", 1, "10000"},
+        {"1000000005", 2, "1000000005"}, {"1234567", 0, "1234567"}, {"-150", 1, "-150"},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ladder(c.w, c.mode), c.want) << c.w << " in mode " << c.mode;
+        EXPECT_EQ(ladder::ladder(number(c.w), c.mode), number(c.want)) << c.w << " in mode " << c.mode;
 }
 
 TEST(MasterPriceModel, ReadsTheLabourListAndTheModeFromTheirFiles) {
     const std::vector<Labour> list = labourList(labourFile({{20000, 18000}, {0, 0}, {15500, 14000}}));
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].price1, 20000);
-    EXPECT_EQ(list[0].price2, 18000);
-    EXPECT_EQ(list[2].price1, 15500);
+    EXPECT_EQ(list[0].price1, Decimal(20000));
+    EXPECT_EQ(list[0].price2, Decimal(18000));
+    EXPECT_EQ(list[2].price1, Decimal(15500));
     std::string settings(1024, ' ');
     EXPECT_EQ(roundingMode(settings), 0);
     settings[122] = '3';

@@ -42,69 +42,76 @@ std::vector<std::string> page(int k, const char* name, int bun, int no, int pric
                             {G::Kingaku1, std::to_string(price1)}, {G::Kingaku2, std::to_string(price2)}}),
             kei(k, 3, "　小計", price1, price2)};
 }
-std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> rows;
-    for (auto& p : parts)
-        rows.insert(rows.end(), p.begin(), p.end());
-    return rows;
+// A page's heading with its amounts, or a summary row: 品名, the master key (`bun` 0: none) and
+// both amounts.
+struct Sum {
+    const char* name;
+    int bun, no, amount1, amount2;
+};
+// A converted document: the summary page (分類集計, a summary row for each of `rows` in order and
+// 　計 their sum), then from page 2 on a page for each of `pages`.
+std::vector<std::string> summarised(const std::vector<Sum>& rows, const std::vector<Sum>& pages) {
+    std::vector<std::string> out = {keyedRow(1, 1, {{G::Hinmei, "分類集計"}})};
+    int sum1 = 0, sum2 = 0;
+    for (const Sum& r : rows) {
+        out.push_back(titled(1, static_cast<int>(out.size()) + 1, r.name, r.bun, r.no, r.amount1, r.amount2));
+        sum1 += r.amount1;
+        sum2 += r.amount2;
+    }
+    out.push_back(kei(1, static_cast<int>(out.size()) + 1, "　計", sum1, sum2));
+    int k = 2;
+    for (const Sum& p : pages) {
+        const std::vector<std::string> rowsOfPage = page(k++, p.name, p.bun, p.no, p.amount1, p.amount2);
+        out.insert(out.end(), rowsOfPage.begin(), rowsOfPage.end());
+    }
+    return out;
 }
 
 // A converted document of three pages: 労務費1 (master key 25/1, 73,000), 労務費2 (25/2,
 // 13,000) and 分類ＮＯなし (no key, 1,172); 計 87,172.
 std::vector<std::string> threePages() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "労務費1", 25, 1, 73000, 65700),
-                    titled(1, 3, "労務費2", 25, 2, 13000, 11700), titled(1, 4, "分類ＮＯなし", 0, 0, 1172, 1056),
-                    kei(1, 5, "　計", 87172, 78456)},
-                   page(2, "労務費1", 25, 1, 73000, 65700), page(3, "労務費2", 25, 2, 13000, 11700),
-                   page(4, "分類ＮＯなし", 0, 0, 1172, 1056)});
+    const std::vector<Sum> sums = {
+        {"労務費1", 25, 1, 73000, 65700}, {"労務費2", 25, 2, 13000, 11700}, {"分類ＮＯなし", 0, 0, 1172, 1056}};
+    return summarised(sums, sums);
 }
 
 // Two pages 配管 without a key, made by hand (1,000 and 700), each with its own summary row
 // typed on the summary page after the converted page 配管 (master key 3/1, 50,000) and its
 // summary row: 計 51,700.
 std::vector<std::string> twoOfOneName() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配管", 3, 1, 50000, 45000),
-                    titled(1, 3, "配管", 0, 0, 1000, 900), titled(1, 4, "配管", 0, 0, 700, 630),
-                    kei(1, 5, "　計", 51700, 46530)},
-                   page(2, "配管", 0, 0, 1000, 900), page(3, "配管", 0, 0, 700, 630),
-                   page(4, "配管", 3, 1, 50000, 45000)});
+    return summarised({{"配管", 3, 1, 50000, 45000}, {"配管", 0, 0, 1000, 900}, {"配管", 0, 0, 700, 630}},
+                      {{"配管", 0, 0, 1000, 900}, {"配管", 0, 0, 700, 630}, {"配管", 3, 1, 50000, 45000}});
 }
 
-// A file of the old layout, no master keys: pages 照明 (73,000) and 配線 (9,500) and their
+// A file of the old layout, no master keys: pages `first` (73,000) and 配線 (9,500) and their
 // summary rows; 計 82,500.
-std::vector<std::string> lightingAndWiring() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "照明", 0, 0, 73000, 65700),
-                    titled(1, 3, "配線", 0, 0, 9500, 8550), kei(1, 4, "　計", 82500, 74250)},
-                   page(2, "照明", 0, 0, 73000, 65700), page(3, "配線", 0, 0, 9500, 8550)});
+std::vector<std::string> twoPagesOldLayout(const char* first) {
+    const std::vector<Sum> sums = {{first, 0, 0, 73000, 65700}, {"配線", 0, 0, 9500, 8550}};
+    return summarised(sums, sums);
 }
+// The pages 照明 and 配線.
+std::vector<std::string> lightingAndWiring() { return twoPagesOldLayout("照明"); }
 // The same with both pages named 配線.
-std::vector<std::string> twoOfWiring() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 73000, 65700),
-                    titled(1, 3, "配線", 0, 0, 9500, 8550), kei(1, 4, "　計", 82500, 74250)},
-                   page(2, "配線", 0, 0, 73000, 65700), page(3, "配線", 0, 0, 9500, 8550)});
-}
+std::vector<std::string> twoOfWiring() { return twoPagesOldLayout("配線"); }
 
 
 // Three pages 配線 and one 照明 without keys, their summary rows in the order the rows of one
 // name pair in: 配線 100 (page 2), 1,000 (page 3), 10,000 (page 5), 照明 100,000 (page 4); 計
 // 111,100.
 std::vector<std::string> wiringThrice() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 100, 100),
-                    titled(1, 3, "配線", 0, 0, 1000, 1000), titled(1, 4, "配線", 0, 0, 10000, 10000),
-                    titled(1, 5, "照明", 0, 0, 100000, 100000), kei(1, 6, "　計", 111100, 111100)},
-                   page(2, "配線", 0, 0, 100, 100), page(3, "配線", 0, 0, 1000, 1000),
-                   page(4, "照明", 0, 0, 100000, 100000), page(5, "配線", 0, 0, 10000, 10000)});
+    return summarised({{"配線", 0, 0, 100, 100}, {"配線", 0, 0, 1000, 1000}, {"配線", 0, 0, 10000, 10000},
+                       {"照明", 0, 0, 100000, 100000}},
+                      {{"配線", 0, 0, 100, 100}, {"配線", 0, 0, 1000, 1000}, {"照明", 0, 0, 100000, 100000},
+                       {"配線", 0, 0, 10000, 10000}});
 }
 // Four pages 照明, two of them keyed (25/1 and 25/2), and 配線 (26/1): 照明 25/1 1,000 (page 3),
 // 照明 100 (page 2), 照明 10,000 (page 4), 配線 1,000,000 (page 6); page 5 (照明 25/2, 100,000)
 // has no summary row. 計 1,011,100.
 std::vector<std::string> lightingFourTimes() {
-    return joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "照明", 25, 1, 1000, 1000),
-                    titled(1, 3, "照明", 0, 0, 100, 100), titled(1, 4, "照明", 0, 0, 10000, 10000),
-                    titled(1, 5, "配線", 26, 1, 1000000, 1000000), kei(1, 6, "　計", 1011100, 1011100)},
-                   page(2, "照明", 0, 0, 100, 100), page(3, "照明", 25, 1, 1000, 1000),
-                   page(4, "照明", 0, 0, 10000, 10000), page(5, "照明", 25, 2, 100000, 100000),
-                   page(6, "配線", 26, 1, 1000000, 1000000)});
+    return summarised({{"照明", 25, 1, 1000, 1000}, {"照明", 0, 0, 100, 100}, {"照明", 0, 0, 10000, 10000},
+                       {"配線", 26, 1, 1000000, 1000000}},
+                      {{"照明", 0, 0, 100, 100}, {"照明", 25, 1, 1000, 1000}, {"照明", 0, 0, 10000, 10000},
+                       {"照明", 25, 2, 100000, 100000}, {"配線", 26, 1, 1000000, 1000000}});
 }
 
 class TotalPairingTest : public GridSessionTest {
@@ -437,12 +444,8 @@ TEST_F(TotalPairingTest, APageInsertedBeforeTheUncategorisedPageLeavesItItsRow) 
 // A converted page whose category has no title in the master: its blank heading and its blank
 // summary row pair, so the row follows the page.
 TEST_F(TotalPairingTest, APageWithoutATitleKeepsItsBlankSummaryRow) {
-    std::vector<std::string> rows = joined(
-        {{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "労務費1", 25, 1, 73000, 65700),
-          keyedRow(1, 3, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}, {G::Tanka1, "700"},
-                          {G::Tanka2, "630"}, {G::Kingaku1, "700"}, {G::Kingaku2, "630"}}),
-          kei(1, 4, "　計", 73700, 66330)},
-         page(2, "労務費1", 25, 1, 73000, 65700), page(3, "", 0, 0, 700, 630)});
+    const std::vector<Sum> sums = {{"労務費1", 25, 1, 73000, 65700}, {"", 0, 0, 700, 630}};
+    std::vector<std::string> rows = summarised(sums, sums);
     GridViewBase* g = open(rows);
     ASSERT_NE(g, nullptr);
     showPage(*g, 3);
@@ -456,9 +459,7 @@ TEST_F(TotalPairingTest, APageWithoutATitleKeepsItsBlankSummaryRow) {
 
 // The summary page's own first row (分類集計) follows no page, even a page of that name.
 TEST_F(TotalPairingTest, TheSummaryPagesFirstRowFollowsNoPage) {
-    std::vector<std::string> rows = joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
-                                             titled(1, 2, "分類集計", 0, 0, 500, 450), kei(1, 3, "　計", 500, 450)},
-                                            page(2, "分類集計", 0, 0, 500, 450)});
+    std::vector<std::string> rows = summarised({{"分類集計", 0, 0, 500, 450}}, {{"分類集計", 0, 0, 500, 450}});
     GridViewBase* g = open(rows);
     ASSERT_NE(g, nullptr);
     showPage(*g, 2);
@@ -492,9 +493,7 @@ TEST_F(TotalPairingTest, StaleSummaryFiguresAreRecomputedForEveryOutput) {
 // A page's sum of 11 digits does not fit its summary row's unit price: one message names the
 // page and the sum, and the row keeps its prices (計 still counts it).
 TEST_F(TotalPairingTest, APageSumWiderThanTheSummaryUnitPriceIsToldOnceAndKeepsTheRow) {
-    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
-                                    titled(1, 2, "照明", 0, 0, 6000000, 5400000), kei(1, 3, "　計", 6000000, 5400000)},
-                                   page(2, "照明", 0, 0, 6000000, 5400000)}));
+    GridViewBase* g = open(summarised({{"照明", 0, 0, 6000000, 5400000}}, {{"照明", 0, 0, 6000000, 5400000}}));
     ASSERT_NE(g, nullptr);
     showPage(*g, 2);
     hb().expectMessageBox(ui::IDOK, "項目2の合計（12000000000");
@@ -740,9 +739,7 @@ TEST_F(TotalPairingTest, ARetypedHeadingsKikakuIsItsSummaryRowsKikaku) {
 // price) is marked where it is printed: its 規格 names the page; a 計 that counts every page
 // carries no mark, before and after.
 TEST_F(TotalPairingTest, APrinted計ThatLeavesAPagesGrowthOutSaysWhichPage) {
-    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
-                                    titled(1, 2, "照明", 0, 0, 6000000, 5400000), kei(1, 3, "　計", 6000000, 5400000)},
-                                   page(2, "照明", 0, 0, 6000000, 5400000)}));
+    GridViewBase* g = open(summarised({{"照明", 0, 0, 6000000, 5400000}}, {{"照明", 0, 0, 6000000, 5400000}}));
     ASSERT_NE(g, nullptr);
     const std::string mark = text::toCp932("※項目2");
     auto printedMark = [&]() -> int {
@@ -824,9 +821,7 @@ TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
 // take a page whose row the user deletes once the file is read back: F4 on that page's row is
 // refused with a word, and the figures after a reopen are those of before.
 TEST_F(TotalPairingTest, F4ThatTheFileCouldNotKeepIsRefusedWithAWord) {
-    GridViewBase* g = open(joined({{keyedRow(1, 1, {{G::Hinmei, "分類集計"}}), titled(1, 2, "配線", 0, 0, 100, 100),
-                                    titled(1, 3, "配線", 0, 0, 500, 500), kei(1, 4, "　計", 600, 600)},
-                                   page(2, "配線", 0, 0, 100, 100)}));
+    GridViewBase* g = open(summarised({{"配線", 0, 0, 100, 100}, {"配線", 0, 0, 500, 500}}, {{"配線", 0, 0, 100, 100}}));
     ASSERT_NE(g, nullptr);
     hb().expectMessageBox(ui::IDOK, "この行は削除できません");
     deleteRow(*g, 2);
