@@ -248,6 +248,9 @@ void GridViewBase::onVScroll(int code, int pos) {
     }
     ResetVScroll(d->GyouCount());
     FollowCursor();
+    // A scroll step leaves the cell typed into, which stores it: the other windows draw the rows
+    // again at their next paint, which comes after whatever this window recalculates now.
+    ShowChangesElsewhere();
     View::onVScroll(code, pos);
 }
 
@@ -264,6 +267,7 @@ bool GridViewBase::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
     showCaret();
     ResetVScroll(d->GyouCount());
     FollowCursor();
+    ShowChangesElsewhere();   // as after a scroll step of the bar
     View::onMouseWheel(flags, delta, p);
     return true;
 }

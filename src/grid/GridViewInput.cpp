@@ -58,11 +58,21 @@ void GridViewBase::TypeTextByte(unsigned char c) {
         m_FieldFull = 1;
         return;
     }
+    GyouStore* d = Store();
+    const bool joining = d && d->CurGyou() > d->GyouCount();
     if (!EnsureCursorGyou())
         return;
     m_FieldFull = 0;
     InsertCharAtCaret();
-    DrawCurField();
+    if (joining) {
+        // The row after the last has just become a row: its key and a new row's defaults are
+        // drawn with the character, and the caret stays after the character typed.
+        const int caretOfs = m_CaretOfs;
+        DrawCurGyou();
+        m_CaretOfs = caretOfs;
+    } else {
+        DrawCurField();
+    }
     StoreGyou();
     MarkChanged();
 }

@@ -77,8 +77,11 @@ void CKivView::PrepareSave() {
     // A cell cleared with Delete and not left is stored here: its row needs the pass too.
     const std::uint64_t before = d->ChangeCount();
     StoreRowBuffer();
-    if (d->ChangeCount() != before)
+    if (d->ChangeCount() != before) {
         d->MarkNeedsRecalc();
+        // The save is no key of the grid's: the other windows are told here that rows changed.
+        ShowChangesElsewhere();
+    }
     if (!d->NeedsRecalc())
         return;
     hideCaret();
@@ -96,6 +99,7 @@ void CKivView::PrepareSave() {
     RedrawGyou();
     SetCaretToField();
     showCaret();
+    ShowChangesElsewhere();
 }
 
 std::string CKivView::KoumokuTitle(std::string_view firstGyou, std::string_view kingakuGyou) {

@@ -199,9 +199,18 @@ void FocusCurrentEstimate() {
 
 void MstDoc::StoreShownRows() {
     // Digits typed into a cell reach the line only when the cursor leaves it: they are kept.
-    if (m_pView && CurGyou() >= 1 && CurGyou() <= GyouCount() && !CurrentGyouStartsWith(m_pView->m_EditGyou))
+    if (m_pView && CurGyou() >= 1 && CurGyou() <= GyouCount() && !CurrentGyouStartsWith(m_pView->m_EditGyou)) {
         m_pView->RecalcGyou();
-    else if (m_pView)
+        // The recalculation changes more of the row than the cell typed into (the composite
+        // prices, the quantities blanked): the row shows it at once, the typing in its cell
+        // going on where it was.
+        CMstView& v = *m_pView;
+        const int typedCount = v.m_TypedCount, pointTyped = v.m_PointTyped, caretOfs = v.m_CaretOfs;
+        v.DrawCurGyou();
+        v.m_TypedCount = typedCount;
+        v.m_PointTyped = pointTyped;
+        v.m_CaretOfs = caretOfs;
+    } else if (m_pView)
         m_pView->StoreGyou();
     StoreKoumokuGyou();
 }

@@ -21,6 +21,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/ui/Keys.h"
 #include "shell/MSplitFrame.h"
+#include "shell/GridPropertySeen.h"
 #include "shell/ShellFixture.h"
 #include "shell/SplitFrame.h"
 #include "shell/TSplitFrame.h"
@@ -342,6 +343,32 @@ TYPED_TEST(GridViewSuite, KeysAfterACellTypedFullRedrawIt) {
         c.press();
         EXPECT_EQ(this->cell(G::Tanka1), this->leftAligned(G::Tanka1, "")) << c.name;
         EXPECT_EQ(screenCell(), std::string(static_cast<std::size_t>(width), ' ')) << c.name << ": the screen shows the blank cell";
+    }
+}
+
+// The first key typed on the row after the last makes it a row: the screen shows that row as
+// the store holds it, its key and a new row's defaults included, whether the key is a letter in
+// a text cell or a digit in a number cell.
+TYPED_TEST(GridViewSuite, ARowStartedAfterTheLastIsDrawnAsStored) {
+    struct Case {
+        int field;
+        const char* typed;
+    };
+    // As many rows shown as there are: Down from the last screen line reaches the row after the
+    // last, which is not a row yet.
+    this->open(3, 3);
+    int rows = 3;
+    for (const Case& c : {Case{G::Hinmei, "AB"}, Case{G::Tanka1, "75"}}) {
+        SCOPED_TRACE(testing::Message() << "typed into field " << c.field);
+        this->click(c.field, this->view->m_VisibleGyou);
+        ASSERT_EQ(this->row(), rows);
+        this->key(ui::VK_DOWN);
+        ASSERT_EQ(this->row(), rows + 1);
+        ASSERT_EQ(this->store().GyouCount(), rows);
+        this->type(c.typed);
+        ASSERT_EQ(this->store().GyouCount(), ++rows) << "the key made a row";
+        EXPECT_EQ(text::trimBlanks(this->cell(c.field)), c.typed) << "each key after the one before it";
+        EXPECT_EQ(seen::paintedRowFault(*this->view, this->hb().screen(*this->view), kCharWidth, kLineHeight), "");
     }
 }
 

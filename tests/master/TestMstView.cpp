@@ -23,6 +23,7 @@
 #include "platform/headless/DialogDriver.h"
 #include "platform/ui/Keys.h"
 #include "shell/MSplitFrame.h"
+#include "shell/GridPropertySeen.h"
 #include "shell/ShellFixture.h"
 
 namespace kiv::test {
@@ -245,6 +246,23 @@ TEST_F(MstViewTest, EnterOnANumberRecalculatesItsRowAlone) {
     EXPECT_EQ(fieldOf(workRow(*w.doc, 1), G::HiroidasiSuu1), "        ");
     EXPECT_EQ(fieldOf(workRow(*w.doc, 2), G::HiroidasiSuu1), "       7");
     EXPECT_EQ(g.m_CurField[0], G::Tanka2);
+}
+
+// A save that stores the number being typed recalculates its row: the cells the recalculation
+// changed (the quantities blanked) show at once, as after Enter.
+TEST_F(MstViewTest, ASaveThatRecalculatesTheTypedRowDrawsIt) {
+    std::vector<std::string> rows = threeCategories();
+    G::putNumber(rows[0], G::HiroidasiSuu1, "5");
+    Window w = open("m.MST", rows);
+    ASSERT_NE(w.grid, nullptr);
+    CMstView& g = *w.grid;
+    g.m_CurField[0] = G::Tanka1;
+    g.CalcFieldPos();
+    hb().sendText(g, "980");
+    hb().sendKeyDown(g, 'S', ui::ModCtrl);
+    hb().processPending();
+    ASSERT_EQ(fieldOf(workRow(*w.doc, 1), G::HiroidasiSuu1), "        ");
+    EXPECT_EQ(kiv::test::seen::paintedRowFault(g, hb().screen(g), kCharWidth, kLineHeight), "");
 }
 
 TEST_F(MstViewTest, HorizontalStepsHideTheRemarksThenTheRates) {

@@ -4,6 +4,7 @@
 // buffer), and a saved file's records against the store's rows.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "estimate/GyouStore.h"
 #include "grid/FieldTable.h"
 #include "grid/GridViewBase.h"
+#include "platform/headless/Recorder.h"
 #include "platform/text/Number.h"
 
 namespace kiv::test::seen {
@@ -23,35 +25,66 @@ inline std::string readableCell(std::string_view cell) {
     return out;
 }
 
-// The first painted field of the grid's visible lines that does not show the store's row of
-// its line (the lines after the last row show nothing); "" when every field does. The one cell
-// a user may be typing into (the caret's, while its typing is not stored) is left out: every
-// other cell of the caret's row shows the row as stored. `shownAt(field, line)`: what the grid
-// drew there.
-inline std::string paintedRowFault(const GridViewBase& g, const std::function<std::string(int, int)>& shownAt) {
-    const GyouStore& d = *g.Store();
+// What the grid drew in `field` of screen row `screenRow` (its thousands-separator cells
+// included), read from the recorder of its screen; the cell `charWidth` pixels wide and the
+// line `lineHeight` high. Nothing when the field does not lie wholly inside the window: the
+// recorder keeps what was drawn past the window's right edge, which a screen never shows.
+inline std::optional<std::string> drawnCell(const ui::headless::Recorder& screen, const GridViewBase& g, int field,
+                                            int screenRow, int charWidth, int lineHeight) {
+    const FieldPos p = ::CalcFieldPos(*g.Desc().Table, field, screenRow, g.m_HScrollPairs).Pos;
+    const int n = g.Desc().Table->CommaCells[static_cast<std::size_t>(field - 1)];
+    if ((p.X0 + p.Width) * charWidth > g.clientRect().right)
+        return std::nullopt;
+    return screen.textAt((p.X0 - n) * charWidth, p.Line * lineHeight, p.Width + n, charWidth);
+}
+
+// The first painted field of the grid's visible lines that does not show `rows[top + line - 1]`
+// (the lines after the last row show nothing); "" when every field does. The one cell a user
+// may be typing into, field `caretField` of row `caretGyou` (0: none), is left out: every
+// other cell of that row shows the row as stored. `shownAt(field, line)`: what the grid drew
+// there, nothing where the window does not show it.
+inline std::string paintedRowFault(const GridViewBase& g, const std::vector<std::string>& rows, int top, int caretGyou,
+                                   int caretField,
+                                   const std::function<std::optional<std::string>(int, int)>& shownAt) {
     const FieldTable& table = *g.Desc().Table;
+    const int count = static_cast<int>(rows.size());
     for (int s = 1; s <= g.m_VisibleGyou; ++s) {
-        const int gyou = d.TopGyou() + s;
+        const int gyou = top + s;
         std::string row;
-        if (gyou <= d.GyouCount()) {
-            row = d.WorkGyouAt(gyou);
+        if (gyou <= count) {
+            row = rows[static_cast<std::size_t>(gyou - 1)];
             GyouRecord::padLength(row);
         }
         for (int f = 1; f <= FieldTable::Size; ++f) {
             if (table.Width[static_cast<std::size_t>(f - 1)] == 0 || !IsFieldShown(table, f, g.m_HScrollPairs))
                 continue;
-            if (gyou == d.CurGyou() && f == g.m_CurField[0])
+            if (gyou == caretGyou && f == caretField)
+                continue;
+            const std::optional<std::string> drawn = shownAt(f, s);
+            if (!drawn)
                 continue;
             const std::string want = row.empty() ? std::string() : readableCell(GyouRecord::raw(row, f));
-            const std::string got = readableCell(shownAt(f, s));
+            const std::string got = readableCell(*drawn);
             if (got != want)
                 return "field " + std::to_string(f) + " on screen row " + std::to_string(s) + " (row " +
-                       std::to_string(gyou) + " of " + std::to_string(d.GyouCount()) + ", cursor row " +
-                       std::to_string(d.CurGyou()) + ") shows [" + got + "], the store holds [" + want + "]";
+                       std::to_string(gyou) + " of " + std::to_string(count) + ", cursor row " +
+                       std::to_string(caretGyou) + ") shows [" + got + "], the store holds [" + want + "]";
         }
     }
     return {};
+}
+
+// The same for the window that edits the store: the rows of its group, from the store's rows
+// scrolled away, the caret's cell left out.
+inline std::string paintedRowFault(const GridViewBase& g, const ui::headless::Recorder& screen, int charWidth,
+                                   int lineHeight) {
+    const GyouStore& d = *g.Store();
+    std::vector<std::string> rows;
+    for (int k = 1; k <= d.GyouCount(); ++k)
+        rows.push_back(d.WorkGyouAt(k));
+    return paintedRowFault(g, rows, d.TopGyou(), d.CurGyou(), g.m_CurField[0], [&](int field, int line) {
+        return drawnCell(screen, g, field, line, charWidth, lineHeight);
+    });
 }
 
 // What a save left against the store's rows (`held`: each group's rows in order): every record

@@ -27,7 +27,8 @@
 //   row or next to it, which leave that window's row where it is;
 // - with every window minimised, no edit command (by its key or the toolbar) changes a row;
 // - each visible line draws the row of the store that belongs there (in the totals its amounts
-//   too), and the keys of the group are 1..n;
+//   too), and the keys of the group are 1..n; every field inside the window of every line of
+//   every window shown paints the stored row of its line;
 // - totals add up: in the estimate, the item's rows are what a full recalculation of the same
 //   rows gives (the recalculation with its record of settled rows off, as its own random check
 //   runs it), and every figure of every item is what the test's own model of the figures
@@ -1536,18 +1537,36 @@ protected:
         }
     }
 
-    // --- What the user sees: after a command or dialog wrote into a row, each line of the
-    // acting window paints the stored row of its line, every field of it (not the window's row
-    // buffer); a save writes exactly the store's rows, every record keyed 1..n. Each is told
-    // once, and the run goes on.
-    bool rowWritten = false;   // this step ran the commands and dialogs that write a row
+    // --- What the user sees: after every action, each line of every window shown paints the
+    // stored row of its line, every field of it that lies inside the window (not the window's
+    // row buffer); a save writes exactly the store's rows, every record keyed 1..n. Each is told
+    // once, and the run goes on. The acting window's rows are the store's from its rows scrolled
+    // away; another window's are those of the group and row its first line shows (its key
+    // fields), so a window that kept rows another window changed or moved shows them against
+    // what the store holds under their keys now.
     void checkPainted() {
-        if (!std::exchange(rowWritten, false) || told.count("painted rows"))
+        if (told.count("painted rows"))
             return;
-        const std::string fault =
-            kiv::test::seen::paintedRowFault(*g, [this](int field, int line) { return shown(*g, field, line); });
+        std::string fault = kiv::test::seen::paintedRowFault(*g, hb().screen(*g), kCharWidth, kLineHeight);
+        for (std::size_t i = 0; i < grids.size() && fault.empty(); ++i) {
+            GridViewBase& w = *grids[i];
+            if (&w == g || w.isDestroyed() || !w.isShowing())
+                continue;
+            auto drawnAt = [&](int field, int line) {
+                return kiv::test::seen::drawnCell(hb().screen(w), w, field, line, kCharWidth, kLineHeight);
+            };
+            const auto groupShown = drawnAt(G::KoumokuNo, 1), rowShown = drawnAt(G::GyouNo, 1);
+            const int group = groupShown ? std::atoi(readable(*groupShown).c_str()) : 0;
+            const int first = rowShown ? std::atoi(readable(*rowShown).c_str()) : 0;
+            if (group < 1 || group > groups || first < 1)
+                continue;   // its first line shows no row
+            fault = kiv::test::seen::paintedRowFault(w, rowsOf(group), first - 1, 0, 0, drawnAt);
+            if (!fault.empty())
+                fault = "window " + std::to_string(i + 1) + " of " + std::to_string(grids.size()) +
+                        " (not the acting one), group " + std::to_string(group) + ": " + fault;
+        }
         if (tell("painted rows", fault.empty()))
-            ADD_FAILURE() << "the window paints what the store does not hold: " << fault;
+            ADD_FAILURE() << "a window paints what the store does not hold: " << fault;
     }
     void checkSavedRecords(const std::string& bytes) {
         if (told.count("saved records"))
@@ -1576,10 +1595,8 @@ protected:
     }
 
     // --- Dialogs that write into a row after another dialog ran on the row: the calculator
-    // after 詳細表示 (OK or キャンセル), and 詳細表示 after the calculator. What the window paints
-    // is then checked against the store.
+    // after 詳細表示 (OK or キャンセル), and 詳細表示 after the calculator.
     Change rowWriters() {
-        rowWritten = true;
         const bool detailFirst = pick(2) == 0;
         const Change first = detailFirst ? detail() : calculator();
         const Change second = detailFirst ? calculator() : detail();

@@ -11,6 +11,7 @@
 #include "grid/GoukeiDialog.h"
 #include "grid/FieldTable.h"
 #include "grid/KivView.h"
+#include "platform/text/Number.h"
 #include "master/MstDoc.h"
 #include "master/MstFixture.h"
 #include "totals/TotalFile.h"
@@ -746,6 +747,22 @@ TEST_F(TwoWindowsTest, ARowCommittedByDownOrAMenuCommandShowsInTheOther) {
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->y - before->y, 2 * kLineHeight);
     discardChanges();
+}
+
+// A number typed in one window and stored by a save (Ctrl+S) shows in the other window on the
+// same row at its next paint.
+TEST_F(TwoWindowsTest, ANumberStoredBySaveShowsInTheOther) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("s.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    click(two, GyouRecord::Tanka1, 1);
+    for (char ch : std::string("6000"))
+        hb().sendChar(*two.grid, static_cast<unsigned char>(ch));
+    hb().sendKeyDown(*two.grid, 'S', ModCtrl);
+    hb().processPending();
+    ASSERT_EQ(text::trimBlanks(GyouRecord::raw(two.grid->GetDocument()->WorkGyouAt(1), GyouRecord::Tanka1)), "6000")
+        << "the save stored the number";
+    EXPECT_TRUE(hb().screen(*one.grid).find("6,000").has_value()) << "the other window shows it";
 }
 
 // A title typed in one window (row 1's 品名) reaches the trees of both windows once the other

@@ -62,12 +62,14 @@ inline std::optional<std::array<std::string, 2>> composite(std::string_view row,
     std::array<Decimal, 2> zaikou{}, roumu{};
     auto r = [mode](const Decimal& v) { return ladder::lineAmount(v, mode); };
     for (std::size_t t = 0; t < 2; ++t) {
-        // Material lines: line 1 the row itself (補給, 単価) unless a flag is set.
+        // Material lines: line 1 the row itself (補給, 単価) unless a flag is set; a blank 補給
+        // counts as 1 there.
         Decimal prices, materials;
         for (int k = 1; k <= 7; ++k) {
             const int base = 37 + 8 * (k - 1);
             const bool own = k > 1 || fukuHyouji || zaiGoukei;
-            const Decimal q = own ? num(base + 3) : num(29);
+            const bool blankHokyuu = text::trimBlanks(field(row, 29)).empty();
+            const Decimal q = own ? num(base + 3) : blankHokyuu ? Decimal(1) : num(29);
             const Decimal p = own ? num(base + 5 + static_cast<int>(t)) : num(13 + static_cast<int>(t));
             prices += p;
             materials += r(q * p);

@@ -73,6 +73,9 @@ TEST(MasterPriceModel, PricesRowsByTheirDetail) {
     const Case cases[] = {
         {"unit price alone", row({{29, "1.0"}, {13, "1234.56"}}), 3, {"1235", ""}},
         {"unit price alone, tenths dropped", row({{29, "1.0"}, {13, "1234.56"}}), 1, {"1234", ""}},
+        // A blank 補給 counts as 1; in mode 3 the half left by the line is rounded away from zero.
+        {"blank 補給", row({{13, "30"}, {14, "4"}}), 1, {"30", "4"}},
+        {"blank 補給, mode 3", row({{13, "12.5"}}), 3, {"13", ""}},
         {"補給 and 継手 on the unit price", row({{29, "1.1"}, {13, "1000"}, {23, "0.1"}}), 1, {"1200", ""}},
         // 材料 1,000, 労務 1,000, 継手 100, 雑材 55, 運搬 23.1: 材工計 2,178 (2,178.10), then the ladder.
         {"labour, mode 1", row({{29, "1.0"}, {13, "1000"}, {21, "0.05"}, {95, "1"}, {23, "0.1"}, {30, "0.05"}, {27, "0.02"}}),

@@ -10,6 +10,7 @@
 #include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
 #include "resources/CommandIds.h"
+#include "shell/GridPropertySeen.h"
 #include "shell/ShellFixture.h"
 #include "shell/TSplitFrame.h"
 #include "totals/TotalConvert.h"
@@ -923,6 +924,54 @@ TEST_F(TotalGridTest, ANumberLeftByAClickOnNoCellRecalculatesThePage) {
     hb().expectMessageBox(ui::IDNO);
     hb().sendCommand(ui::cmd::FileClose);
     hb().processPending();
+}
+
+// A number left by the wheel or the scroll bar shows, with the page it recalculated, in the
+// other window on the page at its next paint.
+TEST_F(TotalGridTest, ANumberLeftByScrollingShowsInTheOtherWindow) {
+    for (bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel);
+        Window w = open(converted(), 2, 2);
+        ASSERT_NE(w.grid, nullptr);
+        CTotalView& g = *w.grid;
+        ui::ChildFrame* f1 = main().activeChild();
+        hb().sendCommand(ui::cmd::WindowNew);
+        hb().processPending();
+        auto* f2 = dynamic_cast<CTSplitFrame*>(main().activeChild());
+        ASSERT_NE(f2, nullptr);
+        auto* other = dynamic_cast<CTotalView*>(f2->m_wndSplitter->pane(0, 1));
+        ASSERT_NE(other, nullptr);
+        f1->activateFrame();
+        hb().focus(g);
+        hb().processPending();
+        hb().sendKeyDown(g, ui::VK_DOWN);
+        hb().sendKeyDown(g, ui::VK_DOWN);   // 継手 1 x 4,500, the rows scrolled by one
+        toField(g, G::SekisanSuu1);
+        hb().sendChar(g, '3');
+        if (wheel)
+            hb().sendWheel(g, 120);
+        else
+            hb().sendScroll(g, ui::SB_VERT, ui::SB_LINEUP);
+        hb().processPending();
+        ASSERT_EQ(amount(w.doc->WorkGyouAt(3)), "13500");
+        // The other window shows the page from its top, every field inside it as stored.
+        std::vector<std::string> page;
+        for (int k = 1; k <= w.doc->GyouCount(); ++k)
+            page.push_back(w.doc->WorkGyouAt(k));
+        EXPECT_EQ(kiv::test::seen::paintedRowFault(*other, page, 0, 0, 0,
+                                                   [&](int field, int line) {
+                                                       return kiv::test::seen::drawnCell(hb().screen(*other), *other,
+                                                                                         field, line, kCharWidth,
+                                                                                         kLineHeight);
+                                                   }),
+                  "");
+        for (ui::Document* doc : documents())
+            doc->setModifiedFlag(false);
+        for (int i = 0; i < 2; ++i) {
+            hb().sendCommand(ui::cmd::FileClose);
+            hb().processPending();
+        }
+    }
 }
 
 // A second window on the same row keeps the copy of the row it loaded; what the first window
