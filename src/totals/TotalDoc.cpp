@@ -862,17 +862,20 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
 
 namespace {
 
-// Two pairings of the same summary rows give the same figures: the same rows paired, each with a
-// page of the same sums.
-bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std::map<int, CTotalDoc::PageSums>& sums) {
-    if (a.size() != b.size())
+// Two pairings of the summary rows `summary` give the same figures: each row takes the same unit
+// prices under both, a paired row its page's sums and a row that follows no page its own. (A row
+// paired under one only, whose own unit prices are its page's sums, gives the same figures: a
+// file read back pairs such a row by those prices.)
+bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std::map<int, CTotalDoc::PageSums>& sums,
+                 const std::vector<std::string*>& summary) {
+    if (a.size() != b.size() || a.size() != summary.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if ((a[i] == 0) != (b[i] == 0))
+    auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
+        return pairs[i] != 0 ? sums.at(pairs[i]) : pricesOf(*summary[i]);
+    };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (pricesUnder(a, i) != pricesUnder(b, i))
             return false;
-        if (a[i] != 0 && sums.at(a[i]) != sums.at(b[i]))
-            return false;
-    }
     return true;
 }
 
@@ -889,7 +892,7 @@ std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
     std::vector<int> session = SummaryPairs(pages, PoolPageIds(1));
     const std::map<int, PageSums> sums = SumsOf(pages);
     // A state the file could not keep already is not this command's doing.
-    if (!sameFigures(session, PairSummaryRows(pages), sums))
+    if (!sameFigures(session, PairSummaryRows(pages), sums, pages[1]))
         return std::string();
     const std::size_t at = static_cast<std::size_t>(gyou) - 1;
     pages[1].erase(pages[1].begin() + static_cast<std::ptrdiff_t>(at));
@@ -906,7 +909,7 @@ std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
             free.push_back(k);
     pairBySums(pages[1], left, pages, free, sums, false, session);
     const std::vector<int> file = PairSummaryRows(pages);
-    if (sameFigures(session, file, sums))
+    if (sameFigures(session, file, sums, pages[1]))
         return std::string();
     for (std::size_t i = 0; i < file.size(); ++i)
         if (file[i] != 0 && session[i] != file[i]) {
@@ -929,7 +932,7 @@ void CTotalDoc::TakeFilePairs() {
     const std::vector<int> session = SummaryPairs(pages, ids);
     const std::vector<int> file = PairSummaryRows(pages);
     // Taken only where no figure differs: the same rows paired, each with a page of the same sums.
-    if (session == file || !sameFigures(session, file, SumsOf(pages)))
+    if (session == file || !sameFigures(session, file, SumsOf(pages), summary->second))
         return;
     m_SummaryPage.clear();
     for (std::size_t i = 0; i < file.size(); ++i)

@@ -248,9 +248,11 @@ private:
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
-    // Before a save: where the file read back would pair rows of equal unit prices with other
-    // pages of equal sums than the session does (no figure differs), the session takes the
-    // file's pairs, so that what follows a reopen is what follows without one.
+    // Before a save: where the file read back would pair otherwise than the session does while
+    // no figure differs (rows of equal unit prices with other pages of equal sums, or a row that
+    // follows no page and holds a page's sums as its unit prices in place of the row that follows
+    // the page), the session takes the file's pairs, so that what follows a reopen is what
+    // follows without one.
     void TakeFilePairs();
     // The page sums of `pages` (the summary page and empty pages left out); with `only`, of those
     // pages alone.

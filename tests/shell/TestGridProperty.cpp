@@ -41,7 +41,9 @@
 //   headed by 小計 or 計 whose sum it holds; a row of the unit 式 still left the next page of its
 //   mark left), a row the program gives a page that a later page of its name would otherwise
 //   take the place of, and a row no page follows with a page no row follows only where the row
-//   holds the page's sum; every pair held through every action (a heading retyped toward or
+//   holds the page's sum; every pair held through every action by the test's own tags of the
+//   rows (given when it first sees a row, followed by what the rows hold and by its own account
+//   of the page commands, never by the store's identities) (a heading retyped toward or
 //   away from another page's name, to 計 or 小計, cut or deleted, a page emptied to its 小計, F5
 //   before a page of the same name, F3 with a name and an amount or F4 on the summary page), and
 //   at a save where the file read back would pair rows of equal prices with other pages of equal
@@ -55,8 +57,9 @@
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for;
 // and after each save the file holds every (group, row) key once, no row with data without its
-// key, and the store's rows (read by the tests' own reader of the file's layout). In the estimate
-// and the master a save now and then closes the document and opens it again, and the rest of the
+// key, and the store's rows (read by the tests' own reader of the file's layout). In every grid
+// a save (in the totals also a page command) now and then closes the document and opens it
+// again, and the rest of the
 // run holds, step by step, every field of every row that a twin run of the same seed holds that
 // never reopens; the master's composites are priced by the tests' own pricing. A wrong sum is told when an action makes it wrong (once for each
 // kind of action), a wrong figure once, and the run goes on; any other failure ends it.
@@ -68,6 +71,7 @@
 #include "EstimateFigureModel.h"
 #include "GridPropertySeen.h"
 #include "GridSession.h"
+#include "OracleRowTags.h"
 
 #include <algorithm>
 #include <cctype>
@@ -445,9 +449,9 @@ protected:
         }
         return sums;
     }
-    // Before a save the program takes the file's pairs where they differ from its own only
-    // between pages of equal sums (no figure differs): the oracle does the same, so that what
-    // follows a reopen is what follows without one.
+    // Before a save the program takes the file's pairs where no figure differs (each summary row
+    // takes the same unit prices under both: a paired row its page's sum, another its own): the
+    // oracle does the same, so that what follows a reopen is what follows without one.
     void takeFilePairs() {
         const std::vector<int> held = heldPairsNow(false);
         const std::vector<std::string> summary = rowsOf(1);
@@ -459,8 +463,11 @@ protected:
         const std::vector<int> file = readingPairs(headings, summary, std::vector<bool>(summary.size(), true), sums, true);
         if (file == held || file.size() != held.size())
             return;
+        auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
+            return pairs[i] != 0 ? sums.at(pairs[i]) : unitPricesOf(summary[i]);
+        };
         for (std::size_t i = 0; i < held.size(); ++i)
-            if ((held[i] == 0) != (file[i] == 0) || (held[i] != 0 && sums.at(held[i]) != sums.at(file[i])))
+            if (pricesUnder(held, i) != pricesUnder(file, i))
                 return;
         holdPairs(file);
     }
@@ -475,24 +482,46 @@ protected:
             }
     }
 
-    // --- The oracle's pairs of the session, held by identity: each summary row (by the store's
-    // identity of the row) follows the page that holds one of the rows its page held when last
-    // seen. The pairs are made when the document is opened (by the reading rule), when a page is
-    // made (its own new summary row), and for what is left over (a row that follows no page and
-    // a page that no row follows) by the reading rule; no other action changes them.
-    using RowId = GyouStore::RowId;
+    // --- The oracle's pairs of the session, held by its own tags of the rows (OracleRowTags,
+    // never the store's identities): each summary row (by its tag) follows the page that holds
+    // one of the rows its page held when last seen. The pairs are made when the document is
+    // opened (by the reading rule), when a page is made (its own new summary row), and for what
+    // is left over (a row that follows no page and a page that no row follows) by the reading
+    // rule; no other action changes them. The tags follow the rows by what they hold from one
+    // look to the next, and the page commands by the oracle's own account of them.
+    using RowId = kiv::test::OracleRowTags::Tag;
     std::map<RowId, std::set<RowId>> heldPairs;
-    std::vector<RowId> idsOf(int group) {
-        GyouStore& d = store();
-        std::vector<RowId> out;
-        if (group == d.CurKoumoku()) {
-            for (int k = 1; k <= d.GyouCount(); ++k)
-                out.push_back(d.WorkRowId(k));
-        } else {
-            for (int slot : d.KoumokuSlots(group))
-                out.push_back(d.PoolRowId(slot));
+    kiv::test::OracleRowTags rowTags;
+    Place tagsLookedAt;   // the cursor at the tags' last look: where the next action stands
+    void followRows() {
+        for (int group = 1; group <= groups; ++group) {
+            std::vector<kiv::test::OracleRowTags::Row> held;
+            for (const std::string& row : rowsOf(group)) {
+                std::vector<std::string> fields;
+                for (int f = G::Kigou; f <= G::BunGyouNo; ++f)
+                    fields.push_back(std::string(text::trimBlanks(G::raw(row, f))));
+                held.push_back({identityOf(row), row.substr(8), std::move(fields)});
+            }
+            const bool here = group == tagsLookedAt.group && tagsLookedAt.gyou >= 1;
+            rowTags.follow(group, held, here ? static_cast<std::size_t>(tagsLookedAt.gyou - 1) : rowTags.kNoAnchor);
         }
-        return out;
+        tagsLookedAt = {store().CurKoumoku(), store().CurGyou()};
+    }
+    std::vector<RowId> idsOf(int group) {
+        followRows();
+        return rowTags.of(group);
+    }
+    // 項目挿入 or 項目削除 of page `k` as the oracle accounts for it: the pages after it move up or
+    // down by one, and a deleted page takes with it the summary row the oracle paired with it
+    // (`pairedBefore`: the page of each summary row before the command).
+    void followPageCommand(int k, bool insert, const std::vector<int>& pairedBefore) {
+        if (insert) {
+            rowTags.insertGroup(k);
+            return;
+        }
+        rowTags.eraseGroup(k);
+        if (const auto it = std::find(pairedBefore.begin(), pairedBefore.end(), k); it != pairedBefore.end())
+            rowTags.eraseRow(1, static_cast<std::size_t>(it - pairedBefore.begin()));
     }
     // The page each summary row follows now (0: none); `keep`: the pairs are held from here on.
     std::vector<int> heldPairsNow(bool keep, bool reading = false) {
@@ -656,6 +685,8 @@ protected:
         sinceLeft.clear();
         if (k == Kind::Totals) {
             heldPairs.clear();
+            rowTags.clear();
+            tagsLookedAt = {};
             heldPairsNow(true, true);
         }
     }
@@ -1584,7 +1615,7 @@ protected:
         return second == Change::None ? first : second;
     }
 
-    // --- Save, close and reopen inside a run (the estimate and the master), against a twin: the
+    // --- Save, close and reopen inside a run (every grid), against a twin: the
     // same seed run once more, which saves at the same steps and never reopens. Now and then a
     // save closes every window and opens the file again; the twin, at the same step, takes new
     // windows on its document and closes the old ones, so that both go on from windows of the
@@ -1650,14 +1681,21 @@ protected:
             return false;
         }
         saveNow();
-        note(reopening == Reopening::Reopen ? "close and reopen" : "windows anew (the twin of a reopen)");
+        reopenOrAnew();
+        return true;
+    }
+    // The document just saved closed and opened again (in the twin, its windows made anew).
+    // Outside a twinned run, the reopen.
+    void reopenOrAnew() {
+        const bool reopen = reopening != Reopening::Twin;
+        note(reopen ? "close and reopen" : "windows anew (the twin of a reopen)");
         reopenedAt.push_back(step);
         const std::size_t windows = grids.size();
-        // The estimate's windows are all made anew in both runs; the master has its one window,
-        // the twin's kept.
-        const bool anew = kind == Kind::Estimate;
+        // The estimate's and the totals' windows are all made anew in both runs; the master has
+        // its one window, the twin's kept.
+        const bool anew = kind != Kind::Master;
         std::vector<GridViewBase*> old = anew ? grids : std::vector<GridViewBase*>();
-        if (reopening == Reopening::Reopen) {
+        if (reopen) {
             // The rows present at the start, by their place: the reopened rows have new identities.
             std::map<int, std::vector<std::optional<std::string>>> kept;
             for (int group = 1; group <= groups; ++group)
@@ -1671,7 +1709,7 @@ protected:
             g = openGrid(path, kVisible);
             EXPECT_NE(g, nullptr) << "the saved file did not open again";
             if (!g)
-                return true;
+                return;
             if (anew)
                 old = {g};
             else
@@ -1689,7 +1727,7 @@ protected:
             for (std::size_t i = 0; i < windows; ++i) {
                 GridViewBase* w = newWindow();
                 if (!w)
-                    return true;
+                    return;
                 grids.push_back(w);
                 g = w;
             }
@@ -1729,7 +1767,6 @@ protected:
             model[group] = namesOf(group);
         undoFenced = true;
         rowCommandSinceReopen = cutSinceReopen = false;
-        return true;
     }
     Figures figuresNow() {
         Figures f;
@@ -2248,6 +2285,7 @@ protected:
         if (kind == Kind::Master || (kind == Kind::Totals && k == 1) || (!insert && groups <= 2))
             return Change::None;
         note(insert ? "F5" : "item-delete");
+        const std::vector<int> pairedBefore = kind == Kind::Totals ? heldPairsNow(false) : std::vector<int>();
         const std::size_t pending = hb().pendingAnswers();
         hb().expectMessageBox(IDOK);
         if (insert)
@@ -2267,6 +2305,8 @@ protected:
             else if (group > k)
                 moved[group - 1] = names;
         groups += insert ? 1 : -1;
+        if (kind == Kind::Totals)
+            followPageCommand(k, insert, pairedBefore);
         moved[k] = namesOf(k);   // the new group, or the one that took the number
         model = moved;
         for (auto& [w, p] : places) {
@@ -2296,28 +2336,38 @@ protected:
             GyouStore& d = store();
             const int page = d.CurKoumoku(), before = groups;
             std::vector<std::string> summary = rowsOf(1);
-            std::vector<RowId> summaryIds = idsOf(1);
-            const std::vector<int> pageOf = page == 1 ? std::vector<int>() : heldPairsNow(false);
+            std::vector<int> pageOf = page == 1 ? std::vector<int>() : heldPairsNow(false);
             const Change change = itemCommand();
             if (groups < before) {
-                // The summary page lost the row paired with the page, or nothing (the rows told
-                // by their identities: a title may follow a heading another window typed).
+                // The summary page lost the row the oracle paired with the page, or nothing: the
+                // others keep all they hold but a paired row's title (it may follow a heading
+                // another window typed).
                 if (const auto it = std::find(pageOf.begin(), pageOf.end(), page); it != pageOf.end()) {
                     summary.erase(summary.begin() + (it - pageOf.begin()));
-                    summaryIds.erase(summaryIds.begin() + (it - pageOf.begin()));
+                    pageOf.erase(it);
                 }
-                const std::vector<RowId> after = idsOf(1);
-                if (tell("項目削除 of the summary row", after == summaryIds)) {
-                    std::string diff;
-                    for (std::size_t i = 0; i < after.size() && i < summaryIds.size(); ++i)
-                        if (after[i] != summaryIds[i]) {
-                            diff = " first at row " + std::to_string(i + 1) + " [" +
-                                   text::toUtf8(trimmed(G::raw(summary[i], G::Hinmei))) + "]";
-                            break;
-                        }
+                const std::vector<std::string> after = rowsOf(1);
+                const std::vector<int> pagedAfter = heldPairsNow(false);
+                auto shape = [](const std::string& row, bool paired) {
+                    std::string s = padded(row);
+                    if (paired)
+                        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo})
+                            G::blank(s, f);
+                    return identityOf(s);
+                };
+                std::size_t same = 0;
+                while (same < after.size() && same < summary.size()) {
+                    const bool paired = pageOf[same] != 0 || pagedAfter[same] != 0;
+                    if (shape(summary[same], paired) != shape(after[same], paired))
+                        break;
+                    ++same;
+                }
+                if (tell("項目削除 of the summary row", same == after.size() && after.size() == summary.size()))
                     ADD_FAILURE() << "項目削除 of page " << page << " left " << after.size() << " summary rows, not the "
-                                  << summaryIds.size() << " of before without the row paired with it" << diff;
-                }
+                                  << summary.size() << " of before without the row paired with it, first unlike at row "
+                                  << same + 1 << " ["
+                                  << (same < summary.size() ? text::toUtf8(trimmed(G::raw(summary[same], G::Hinmei))) : "")
+                                  << "]";
             }
             if (groups > before) {
                 // The new page may have taken a row already (the pass after F5).
@@ -2427,23 +2477,20 @@ protected:
         }
         return Change::Any;
     }
-    // Saved, closed and opened again: every row of every page is what it was when saved, every
-    // field of it, also after the pass printing runs; and the oracle keeps the pairs it held
-    // (by the rows' places, which the reopen keeps), so that from here on the run must give the
-    // figures of a twin run on a document never reopened: every summary row, 計 and page sum
-    // after every later action.
+    // Saved, closed and opened again (in the twin, its windows made anew): every row of every
+    // page is what it was when saved, every field of it, also after the pass printing runs; and
+    // the oracle keeps the pairs it held (its tags follow the rows, which the reopen keeps), so
+    // that from here on the run gives the figures of the twin run on a document never reopened:
+    // every summary row, 計 and page sum after every later action (twinStep).
     Change saveAndReopen() {
         note("save and reopen");
         saveNow();
         std::map<int, std::vector<std::string>> before;
         for (int page = 1; page <= groups; ++page)
             before[page] = rowsOf(page);
-        const std::vector<int> pairsBefore = heldPairsNow(false);
-        const auto prompt = hb().onUnexpectedPrompt;
-        closeWithoutSaving();
-        hb().onUnexpectedPrompt = prompt;
-        openWindows();
-        holdPairs(pairsBefore);
+        reopenOrAnew();
+        if (!g)
+            return Change::Any;
         auto compare = [&](const char* when) {
             for (int page = 1; page <= groups; ++page) {
                 const std::vector<std::string> now = rowsOf(page);
@@ -3647,9 +3694,10 @@ TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
     ASSERT_EQ(start("1"), 0);
     runTwinned(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
+// The totals' run goes twice too (the twin and the reopening run).
 TEST_F(GridPropertyTest, RandomActionsKeepTheTotalsInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    run(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runTwinned(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
 }
 
 } // namespace

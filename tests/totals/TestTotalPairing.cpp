@@ -608,6 +608,25 @@ TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
              typeRow(g, 1, "Ｚ", "1", "5");
          },
          {"", "5", "1000", "10000", "100000", "111005"}},
+        {"a row typed without prices before the row of a page then emptied to its 小計, the page then given an item",
+         wiringThrice,
+         [this](GridViewBase& g) {
+             click(g, G::Hinmei, 2);
+             key(g, ui::VK_F3);
+             enter(g, G::Hinmei, 2, "Ｙ");
+             enter(g, G::SekisanSuu1, 2, "1");
+             enter(g, G::SekisanSuu2, 2, "1");
+             showPage(g, 2);
+             deleteRow(g, 1);
+             deleteRow(g, 1);
+         },
+         [this](GridViewBase& g) {
+             showPage(g, 2);
+             click(g, G::Hinmei, 1);
+             key(g, ui::VK_F3);
+             typeRow(g, 1, "Ｚ", "1", "5");
+         },
+         {"", "5", "", "1000", "10000", "100000", "111005"}},
         {"a heading retyped 計", wiringThrice,
          [this](GridViewBase& g) {
              showPage(g, 2);
