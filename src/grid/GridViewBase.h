@@ -276,6 +276,12 @@ public:
     // Backspace or Delete changed the cursor row and left it to be stored when the cursor leaves
     // it (StoresAfterDelete off): until then the row buffer, not the store, holds the row.
     bool m_RowUnstored = false;
+    // An arrow key that cannot move leaves the row where it is, not stored, and the cell's typing
+    // ends: a number typed there is then held by the row buffer alone, as a row Backspace changed.
+    void KeepTypedRowUnstored() {
+        if (m_TypedCount > 0)
+            m_RowUnstored = true;
+    }
     int m_FieldFull = 0;
     int m_IsDbcs = 0;
     std::string m_FieldCopyBuf = std::string(kFieldBufLength, ' ');

@@ -306,6 +306,8 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             leaveRow(true);
             ScrollStepUp();
             SavePosition(1);
+        } else {
+            KeepTypedRowUnstored();
         }
         ResetVScroll(m_Desc.BarRangeIsVisibleRows ? m_VisibleGyou : d->GyouCount());
         CalcFieldPos();
@@ -325,6 +327,8 @@ void GridViewBase::onKeyDown(int vk, int repeat, unsigned flags) {
             leaveRow(false);
             SavePosition(1);
             ScrollStepDown();
+        } else {
+            KeepTypedRowUnstored();
         }
         ResetVScroll(m_Desc.BarRangeIsVisibleRows ? m_VisibleGyou : d->GyouCount());
         CalcFieldPos();

@@ -785,6 +785,45 @@ TEST_F(TwoWindowsTest, ANumberStoredByAHandOverShowsInAThirdWindow) {
     discardChanges();
 }
 
+// After 行挿入, a number typed into the item's last row and Down, which cannot move from there:
+// the number stays what the row holds through the window being minimised and shown again, and
+// the save writes it.
+TEST_F(TwoWindowsTest, ANumberLeftByDownOnTheLastRowSurvivesTheWindowShownAgain) {
+    ASSERT_EQ(start("1"), 0);
+    EstimateWindow one = open(writeRows("d.KIV", twoItems()));
+    EstimateWindow two = newWindow(one);
+    click(one, GyouRecord::HiroidasiSuu1, 1);
+    hb().sendKeyDown(*one.grid, VK_F3);
+    hb().processPending();
+    ASSERT_EQ(one.grid->GetDocument()->GyouCount(), 3) << "行挿入 added no row";
+    // To the item's last row by the keys (a click would activate the window anew).
+    for (int i = 0; i < 2; ++i)
+        hb().sendKeyDown(*one.grid, VK_DOWN);
+    hb().processPending();
+    ASSERT_EQ(one.grid->GetDocument()->CurGyou(), 3);
+    ASSERT_EQ(one.grid->m_CurField[0], GyouRecord::HiroidasiSuu1);
+    for (char ch : std::string("7516"))
+        hb().sendChar(*one.grid, static_cast<unsigned char>(ch));
+    hb().sendKeyDown(*one.grid, VK_DOWN);
+    hb().processPending();
+    ASSERT_EQ(one.grid->GetDocument()->CurGyou(), 3) << "Down moved from the item's last row";
+    // Every window minimised, then each shown again, this one last.
+    for (ChildFrame* f : {one.frame, two.frame})
+        f->setShowState(ShowState::Minimized);
+    hb().processPending();
+    for (ChildFrame* f : {two.frame, one.frame})
+        f->setShowState(ShowState::Normal);
+    takeKeys(one);
+    hb().processPending();
+    EXPECT_EQ(text::trimBlanks(GyouRecord::raw(one.grid->m_EditGyou, GyouRecord::HiroidasiSuu1)), "7516")
+        << "the number typed is gone from the row";
+    hb().sendKeyDown(*one.grid, 'S', ModCtrl);
+    hb().processPending();
+    EXPECT_EQ(text::trimBlanks(GyouRecord::raw(one.grid->GetDocument()->WorkGyouAt(3), GyouRecord::HiroidasiSuu1)), "7516")
+        << "the save did not store it";
+    discardChanges();
+}
+
 // A title typed in one window (row 1's 品名) reaches the trees of both windows once the other
 // window takes the editing over.
 TEST_F(TwoWindowsTest, ATitleTypedInOneWindowReachesBothTrees) {
