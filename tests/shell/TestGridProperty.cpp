@@ -156,6 +156,14 @@ protected:
     static constexpr int kVisible = 4;
     // The actions per grid of the tests' run (KIV_GRID_FUZZ_STEPS sets another).
     static constexpr int kCiSteps = 1000;
+    // The tests' own run: all of kCiSteps in the release build; a third in the sanitizer build,
+    // where every action and its checks cost many times more (the twinned runs go twice, the
+    // painted check looks at every window), so that each test ends within its time there.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr int kRunSteps = kCiSteps / 3;
+#else
+    static constexpr int kRunSteps = kCiSteps;
+#endif
     // The source category of every other item of the totals, the one 単価変換 converts.
     static constexpr const char* kHenkanBun = "25";
     // Bytes of a row that belong to no field.
@@ -3655,49 +3663,42 @@ protected:
 
 TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstimateItsRowsWithTwoWindows) {
     ASSERT_EQ(start("1"), 0);
-    runHandOvers(2, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runHandOvers(2, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstimateItsRowsWithThreeWindows) {
     ASSERT_EQ(start("1"), 0);
-    runHandOvers(3, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runHandOvers(3, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 
 #include "UndoWindowsProperty.h"
 
 // One test per grid, so that a long run can take the grids apart or in parallel.
 // The estimate's run goes twice (the twin and the reopening run), each action checked against
-// the figure model: in the sanitizer build, where every action costs many times more, the tests'
-// run takes a third of the actions so that it ends within the test's time; the release build
-// runs them all, and KIV_GRID_FUZZ_STEPS sets the length in either.
+// the figure model. KIV_GRID_FUZZ_STEPS sets the length in either build.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-#if defined(__SANITIZE_ADDRESS__)
-    const int ciSteps = kCiSteps / 3;
-#else
-    const int ciSteps = kCiSteps;
-#endif
-    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", ciSteps));
+    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 // The same actions on an estimate opened with a labour list or settings that cannot serve: no
 // figure the actions did not type changes.
 TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithAnUnusableLabourListKeepItsComposites) {
     ASSERT_EQ(start("1"), 0);
     startState = Start::UnusableLabour;
-    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithUnusableSettingsKeepEveryFigure) {
     ASSERT_EQ(start("1"), 0);
     startState = Start::UnusableSettings;
-    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsKeepTheMasterInStepWithItsRows) {
     ASSERT_EQ(start("1"), 0);
-    runTwinned(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runTwinned(Kind::Master, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 // The totals' run goes twice too (the twin and the reopening run).
 TEST_F(GridPropertyTest, RandomActionsKeepTheTotalsInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    runTwinned(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kCiSteps));
+    runTwinned(Kind::Totals, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 
 } // namespace
