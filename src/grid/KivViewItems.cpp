@@ -147,7 +147,8 @@ void CKivView::CollectKoumokuTitles(bool recalc) {
     // What is typed on the row after the item's last is not a row of the pool yet: it stays.
     const std::string beyondLast = gyou > d->GyouCount() ? m_EditGyou : std::string();
 
-    if (recalc && d->NeedsRecalc()) {
+    const bool recalculating = recalc && d->NeedsRecalc();
+    if (recalculating) {
         // Heading rows take totals of later items, so the items are recalculated from the
         // current one (where rows changed) back to the first, as one pass: the rows' messages
         // are shown once at its end.
@@ -199,6 +200,12 @@ void CKivView::CollectKoumokuTitles(bool recalc) {
         m_EditGyou = beyondLast;
     d->NoteTitlesFollowRows();
     d->MakeCurrent();
+    // The titles are rebuilt as the document's windows are brought up to date, some of them
+    // drawn already: rows the pass changed are drawn again in every window.
+    if (recalculating) {
+        invalidate();
+        ShowChangesElsewhere();
+    }
 }
 
 void CKivView::CursorToKoumokuTop() {

@@ -3,6 +3,7 @@
 // into 歩掛１ of the current row.
 #include <gtest/gtest.h>
 
+#include "estimate/RecalcSeams.h"
 #include "estimate/RoumuList.h"
 #include "estimate/RoumuRecord.h"
 #include "grid/KivViewFixture.h"
@@ -12,6 +13,7 @@
 #include "pricing/BukakeFileDialog.h"
 #include "pricing/BukakeRecord.h"
 #include "pricing/BukakeSelectDialog.h"
+#include "recalc/KivRecalc.h"
 #include "resources/KivDialogResources.h"
 
 using namespace kivtest;
@@ -157,8 +159,13 @@ namespace {
 
 // A rate sent reaches the document as it does alone, whatever dialog ran on the row before it
 // (詳細 closed with OK or キャンセル): stored, the grid's row the stored row, the document
-// changed.
+// changed, and the row priced with it by the item's next recalculation.
 TEST_F(KivViewBukakeTest, ARateSentIsStoredAndComputedAfterAnyDialog) {
+    recalcSeams() = RecalcSeams();
+    KivRecalc::Connect();
+    struct Disconnect {
+        ~Disconnect() { recalcSeams() = RecalcSeams(); }
+    } disconnect;
     std::vector<RoumuRecord> lines(18);
     lines[17] = *RoumuRecord::build("18", sj("配管工"), "20000", "");
     const struct {
@@ -190,6 +197,9 @@ TEST_F(KivViewBukakeTest, ARateSentIsStoredAndComputedAfterAnyDialog) {
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(cursorRow(), 2);
         EXPECT_EQ(field(), GyouRecord::Hinmei);
+        // The item's next recalculation prices the row with its new rate: 1000 + 7 x 20000.
+        view->RecalcKoumoku();
+        EXPECT_EQ(GyouRecord::toDecimal(workRow(2), GyouRecord::FukugouTanka1).toString(), "141000");
     }
 }
 

@@ -1261,22 +1261,47 @@ protected:
         }
         return false;
     }
-    // The current item, or item `onlyItem`.
-    void checkRecalc(int onlyItem = 0) {
-        auto* live = dynamic_cast<CKivDoc*>(&store());
-        if (!live || !scratchDoc)
-            return;
-        const int item = onlyItem > 0 ? onlyItem : live->CurKoumoku();
-        const std::vector<std::string> rows = rowsOf(item);
-        // A heading row takes the totals of later items, which are recalculated after it between
-        // saves: its item is what a recalculation gives right after a save.
-        if (!figuresSettled && headingTakesALaterItem(item))
-            return;
+    // Rows 歩掛け選択 sent a rate into, not yet priced with it: found again by their name and
+    // the rate (item insertions and deletions renumber the items), with the row as stored
+    // before the rate came.
+    struct RateWaiting {
+        std::string hinmei, rate, before;
+    };
+    std::vector<RateWaiting> ratesWaiting;
+    static bool waitsIn(const RateWaiting& w, const std::string& row) {
+        return G::raw(row, G::Hinmei) == w.hinmei && G::raw(row, G::Bukake1) == w.rate;
+    }
+    // Item `item`'s rows with every row still waiting for its rate's pricing put back as it was
+    // before the rate came; nothing when no row of the item waits.
+    std::optional<std::vector<std::string>> rowsBeforeRates(int item, const std::vector<std::string>& rows) {
+        std::optional<std::vector<std::string>> out;
+        for (const RateWaiting& w : ratesWaiting)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (waitsIn(w, rows[i])) {
+                    if (!out)
+                        out = rows;
+                    std::string row = w.before;
+                    G::writeKey(row, item, static_cast<int>(i) + 1);
+                    (*out)[i] = row;
+                    break;
+                }
+        return out;
+    }
+    // An item was seen priced as its rows stand: none of its rows waits any more.
+    void ratesPriced(const std::vector<std::string>& rows) {
+        std::erase_if(ratesWaiting, [&rows](const RateWaiting& w) {
+            return std::any_of(rows.begin(), rows.end(), [&w](const std::string& r) { return waitsIn(w, r); });
+        });
+    }
+
+    // Item `item` recalculated by the program's own recalculation, on a document of its own,
+    // from `rows` (the later items as they stand).
+    std::vector<std::string> recalculated(const CKivDoc& live, int item, const std::vector<std::string>& rows) {
         CKivDoc* doc = g_pKivDoc;
         CKivView* view = g_pKivView;
         CKivDoc& s = *scratchDoc;
-        s.m_SetteiValues = live->m_SetteiValues;
-        s.m_Roumu = live->m_Roumu;
+        s.m_SetteiValues = live.m_SetteiValues;
+        s.m_Roumu = live.m_Roumu;
         s.ClearGyou();
         // The later items too, where the heading rows find their totals.
         std::size_t slots = 0;
@@ -1302,18 +1327,48 @@ protected:
         }
         g_pKivDoc = doc;
         g_pKivView = view;
-        ASSERT_EQ(s.GyouCount(), static_cast<int>(rows.size()));
-        for (int k = 1; k <= s.GyouCount(); ++k) {
-            const std::string want = padded(s.WorkGyouAt(k));
-            const std::string& have = rows[static_cast<std::size_t>(k - 1)];
+        std::vector<std::string> out;
+        for (int k = 1; k <= s.GyouCount(); ++k)
+            out.push_back(padded(s.WorkGyouAt(k)));
+        return out;
+    }
+    // The first computed figure of `have` that `want` does not hold: its row (from 1) and field.
+    static std::optional<std::pair<int, int>> firstFigureApart(const std::vector<std::string>& have,
+                                                                const std::vector<std::string>& want) {
+        for (std::size_t i = 0; i < have.size() && i < want.size(); ++i)
             for (int f : {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2, G::Kingaku1, G::Kingaku2})
-                if (tellSum("recalculation of item " + std::to_string(item), trimmed(G::raw(have, f)) == trimmed(G::raw(want, f)))) {
-                    ADD_FAILURE() << "field " << f << " of row " << k << " [" << text::toUtf8(trimmed(G::raw(have, G::Hinmei)))
-                                  << "] of item " << item << " holds [" << trimmed(G::raw(have, f))
-                                  << "], a recalculation of the item gives [" << trimmed(G::raw(want, f)) << "]";
-                    return;
-                }
+                if (trimmed(G::raw(have[i], f)) != trimmed(G::raw(want[i], f)))
+                    return std::pair{static_cast<int>(i) + 1, f};
+        return std::nullopt;
+    }
+    // The current item, or item `onlyItem`.
+    void checkRecalc(int onlyItem = 0) {
+        auto* live = dynamic_cast<CKivDoc*>(&store());
+        if (!live || !scratchDoc)
+            return;
+        const int item = onlyItem > 0 ? onlyItem : live->CurKoumoku();
+        const std::vector<std::string> rows = rowsOf(item);
+        // A heading row takes the totals of later items, which are recalculated after it between
+        // saves: its item is what a recalculation gives right after a save.
+        if (!figuresSettled && headingTakesALaterItem(item))
+            return;
+        const std::vector<std::string> want = recalculated(*live, item, rows);
+        ASSERT_EQ(want.size(), rows.size());
+        const auto apart = firstFigureApart(rows, want);
+        if (!apart) {
+            ratesPriced(rows);
+            return;
         }
+        // A rate sent and not yet priced: the item is what its rows as before the rate give.
+        if (const auto before = rowsBeforeRates(item, rows); before && !firstFigureApart(rows, recalculated(*live, item, *before)))
+            return;
+        const auto [k, f] = *apart;
+        const std::string& have = rows[static_cast<std::size_t>(k - 1)];
+        if (tellSum("recalculation of item " + std::to_string(item), false))
+            ADD_FAILURE() << "field " << f << " of row " << k << " [" << text::toUtf8(trimmed(G::raw(have, G::Hinmei)))
+                          << "] of item " << item << " holds [" << trimmed(G::raw(have, f))
+                          << "], a recalculation of the item gives ["
+                          << trimmed(G::raw(want[static_cast<std::size_t>(k - 1)], f)) << "]";
     }
 
     // --- The estimate's figures by the model of the test
@@ -1405,10 +1460,39 @@ protected:
                         ADD_FAILURE() << "item " << item << ": the figure model does not work out " << e.what();
                     continue;
                 }
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                for (const auto& [f, text] : want[i].fields())
-                    if (tellSum("figure model of item " + std::to_string(item),
-                                std::string(text::trimBlanks(G::raw(rows[i], f))) == text)) {
+            // The first figure the model gives and the row does not hold: its row, field, text.
+            auto apartFrom = [&rows](const std::vector<kiv::test::RowFigures>& w)
+                -> std::optional<std::tuple<std::size_t, int, std::string>> {
+                for (std::size_t i = 0; i < rows.size() && i < w.size(); ++i)
+                    for (const auto& [f, text] : w[i].fields())
+                        if (std::string(text::trimBlanks(G::raw(rows[i], f))) != text)
+                            return std::tuple{i, f, text};
+                return std::nullopt;
+            };
+            const auto apart = apartFrom(want);
+            if (!apart) {
+                ratesPriced(rows);
+                continue;
+            }
+            // A rate sent and not yet priced: the item is what its rows as before the rate give.
+            if (const auto before = rowsBeforeRates(item, rows)) {
+                try {
+                    std::vector<kiv::test::RowFigures> wantBefore;
+                    if (settled) {
+                        std::vector<std::vector<std::string>> all = items;
+                        all[static_cast<std::size_t>(item - 1)] = *before;
+                        wantBefore = figureModel->estimate(all)[static_cast<std::size_t>(item - 1)];
+                    } else {
+                        wantBefore = figureModel->item(*before);
+                    }
+                    if (!apartFrom(wantBefore))
+                        continue;
+                } catch (const kiv::test::UnmodelledRow&) {
+                }
+            }
+            {
+                const auto& [i, f, text] = *apart;
+                if (tellSum("figure model of item " + std::to_string(item), false)) {
                         ADD_FAILURE() << "field " << f << " of row " << i + 1 << " ["
                                       << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei))) << "] of item " << item
                                       << " holds [" << trimmed(G::raw(rows[i], f)) << "], the figure model gives ["
@@ -1417,8 +1501,8 @@ protected:
                                       << trimmed(G::raw(rows[i], G::HiroidasiSuu1)) << "], 単価 ["
                                       << trimmed(G::raw(rows[i], G::Tanka1)) << "], 掛率 ["
                                       << trimmed(G::raw(rows[i], G::Kakeritu)) << "])";
-                        break;
-                    }
+                }
+            }
         }
     }
 
@@ -2130,8 +2214,18 @@ protected:
                 dd.click(send ? CBukakeDialog::kUtiwakeSend : IDCANCEL);
             },
             CBukakeDialog::kDialogId);
+        const int item = d.CurKoumoku(), gyou = d.CurGyou();
+        const std::string before = padded(d.WorkGyouAt(gyou));
         command(*g, ID_BUKAKE_SELECT);
         EXPECT_EQ(hb().pendingAnswers(), pending) << "歩掛け選択 showed no table";
+        // The command only writes the rate: the row is priced with it by the next recalculation
+        // of the row or its item (typing in the item, a save, printing). Until then the row's
+        // figures are those of the row as it was stored before.
+        if (item == d.CurKoumoku() && gyou <= d.GyouCount()) {
+            const std::string after = padded(d.WorkGyouAt(gyou));
+            if (G::raw(after, G::Bukake1) != G::raw(before, G::Bukake1))
+                ratesWaiting.push_back({std::string(G::raw(after, G::Hinmei)), std::string(G::raw(after, G::Bukake1)), before});
+        }
         return send ? Change::Edit : Change::None;
     }
     // 単価変換 of the totals: the unit prices of one source category times 2 on the page shown or

@@ -2,6 +2,7 @@
 // changes nothing; edits made in either window are saved once, as the same edits made in one
 // window are; each window shows the rows of its own item and its tree the document's titles.
 #include "ShellFixture.h"
+#include "GridPropertySeen.h"
 
 #include <set>
 #include <tuple>
@@ -1376,4 +1377,42 @@ TEST_F(TwoWindowsTest, AMinimisedOnlyWindowTakesNoEdit) {
         EXPECT_NE(one.frame->showState(), ShowState::Minimized);
         closeUnsaved();
     }
+}
+
+// 項目削除 of the last item, whose total item 1's 大項目 row took: rebuilding the titles
+// recalculates the items, the heading row no longer finds the total, and the window that now
+// shows item 1 draws the row as the estimate holds it.
+TEST_F(TwoWindowsTest, AnItemDeletedLeavesTheHeadingThatTookItsTotalDrawnAsStored) {
+    SetteiRecord settei;
+    settei.setCode(EnzanCode::Keihi3, "9999");
+    settei.setCode(EnzanCode::Daikoumoku, "0005");
+    ASSERT_TRUE(files::writeFileAtomically(exeDir.path() / "電気設定.ett", std::string(settei.bytes())));
+    ASSERT_EQ(start("1"), 0);
+    auto heading = [](int item) {
+        std::string row = GyouRecord::blankRow();
+        GyouRecord::writeKey(row, item, 1);
+        GyouRecord::putNumber(row, GyouRecord::BunNo, "5");
+        GyouRecord::putText(row, GyouRecord::Kigou, "A");
+        GyouRecord::putText(row, GyouRecord::Hinmei, sj(item == 1 ? "幹線" : "分岐"));
+        GyouRecord::putNumber(row, GyouRecord::HiroidasiSuu1, "1");
+        return row;
+    };
+    EstimateWindow one = open(writeRows("k.KIV", {heading(1), pricedRow(1, 2, "電線", "100", "120"), heading(2),
+                                                   pricedRow(2, 2, "配管", "50", "300")}));
+    auto* doc = one.grid->GetDocument();
+    ASSERT_EQ(text::trimBlanks(GyouRecord::raw(doc->WorkGyouAt(1), GyouRecord::Kingaku1)), "15000")
+        << "item 1's heading row takes item 2's total";
+    auto unitPriceShown = [&] {
+        const auto cell = test::seen::drawnCell(hb().screen(*one.grid), *one.grid, GyouRecord::Tanka1, 1, kCharWidth, kLineHeight);
+        return cell ? std::string(text::trimBlanks(*cell)) : std::string("(not shown)");
+    };
+    ASSERT_EQ(unitPriceShown(), "15,000");
+    showItem(one, 2);
+    click(one, GyouRecord::Hinmei, 1);
+    hb().expectMessageBox(IDOK);   // the question before the command
+    command(one, ID_KOUMOKU_DELETE);
+    ASSERT_EQ(doc->CurKoumoku(), 1);
+    ASSERT_EQ(text::trimBlanks(GyouRecord::raw(doc->WorkGyouAt(1), GyouRecord::Kingaku1)), "");
+    EXPECT_EQ(unitPriceShown(), "") << "the window still shows the total taken";
+    discardChanges();
 }
