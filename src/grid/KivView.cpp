@@ -240,12 +240,19 @@ void CKivView::onActivateView(bool activate, kiv::ui::View* activated, kiv::ui::
     // Only the user's own activation starts the next transfer at the cursor again: the focus a
     // transfer gives and the switch back to the master keep transfers in a row in order.
     if (d && activate && !g_KivTransferFocus && m_InsertStarted == 1 && d->CurGyou() > 1) {
-        CalcFieldPos();
         // The cursor row is read again, unless the buffer holds what the store does not yet: a
         // number being typed, or text that Backspace or Delete took away (stored when the
-        // cursor leaves the row). Reading it then would lose that change.
-        if (!m_RowUnstored && m_TypedCount == 0)
+        // cursor leaves the row). Reading it then would lose that change, and the number being
+        // typed goes on with the next key.
+        const int typedCount = m_TypedCount, pointTyped = m_PointTyped, caretOfs = m_CaretOfs;
+        CalcFieldPos();
+        if (typedCount > 0) {
+            m_TypedCount = typedCount;
+            m_PointTyped = pointTyped;
+            m_CaretOfs = caretOfs;
+        } else if (!m_RowUnstored) {
             LoadGyou();
+        }
         m_InsertStarted = 0;
     }
     GridViewBase::onActivateView(activate, activated, deactivated);

@@ -372,6 +372,28 @@ TYPED_TEST(GridViewSuite, ARowStartedAfterTheLastIsDrawnAsStored) {
     }
 }
 
+// A number typed and not entered, then a scroll step by the bar or the wheel: the row is stored
+// as it is left, and every line shows the rows as the store holds them, a typed 0 included.
+TYPED_TEST(GridViewSuite, ANumberLeftByScrollingIsDrawnAsStored) {
+    for (const char* typed : {"0", "75"}) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(testing::Message() << "typed " << typed << ", scrolled by " << how);
+            auto& v = this->open(40, 6);
+            v.onVScroll(ui::SB_PAGEDOWN, 0);
+            ASSERT_GT(this->top(), 0);
+            this->click(G::Tanka1, 2);
+            this->type(typed);
+            if (how == 0)
+                this->hb().sendScroll(v, ui::SB_VERT, ui::SB_PAGEUP);
+            else if (how == 1)
+                this->hb().sendScroll(v, ui::SB_VERT, ui::SB_LINEUP);
+            else
+                this->hb().sendWheel(v, 120);
+            EXPECT_EQ(seen::paintedRowFault(v, this->hb().screen(v), kCharWidth, kLineHeight), "");
+        }
+    }
+}
+
 // The vertical bar, the wheel and the arrow key at the last screen row scroll the rows; the
 // cursor keeps its screen row on a bar step.
 TYPED_TEST(GridViewSuite, ScrollingByBarWheelAndKeys) {

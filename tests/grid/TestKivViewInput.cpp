@@ -139,6 +139,19 @@ TEST_F(KivViewInput, ANumberTypedOnTheRowAfterTheLastAppendsThatRow) {
               std::string::npos);
 }
 
+// A number typed and not entered survives the window activated again after a row insert (which
+// reads the cursor row again otherwise): the next digit goes on with it.
+TEST_F(KivViewInput, ANumberBeingTypedSurvivesTheWindowActivatedAfterARowInsert) {
+    open(namedRows(2));
+    placeCursor(2, 2, GyouRecord::HiroidasiSuu1);
+    type("7");
+    view->m_InsertStarted = 1;
+    view->onActivateView(true, view.get(), view.get());
+    type("5");
+    enter();
+    EXPECT_EQ(stored(2, GyouRecord::HiroidasiSuu1), num(GyouRecord::HiroidasiSuu1, "75"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text cells
 
