@@ -132,7 +132,8 @@ void CKivView::FinishRangeCommand(bool recalc) {
     CKivDoc* d = GetDocument();
     ClearBlockSelect();
     if (recalc) {
-        v.RecalcKoumoku();
+        // As after typing: rows read above the rows the command changed are brought up to date.
+        v.RecalcChangedKoumoku();
         v.StoreKoumoku();
     }
     v.RestorePosition9();

@@ -247,6 +247,26 @@ TEST_F(BulkCommands, QuantityConversionIsUndoneInOneStepAndRecalculates) {
     EXPECT_EQ(at(2, G::HiroidasiSuu1), "3");
 }
 
+// A total over the whole item standing above the rows converted, with an expense and the tax
+// below them: the total takes the new amounts, as after typing the quantities.
+TEST_F(BulkCommands, QuantityConversionBringsATotalAboveTheRowsUpToDate) {
+    estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100"),
+               kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
+    view->RecalcChangedKoumoku();
+    ASSERT_EQ(at(4, G::Kingaku1), "50");
+    ASSERT_EQ(at(5, G::Kingaku1), "44");
+    ASSERT_EQ(at(1, G::Kingaku1), "594");
+    rangeCommand(ID_SUU_HENKAN, 2, 3, CSuuHenkanDialog::kDialogId,
+                 [](DialogDriver& dd) {
+                     dd.type(CSuuHenkanDialog::kKakeritu, "2");
+                     dd.click(IDOK);
+                 },
+                 {true});
+    EXPECT_EQ(at(4, G::Kingaku1), "100");
+    EXPECT_EQ(at(5, G::Kingaku1), "88");
+    EXPECT_EQ(at(1, G::Kingaku1), "1188");
+}
+
 // ---------------------------------------------------------------------------------------------
 // 撤去歩掛等に変換
 

@@ -100,6 +100,7 @@
 #include "grid/GridCell.h"
 #include "grid/KivView.h"
 #include "grid/RowClipboard.h"
+#include "grid/SuuHenkanDialog.h"
 #include "grid/TankaDialogs.h"
 #include "pricing/BukakeDialog.h"
 #include "pricing/BukakeRecord.h"
@@ -2288,6 +2289,50 @@ protected:
         }
         return Change::Any;
     }
+    // 数量変換 of the estimate: the take-off quantities of one to three rows from the cursor's,
+    // picked by their 品名 as the command asks, times 2. The rows' figures follow from the
+    // recalculation the command runs; an undo copy is taken.
+    Change suuHenkan() {
+        GyouStore& d = store();
+        if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int first = d.CurGyou(), firstLine = d.ScreenGyou();
+        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
+        const int last = std::min(first + pick(3), onScreen);
+        // A doubled quantity past eight digits, or an amount past twelve, is said, not made.
+        const std::vector<std::string> rows = rowsOf(d.CurKoumoku());
+        for (const std::string& row : rows)
+            for (int f : {G::HiroidasiSuu1, G::HiroidasiSuu2, G::SekisanSuu1, G::SekisanSuu2, G::Kingaku1, G::Kingaku2})
+                if (std::abs(G::toDecimal(row, f).toDouble()) * 2 >= (f == G::Kingaku1 || f == G::Kingaku2 ? 1e11 : 1e7))
+                    return Change::None;
+        note("数量変換(" + std::to_string(first) + "-" + std::to_string(last) + ")");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(IDOK, "行単位で数量を変換します");
+        command(*g, ID_SUU_HENKAN);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "数量変換 asked for no range";
+            return Change::None;
+        }
+        hb().expectDialog(
+            [](headless::DialogDriver& dd) {
+                dd.type(CSuuHenkanDialog::kKakeritu, "2");
+                dd.click(IDOK);
+            },
+            CSuuHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "選択した行の数量を変換します");
+        for (int line : {firstLine, firstLine + (last - first)}) {
+            if (hb().pendingAnswers() == pending)
+                break;
+            click(*g, G::Hinmei, line);
+        }
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "数量変換 took no range";
+            return Change::None;
+        }
+        rowCommandSinceReopen = true;   // the command took an undo copy
+        return Change::Any;
+    }
+
     // A number typed into a window that is then closed (Ctrl+F4) while another window shows the
     // document: the number is stored as Enter would store it; a new window takes its place.
     Change closeWithNumber() {
@@ -3104,7 +3149,7 @@ protected:
             switch (pick(5)) {
             case 0: return calculator();
             case 1: return detail();
-            case 2: return kind == Kind::Totals ? tankaHenkan() : calculator();
+            case 2: return kind == Kind::Totals ? tankaHenkan() : kind == Kind::Estimate && pick(2) ? suuHenkan() : calculator();
             case 4: return rowWriters();
             default: return closeWithNumber();
             }
