@@ -401,7 +401,8 @@ void CKivView::GyouTankaHenkanRange() {
     }
     RestorePosition9();
     LoadGyou();
-    RecalcKoumoku();
+    // As after typing: rows read above the rows converted are brought up to date.
+    RecalcChangedKoumoku();
     StoreKoumoku();
     d->MarkNeedsRecalc();
     hideCaret();

@@ -140,6 +140,20 @@ TEST_F(Prices, ConversionKeepsTheEnteredPriceAndStartsFromItEachTime) {
     EXPECT_EQ(textOf(1, 1, G::Bikou2), "見積価格ｘ1.0000");
 }
 
+// A total over the whole item above the rows converted, with an expense and the tax below them:
+// the total takes the new amounts, as after typing the prices.
+TEST_F(Prices, ConversionBringsATotalAboveTheRowsUpToDate) {
+    estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100"),
+               kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
+    view->RecalcChangedKoumoku();
+    view->StoreKoumoku();
+    ASSERT_EQ(textOf(1, 1, G::Kingaku1), "594");
+    convert(2, 3, "2");
+    EXPECT_EQ(textOf(1, 4, G::Kingaku1), "100");
+    EXPECT_EQ(textOf(1, 5, G::Kingaku1), "88");
+    EXPECT_EQ(textOf(1, 1, G::Kingaku1), "1188");
+}
+
 TEST_F(Prices, ConversionFormatsAndRefusesWhatDoesNotFit) {
     struct Case {
         const char* tanka;

@@ -2289,44 +2289,48 @@ protected:
         }
         return Change::Any;
     }
-    // 数量変換 of the estimate: the take-off quantities of one to three rows from the cursor's,
-    // picked by their 品名 as the command asks, times 2. The rows' figures follow from the
-    // recalculation the command runs; an undo copy is taken.
-    Change suuHenkan() {
+    // 数量変換 (the take-off quantities) or 単価変換 by rows (the unit prices) of the estimate, on one
+    // to three rows from the cursor's, picked by their 品名 as the command asks, times 2. The
+    // rows' figures follow from the recalculation the command runs; an undo copy is taken.
+    Change rangeConversion(bool prices) {
         GyouStore& d = store();
         if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount())
             return Change::None;
         const int first = d.CurGyou(), firstLine = d.ScreenGyou();
         const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
         const int last = std::min(first + pick(3), onScreen);
-        // A doubled quantity past eight digits, or an amount past twelve, is said, not made.
-        const std::vector<std::string> rows = rowsOf(d.CurKoumoku());
-        for (const std::string& row : rows)
-            for (int f : {G::HiroidasiSuu1, G::HiroidasiSuu2, G::SekisanSuu1, G::SekisanSuu2, G::Kingaku1, G::Kingaku2})
-                if (std::abs(G::toDecimal(row, f).toDouble()) * 2 >= (f == G::Kingaku1 || f == G::Kingaku2 ? 1e11 : 1e7))
+        // A doubled quantity past eight digits, a price past ten or an amount past twelve is said,
+        // not made.
+        for (const std::string& row : rowsOf(d.CurKoumoku()))
+            for (const auto& [f, limit] : {std::pair{int(G::HiroidasiSuu1), 1e7}, {int(G::HiroidasiSuu2), 1e7},
+                                           {int(G::SekisanSuu1), 1e7}, {int(G::SekisanSuu2), 1e7},
+                                           {int(G::Tanka1), 1e9}, {int(G::Tanka2), 1e9},
+                                           {int(G::FukugouTanka1), 1e9}, {int(G::FukugouTanka2), 1e9},
+                                           {int(G::Kingaku1), 1e11}, {int(G::Kingaku2), 1e11}})
+                if (std::abs(G::toDecimal(row, f).toDouble()) * 2 >= limit)
                     return Change::None;
-        note("数量変換(" + std::to_string(first) + "-" + std::to_string(last) + ")");
+        note(std::string(prices ? "単価変換(" : "数量変換(") + std::to_string(first) + "-" + std::to_string(last) + ")");
         const std::size_t pending = hb().pendingAnswers();
-        hb().expectMessageBox(IDOK, "行単位で数量を変換します");
-        command(*g, ID_SUU_HENKAN);
+        hb().expectMessageBox(IDOK, prices ? "行単位で単価を変換します" : "行単位で数量を変換します");
+        command(*g, prices ? ID_GYOU_TANKA_HENKAN : ID_SUU_HENKAN);
         if (hb().pendingAnswers() != pending) {
-            ADD_FAILURE() << "数量変換 asked for no range";
+            ADD_FAILURE() << "the conversion asked for no range";
             return Change::None;
         }
         hb().expectDialog(
-            [](headless::DialogDriver& dd) {
-                dd.type(CSuuHenkanDialog::kKakeritu, "2");
+            [prices](headless::DialogDriver& dd) {
+                dd.type(prices ? CGyouTankaHenkanDialog::kKakeritu : CSuuHenkanDialog::kKakeritu, "2");
                 dd.click(IDOK);
             },
-            CSuuHenkanDialog::kDialogId);
-        hb().expectMessageBox(IDOK, "選択した行の数量を変換します");
+            prices ? CGyouTankaHenkanDialog::kDialogId : CSuuHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, prices ? "実行した場合" : "選択した行の数量を変換します");
         for (int line : {firstLine, firstLine + (last - first)}) {
             if (hb().pendingAnswers() == pending)
                 break;
             click(*g, G::Hinmei, line);
         }
         if (hb().pendingAnswers() != pending) {
-            ADD_FAILURE() << "数量変換 took no range";
+            ADD_FAILURE() << "the conversion took no range";
             return Change::None;
         }
         rowCommandSinceReopen = true;   // the command took an undo copy
@@ -3149,7 +3153,7 @@ protected:
             switch (pick(5)) {
             case 0: return calculator();
             case 1: return detail();
-            case 2: return kind == Kind::Totals ? tankaHenkan() : kind == Kind::Estimate && pick(2) ? suuHenkan() : calculator();
+            case 2: return kind == Kind::Totals ? tankaHenkan() : kind == Kind::Estimate && pick(2) ? rangeConversion(pick(2)) : calculator();
             case 4: return rowWriters();
             default: return closeWithNumber();
             }
