@@ -152,13 +152,15 @@ void CKivView::CollectKoumokuTitles(bool recalc) {
         // Heading rows take totals of later items, so the items are recalculated from the
         // current one (where rows changed) back to the first, as one pass: the rows' messages
         // are shown once at its end.
+        // Each item is brought to rest: a total above a heading row takes the heading's new
+        // total in this refresh.
         KivMessagePass pass;
-        RecalcKoumoku();
+        RecalcChangedKoumoku();
         StoreKoumoku();
         for (int k = koumoku; k >= 1; --k) {
             d->SetCurKoumoku(k);
             LoadKoumoku();
-            RecalcKoumoku();
+            RecalcChangedKoumoku();
             StoreKoumoku();
         }
         d->MarkRecalculated();

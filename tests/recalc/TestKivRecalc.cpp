@@ -396,6 +396,24 @@ TEST_F(Recalc, OnePassPricesAHeadingRowsCompositeFromTheTotalItTakes) {
     }
 }
 
+// The item list's refresh recalculates the items from the current one back to the first: a
+// total over the whole item standing above a heading row takes the heading's new total in the
+// same refresh, not at the next one.
+TEST_F(Recalc, TheItemListsRefreshLeavesATotalAboveAHeadingRowAtRest) {
+    estimate({{kindRow(E::HyousiKei), kindRow(E::Daikoumoku, {{G::Kigou, "K"}, {G::HiroidasiSuu1, "1"}})},
+              {kindRow(E::Daikoumoku, {{G::Kigou, "K"}}), priced("1", "700")}});
+    recalcAll(2);
+    ASSERT_EQ(poolAt(1, 1, G::Kingaku1), "700");
+    toItem(2);
+    placeCursor(2, 2, G::Tanka1);
+    G::putNumber(view->m_EditGyou, G::Tanka1, "900");
+    view->StoreGyou();
+    doc->MarkNeedsRecalc();
+    view->RebuildKoumokuList();
+    EXPECT_EQ(poolAt(1, 2, G::Kingaku1), "900");
+    EXPECT_EQ(poolAt(1, 1, G::Kingaku1), "900");
+}
+
 TEST_F(Recalc, ALowerHeadingStopsAtTheNextHigherHeading) {
     estimate({
         {kindRow(E::Tyuukoumoku, {{G::Kigou, "M"}, {G::HiroidasiSuu1, "1"}})},
