@@ -3227,8 +3227,11 @@ protected:
             // F4 on a summary row is refused where the file read back would pair otherwise.
             const bool refusedDelete = kind == Kind::Totals && store().CurKoumoku() == 1 &&
                                        what.find("この行は削除できません。") != std::string::npos;
+            // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
+            // refused with a word, and typing over it drops the conversion with a word.
+            const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete && !twoHeadings)
+                !refusedDelete && !twoHeadings && !converted)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
