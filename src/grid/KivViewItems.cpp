@@ -151,9 +151,8 @@ void CKivView::CollectKoumokuTitles(bool recalc) {
     if (recalculating) {
         // Heading rows take totals of later items, so the items are recalculated from the
         // current one (where rows changed) back to the first, as one pass: the rows' messages
-        // are shown once at its end.
-        // Each item is brought to rest: a total above a heading row takes the heading's new
-        // total in this refresh.
+        // are shown once at its end. Each item is brought to rest, so that a total above a
+        // heading row takes the heading's new total in this refresh.
         KivMessagePass pass;
         RecalcChangedKoumoku();
         StoreKoumoku();
