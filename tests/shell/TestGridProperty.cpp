@@ -162,8 +162,12 @@ protected:
     // painted check looks at every window), so that each test ends within its time there.
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr int kRunSteps = kCiSteps / 3;
+    // The estimate's twinned run, whose every action is also held against the figure model and
+    // the program's own recalculation, a quarter there.
+    static constexpr int kEstimateRunSteps = kCiSteps / 4;
 #else
     static constexpr int kRunSteps = kCiSteps;
+    static constexpr int kEstimateRunSteps = kCiSteps;
 #endif
     // The source category of every other item of the totals, the one 単価変換 converts.
     static constexpr const char* kHenkanBun = "25";
@@ -3823,7 +3827,7 @@ TEST_F(HandOverPropertyTest, RandomHandOversUnderMessagesKeepEachItemOfTheEstima
 // the figure model. KIV_GRID_FUZZ_STEPS sets the length in either build.
 TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals) {
     ASSERT_EQ(start("1"), 0);
-    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
+    runTwinned(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kEstimateRunSteps));
 }
 // The same actions on an estimate opened with a labour list or settings that cannot serve: no
 // figure the actions did not type changes.
