@@ -50,6 +50,18 @@ public:
         std::string marks, all;
         std::vector<std::string> fields;   // its fields' texts, blank ones empty
     };
+    // Row `i` (0-based) of `group` as last seen, and the same row taken as holding `row` from
+    // here on: what the oracle knows the program writes into it by itself (a summary row
+    // retitled from its page), so that the next look follows the row through that change.
+    const Row* seen(int group, std::size_t i) const {
+        const auto it = seen_.find(group);
+        return it != seen_.end() && i < it->second.size() ? &it->second[i] : nullptr;
+    }
+    void restate(int group, std::size_t i, Row row) {
+        auto& s = seen_[group];
+        if (i < s.size())
+            s[i] = std::move(row);
+    }
     // The tags of `group`, whose rows hold `now` in row order. A row keeps its tag where it still
     // holds its marks, in the same order (of the ways to match them, the one that keeps the most
     // rows, and among those the most rows that hold all they held); between two kept rows a row

@@ -506,19 +506,128 @@ protected:
     std::map<RowId, std::set<RowId>> heldPairs;
     kiv::test::OracleRowTags rowTags;
     Place tagsLookedAt;   // the cursor at the tags' last look: where the next action stands
+    static kiv::test::OracleRowTags::Row tagRow(const std::string& row) {
+        std::vector<std::string> fields;
+        for (int f = G::Kigou; f <= G::BunGyouNo; ++f)
+            fields.push_back(std::string(text::trimBlanks(G::raw(row, f))));
+        return {identityOf(row), row.substr(8), std::move(fields)};
+    }
     void followRows() {
-        for (int group = 1; group <= groups; ++group) {
+        auto follow = [&](int group) {
             std::vector<kiv::test::OracleRowTags::Row> held;
-            for (const std::string& row : rowsOf(group)) {
-                std::vector<std::string> fields;
-                for (int f = G::Kigou; f <= G::BunGyouNo; ++f)
-                    fields.push_back(std::string(text::trimBlanks(G::raw(row, f))));
-                held.push_back({identityOf(row), row.substr(8), std::move(fields)});
-            }
+            for (const std::string& row : rowsOf(group))
+                held.push_back(tagRow(row));
             const bool here = group == tagsLookedAt.group && tagsLookedAt.gyou >= 1;
             rowTags.follow(group, held, here ? static_cast<std::size_t>(tagsLookedAt.gyou - 1) : rowTags.kNoAnchor);
+        };
+        for (int group = 2; group <= groups; ++group)
+            follow(group);
+        if (kind != Kind::Totals) {
+            follow(1);
+        } else {
+            expectTitlesFromPages();
+            const std::vector<RowId> before = rowTags.of(1);
+            follow(1);
+            pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()));
         }
         tagsLookedAt = {store().CurKoumoku(), store().CurGyou()};
+    }
+    // Each page's heading mark at the last look, by the tag of its heading row.
+    std::map<RowId, std::string> headMarksSeen;
+    // A page whose heading took its mark since the last look (a new page, or a heading retyped),
+    // that no summary row follows, while a later page of that mark has one, gets a row of its own
+    // before that row: the rows new since the last look (not in `before`) that stand so are
+    // paired with those pages, in page order.
+    void pairRowsThePagesGave(const std::set<RowId>& before) {
+        std::map<int, std::string> marks;
+        std::map<RowId, int> pageOfRow;
+        std::map<RowId, std::string> headMarks;
+        std::set<int> renamed;
+        for (int page = 2; page <= groups; ++page) {
+            const std::vector<std::string> rows = rowsOf(page);
+            const std::vector<RowId> tags = rowTags.of(page);
+            if (rows.empty() || tags.empty())
+                continue;
+            marks[page] = namedTotal(rows.front()) ? std::string() : pairingMark(rows.front(), false);
+            for (RowId id : tags)
+                pageOfRow[id] = page;
+            headMarks[tags.front()] = marks[page];
+            const auto was = headMarksSeen.find(tags.front());
+            if (was == headMarksSeen.end() || was->second != marks[page])
+                renamed.insert(page);
+        }
+        const bool firstLook = headMarksSeen.empty();
+        headMarksSeen = std::move(headMarks);
+        if (firstLook)
+            return;
+        auto pageHeld = [&](RowId summaryTag) {
+            const auto held = heldPairs.find(summaryTag);
+            if (held != heldPairs.end())
+                for (RowId id : held->second)
+                    if (const auto at = pageOfRow.find(id); at != pageOfRow.end())
+                        return at->second;
+            return 0;
+        };
+        std::set<int> followed;
+        for (const auto& [tag, ids] : heldPairs)
+            if (const int p = pageHeld(tag))
+                followed.insert(p);
+        const std::vector<RowId> tags = rowTags.of(1);
+        const std::vector<std::string> summary = rowsOf(1);
+        for (std::size_t i = 1; i < tags.size() && i < summary.size();) {
+            if (before.count(tags[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < tags.size() && !before.count(tags[j]))
+                ++j;
+            const int q = j < tags.size() ? pageHeld(tags[j]) : 0;
+            if (q != 0 && !marks[q].empty())
+                for (int p = 2; p < q && i < j; ++p)
+                    if (!followed.count(p) && renamed.count(p) && marks.count(p) && marks[p] == marks[q] &&
+                        text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) == "式") {
+                        const std::vector<RowId> ids = rowTags.of(p);
+                        heldPairs[tags[i]] = std::set<RowId>(ids.begin(), ids.end());
+                        followed.insert(p);
+                        ++i;
+                    }
+            i = j;
+        }
+    }
+    // A summary row paired with a page shows the page's title (品名, 規格 and the master key of
+    // its heading) whatever the page's heading became: the row as last seen is taken as holding
+    // that title, so that the tags follow it through the change, and a row the pages give before
+    // it (a new page named like it) is the new one.
+    void expectTitlesFromPages() {
+        std::map<RowId, int> pageOfRow;
+        std::map<int, std::string> heads;
+        for (int page = 2; page <= groups; ++page) {
+            const std::vector<std::string> rows = rowsOf(page);
+            if (rows.empty())
+                continue;
+            heads[page] = rows.front();
+            for (RowId id : rowTags.of(page))
+                pageOfRow[id] = page;
+        }
+        const std::vector<RowId> summaryTags = rowTags.of(1);
+        for (std::size_t i = 1; i < summaryTags.size(); ++i) {
+            const auto held = heldPairs.find(summaryTags[i]);
+            const kiv::test::OracleRowTags::Row* was = rowTags.seen(1, i);
+            if (held == heldPairs.end() || !was)
+                continue;
+            for (RowId id : held->second)
+                if (const auto at = pageOfRow.find(id); at != pageOfRow.end()) {
+                    const std::string& head = heads[at->second];
+                    if (namedTotal(head))
+                        break;
+                    std::string row = std::string(8, ' ') + was->all;
+                    for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo})
+                        G::putText(row, f, G::raw(head, f));
+                    rowTags.restate(1, i, tagRow(row));
+                    break;
+                }
+        }
     }
     std::vector<RowId> idsOf(int group) {
         followRows();
@@ -699,6 +808,7 @@ protected:
         if (k == Kind::Totals) {
             heldPairs.clear();
             rowTags.clear();
+            headMarksSeen.clear();
             tagsLookedAt = {};
             heldPairsNow(true, true);
         }
