@@ -5,14 +5,17 @@
 // and 金額 by the rules of the trade, without the program's pricing or recalculation: the
 // composite unit price with its rounding ladder, the amounts, the 小計/中計/細計/項目内計/表紙計
 // rows, the 経費 rows with their digit rounding, the hand-priced 経費 row, the 消費税 rows, the
-// labour rows (労務費1-4) and the heading rows (大項目, 中項目, 小項目, 細目).
+// labour rows (労務費1-4), the heading rows (大項目, 中項目, 小項目, 細目) and the lump-sum rows
+// (継手, 接合材, 支持材, 付属品１/２, 雑材 with its rounding up, 運搬費, スリーブ).
 //
 // The labour rows sum the labour of their sections; a heading row takes the total of the later
 // item it stands for, either as a whole-estimate recalculation works it out (`estimate`) or, for
-// one item alone, as the unit price the row holds (`item`). A row of a kind the model does not
-// work out (the lump-sum rows of 継手, 接合材, 支持材, 付属品, スリーブ, 雑材 and 運搬費) is refused
-// with an exception that names it, never passed over: a check built on the model cannot pass for
-// want of a rule.
+// one item alone, as the unit price the row holds (`item`). The lump-sum rows sum shares of the
+// rows above them (back to a total row); in the composite style all but the スリーブ row end
+// without quantity and amount, their shares living in every row's composite. A figure the model
+// cannot tell (one that waits for the user's answer, or one that depends on how many passes the
+// recalculation made) is refused with an exception that names it, never passed over: a check
+// built on the model cannot pass for want of a rule.
 //
 // The model also writes the settings record and the labour list it computes with, byte by byte
 // from the record layouts, so that a test hands the program exactly what the model assumes.
@@ -120,8 +123,10 @@ struct RowFigures {
     // A heading row's unit prices, where the model works out the total it takes (none for other
     // rows).
     std::optional<std::array<std::string, 2>> tanka;
-    // Field number and text, in the order 9, 10, 15, 16, 17, 18, then 13, 14 where they are
-    // known.
+    // A lump-sum row's 拾出数量1, which its calculator writes (none for other rows).
+    std::optional<std::string> hiroidasi1;
+    // Field number and text, in the order 9, 10, 15, 16, 17, 18, then 13, 14 and 7 where they
+    // are known.
     std::vector<std::pair<int, std::string>> fields() const {
         using G = GyouRecord;
         std::vector<std::pair<int, std::string>> out{{G::SekisanSuu1, sekisan[0]}, {G::SekisanSuu2, sekisan[1]},
@@ -129,6 +134,8 @@ struct RowFigures {
                                                      {G::Kingaku1, kingaku[0]},      {G::Kingaku2, kingaku[1]}};
         if (tanka)
             out.insert(out.end(), {{G::Tanka1, (*tanka)[0]}, {G::Tanka2, (*tanka)[1]}});
+        if (hiroidasi1)
+            out.emplace_back(G::HiroidasiSuu1, *hiroidasi1);
         return out;
     }
 };
@@ -140,9 +147,10 @@ public:
 
     // The slots of the settings record the model knows by kind.
     enum Slot : int {
-        Daikoumoku = 0, Tyuukoumoku = 1, Syoukoumoku = 2, Saimoku = 3, Keihi1 = 4, Keihi2 = 5, Keihi3 = 6, HyousiKei = 8, Tyuukei = 9, Syoukei = 10, Saikei = 11,
-        KoumokunaiKei = 12, Spare = 13, Syouhizei = 14, Fuzoku1Hi = 18, Fuzoku2Hi = 20,
-        Roumuhi1 = 24, Roumuhi2 = 25, Roumuhi3 = 26, Roumuhi4 = 27,
+        Daikoumoku = 0, Tyuukoumoku = 1, Syoukoumoku = 2, Saimoku = 3, Keihi1 = 4, Keihi2 = 5, Keihi3 = 6, Unpanhi = 7,
+        HyousiKei = 8, Tyuukei = 9, Syoukei = 10, Saikei = 11, KoumokunaiKei = 12, Spare = 13, Syouhizei = 14,
+        Tugite = 15, Setugouzai = 16, Sijizai = 17, Fuzoku1Hi = 18, Fuzoku1 = 19, Fuzoku2Hi = 20, Fuzoku2 = 21,
+        Sleeve = 22, Zatuzai = 23, Roumuhi1 = 24, Roumuhi2 = 25, Roumuhi3 = 26, Roumuhi4 = 27,
     };
 
     EstimateFigureModel(FigureSettings settings, FigureLabour labour)
@@ -177,12 +185,24 @@ public:
     // --- One row's composite unit price: both tracks' texts, or nothing when a labour line
     // names a line the list does not hold (such a row keeps the composite it has).
     std::optional<std::array<std::string, 2>> composite(const std::string& row) const {
+        if (const auto b = breakdown(row))
+            return b->text;
+        return std::nullopt;
+    }
+    // The composite's breakdown by track: the material sum, the 継手, 接合材, 支持材 and はつり
+    // lines, and the composite texts.
+    struct Breakdown {
+        std::array<Decimal, 2> zairyou, tugite, setugou, siji, haturi;
+        std::array<std::string, 2> text;
+    };
+    std::optional<Breakdown> breakdown(const std::string& row) const {
         for (int f : {G::Roumu1No, G::Roumu2No, G::Roumu3No})
             if (const int n = number(row, f); n >= 1 && !m_L.price(n, 0))
                 return std::nullopt;
         const bool showComposite = number(row, G::FukuHyouji) == 1;
         const bool sumMaterials = number(row, G::ZaiGoukei) == 1;
         std::array<Decimal, 2> labourSum{}, total{};
+        Breakdown b;
         for (int t = 0; t < 2; ++t) {
             Decimal a, p;
             for (int k = 1; k <= 7; ++k) {
@@ -216,9 +236,15 @@ public:
             total[t] = stepRounded(zairyou + tugite + setugou + siji + fuzoku + unpan + zatuzai + roumu + sonota1 +
                                    sonota2 + haturi);
             labourSum[t] = roumu;
+            b.zairyou[t] = a;
+            b.tugite[t] = tugite;
+            b.setugou[t] = setugou;
+            b.siji[t] = siji;
+            b.haturi[t] = haturi;
         }
         const bool laddered = !labourSum[0].isZero() || !labourSum[1].isZero() || sumMaterials;
-        return std::array<std::string, 2>{compositeText(total[0], laddered), compositeText(total[1], laddered)};
+        b.text = {compositeText(total[0], laddered), compositeText(total[1], laddered)};
+        return b;
     }
 
     // --- Every item of an estimate, as a whole-estimate recalculation leaves it: the items from
@@ -243,9 +269,13 @@ public:
         std::vector<std::array<Decimal, 2>> amount(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
             slots[i] = slotOf(rows[i], i);
+        // Each row as the lump-sum rows below it read it: its unit prices (a heading row's
+        // total, a composite shown in the unit price) and take-off quantities as this pass
+        // leaves them.
+        Scanned scanned(slots);
         // The rows' own figures first: quantity, composite, amount.
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            std::string row = rows[i];
+            std::string& row = scanned.work.emplace_back(rows[i]);
             RowFigures& f = out[i];
             std::array<Decimal, 2> heading{};
             if (isHeading(slots[i])) {
@@ -286,9 +316,17 @@ public:
                         throw UnmodelledRow("an estimated quantity of more than eight digits");
                     q = v.isZero() ? "" : v.toString();
                 }
-                // An expense row counts as one unit of track 1: the quantity's last character is 1.
-                if (t == 0 && (slots[i] == Keihi1 || slots[i] == Keihi2))
+                // An expense or lump-sum row counts as one unit of track 1: the quantity's last
+                // character is 1, and so is 拾出数量1's. In the composite style the lump sums
+                // but the sleeve's leave both blank.
+                if (t == 0 && (slots[i] == Keihi1 || slots[i] == Keihi2 || isLumpSum(slots[i])))
                     q = lastCharOne(q);
+                if (t == 0 && isLumpSum(slots[i])) {
+                    const bool blanked = slots[i] != Sleeve && m_S.sekisanYousiki == 1;
+                    f.hiroidasi1 = blanked ? "" : lastCharOne(trimmedField(row, G::HiroidasiSuu1));
+                    if (blanked)
+                        q.clear();
+                }
                 f.sekisan[static_cast<std::size_t>(t)] = q;
             }
             for (int t = 0; t < 2; ++t) {
@@ -316,7 +354,17 @@ public:
                     f.kingaku[t] = heading[t].isZero() || a > Decimal(999999999999LL) ? "" : amountValue(a).toString();
                     amount[i][t] = parsed(f.kingaku[t]);
                 }
+            scanned.take(i, f, m_S.sekisanYousiki == 1, showCompositeInPrice(row) && composite(row).has_value(),
+                         isLabour(slots[i]));
         }
+        // The lump-sum rows, from the shares of the rows above them (their quantities and
+        // prices, not their amounts).
+        std::vector<std::array<Decimal, 2>> zatuzaiSums(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (isLumpSum(slots[i])) {
+                amount[i] = lumpSum(scanned, i, zatuzaiSums[i]);
+                settleLumpSum(slots[i], amount[i], out[i]);
+            }
         // The expense and tax rows, from the top: each takes the rows above it.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int s = slots[i];
@@ -342,6 +390,10 @@ public:
             }
             settle(amount[i], out[i]);
         }
+        // A 雑材 row rounds the item's total up, once every other amount is known.
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (slots[i] == Zatuzai)
+                roundUpZatuzai(slots, i, zatuzaiSums[i], amount, out[i]);
         // The total rows.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int s = slots[i];
@@ -403,6 +455,192 @@ private:
     static bool isTotal(int slot) { return slot >= HyousiKei && slot <= KoumokunaiKei; }
     static bool isLabour(int slot) { return slot >= Roumuhi1 && slot <= Roumuhi4; }
     static bool isHeading(int slot) { return slot >= Daikoumoku && slot <= Saimoku; }
+    static bool isLumpSum(int slot) {
+        return slot == Unpanhi || slot == Tugite || slot == Setugouzai || slot == Sijizai || slot == Fuzoku1 ||
+               slot == Fuzoku2 || slot == Sleeve || slot == Zatuzai;
+    }
+    // A share of a lump sum as it is added: to whole yen in mode 3, else rounded to tenths and
+    // the tenths dropped.
+    Decimal shareRounded(const Decimal& v) const { return m_S.fukugouMarume == 3 ? v.rounded(0) : amountValue(v); }
+    // A lump-sum amount in the form of the composite mode: whole yen in mode 3, else as an amount.
+    std::string modeAmountText(const Decimal& v) const {
+        if (v.isZero() || v > Decimal(999999999999LL))
+            return "";
+        return m_S.fukugouMarume == 3 ? v.rounded(0).toString() : amountValue(v).toString();
+    }
+
+    // Every row of an item as the lump-sum rows read it once this pass has written it: the row
+    // (a heading row with its total as unit prices), its unit prices (the composite, for a row
+    // shown by it), its take-off and estimated quantities.
+    struct Scanned {
+        explicit Scanned(const std::vector<int>& s) : slots(s) {
+            work.reserve(s.size());
+            tanka.resize(s.size());
+            hiro.resize(s.size());
+            sekisan.resize(s.size());
+        }
+        const std::vector<int>& slots;
+        std::vector<std::string> work;
+        std::vector<std::array<Decimal, 2>> tanka, hiro, sekisan;
+        // Row `i` once its own figures `f` are known. A lump-sum row's 拾出数量1 is what its
+        // calculator wrote; a labour row's take-off quantities are its labour, blank in the
+        // composite style.
+        void take(std::size_t i, const RowFigures& f, bool compositeStyle, bool compositeShown, bool labour) {
+            for (std::size_t t = 0; t < 2; ++t) {
+                const int k = static_cast<int>(t);
+                tanka[i][t] = compositeShown ? parsed(f.fukugou[t]) : value(work[i], G::Tanka1 + k);
+                sekisan[i][t] = parsed(f.sekisan[t]);
+                hiro[i][t] = t == 0 && f.hiroidasi1 ? parsed(*f.hiroidasi1)
+                           : labour                 ? (compositeStyle ? Decimal() : sekisan[i][t])
+                                                    : value(work[i], G::HiroidasiSuu1 + k);
+            }
+        }
+    };
+
+    // The unrounded value a lump-sum row writes per track (`zatuzai`: a 雑材 row's sums, which
+    // its rounding up goes on from).
+    std::array<Decimal, 2> lumpSum(const Scanned& sc, std::size_t at, std::array<Decimal, 2>& zatuzai) const {
+        const int slot = sc.slots[at];
+        std::array<Decimal, 2> sum{};
+        auto add = [&](std::size_t t, const Decimal& share) { sum[t] += shareRounded(share); };
+        switch (slot) {
+        case Tugite: case Setugouzai: case Sijizai: {
+            // Back to the row after a total row or another row of its kind: so each share
+            // reaches the item's total once.
+            const int rate = slot == Tugite ? G::TugiteRitu : slot == Setugouzai ? G::SetugouRitu : G::SijiRitu;
+            for (std::size_t j = at; j-- > 0 && !isTotal(sc.slots[j]) && sc.slots[j] != slot;)
+                for (std::size_t t = 0; t < 2; ++t)
+                    add(t, sc.hiro[j][t] * sc.tanka[j][t] * value(sc.work[j], rate));
+            break;
+        }
+        case Fuzoku1: case Fuzoku2: {
+            // The base category's rows since the last total row.
+            const int base = m_S.codes[static_cast<std::size_t>(slot - 1)];
+            for (std::size_t j = 0; j < at; ++j) {
+                if (sc.slots[j] == slot)
+                    continue;
+                if (isTotal(sc.slots[j]))
+                    sum = {};
+                else if (base != 0 && number(sc.work[j], G::BunNo) == base)
+                    for (std::size_t t = 0; t < 2; ++t)
+                        add(t, sc.hiro[j][t] * sc.tanka[j][t] * value(sc.work[j], G::FuzokuRitu));
+            }
+            break;
+        }
+        case Zatuzai: case Unpanhi:
+            // Every row since the last total row (that one included), but those of its own kind.
+            for (std::size_t j = 0; j < at; ++j) {
+                if (sc.slots[j] == slot)
+                    continue;
+                if (isTotal(sc.slots[j]))
+                    sum = {};
+                const std::string& r = sc.work[j];
+                const Decimal z = value(r, G::ZatuzaiRitu);
+                if (slot == Zatuzai) {
+                    // The material sum of a row that sums its materials, else its unit price
+                    // times 補給 as typed (blank: nothing).
+                    std::optional<Breakdown> b;
+                    if (number(r, G::ZaiGoukei) == 1 && !(b = breakdown(r)))
+                        throw UnmodelledRow("row " + std::to_string(j + 1) + " summing its materials names a labour line the list does not hold");
+                    for (std::size_t t = 0; t < 2; ++t) {
+                        const Decimal m = b ? b->zairyou[t] : sc.tanka[j][t] * value(r, G::Hokyuu);
+                        add(t, (m * sc.hiro[j][t] + sc.tanka[j][t] * sc.hiro[j][t] * value(r, G::FuzokuRitu)) * z);
+                    }
+                } else {
+                    const Decimal joints = value(r, G::TugiteRitu) + value(r, G::SetugouRitu) + value(r, G::SijiRitu);
+                    for (std::size_t t = 0; t < 2; ++t) {
+                        const Decimal e = sc.tanka[j][t] * sc.sekisan[j][t] + sc.tanka[j][t] * sc.hiro[j][t] * joints;
+                        add(t, (e + e * z) * value(r, G::UnpanRitu));
+                    }
+                }
+            }
+            break;
+        case Sleeve: {
+            // The pipe fitter's price: the unit prices of the item's last 労務費1 row.
+            std::array<Decimal, 2> fitter{};
+            for (std::size_t j = 0; j < sc.slots.size(); ++j)
+                if (sc.slots[j] == Roumuhi1)
+                    fitter = sc.tanka[j];
+            for (std::size_t j = 0; j < at; ++j) {
+                if (sc.slots[j] == Sleeve || isTotal(sc.slots[j]) || sc.slots[j] == Syouhizei)
+                    continue;
+                const std::string& r = sc.work[j];
+                const auto b = breakdown(r);
+                if (!b)
+                    throw UnmodelledRow("row " + std::to_string(j + 1) + " above a sleeve row names a labour line the list does not hold");
+                if (b->tugite[0].isZero() && b->setugou[0].isZero() && b->siji[0].isZero() && b->haturi[0].isZero())
+                    continue;
+                for (std::size_t t = 0; t < 2; ++t) {
+                    if (m_S.sekisanYousiki == 1) {
+                        sum[t] += parsed(b->text[t]) * sc.hiro[j][t];
+                        continue;
+                    }
+                    // Its materials and joints with labour line 1's rate at the pipe fitter's
+                    // price.
+                    const Decimal l = value(r, G::Bukake1) * fitter[t];
+                    const Decimal h = stepRounded(value(r, G::HaturiRitu) * l);
+                    const Decimal o = stepRounded(value(r, G::Sonota1Ritu) * (l + h));
+                    sum[t] += stepRounded(b->zairyou[t] + b->tugite[t] + b->setugou[t] + b->siji[t] + l + o + h) *
+                              sc.hiro[j][t];
+                }
+            }
+            const Decimal k = value(sc.work[at], G::Kakeritu);
+            if (!sum[0].isZero() && k.isZero())
+                throw UnmodelledRow("a sleeve row without its rate (a message asks for it)");
+            return {k * sum[0], k * sum[1]};
+        }
+        default:
+            break;
+        }
+        // 運搬費 takes no rate of its own row.
+        if (const Decimal k = value(sc.work[at], G::Kakeritu); slot != Unpanhi && !k.isZero())
+            sum = {sum[0] * k, sum[1] * k};
+        zatuzai = sum;
+        return sum;
+    }
+    // A lump-sum row's amounts written: 継手 as an amount, the others in the mode's form; in the
+    // composite style blank but for the sleeve's.
+    void settleLumpSum(int slot, std::array<Decimal, 2>& a, RowFigures& f) const {
+        for (std::size_t t = 0; t < 2; ++t) {
+            f.kingaku[t] = m_S.sekisanYousiki == 1 && slot != Sleeve ? ""
+                         : slot == Tugite                            ? amountText(a[t])
+                                                                     : modeAmountText(a[t]);
+            a[t] = parsed(f.kingaku[t]);
+        }
+    }
+    // The 雑材 row at `at` raises its amounts so that the item's total of all rows but the total
+    // rows, its own amount included, ends on a multiple of 10, 100 or 1000. It goes on from the
+    // amount as written (a sum of 496.5 that mode 3 wrote as 497 takes 3 to reach 1,500, not
+    // 3.5), so the total does land on the multiple. A track whose sum is 0 or whose amount did
+    // not fit stays blank. The total takes each row below as the pass before left it, so a row
+    // below whose amount follows the 雑材 row's (an expense or tax row, another 雑材 row) makes
+    // the figure depend on the passes run: refused.
+    void roundUpZatuzai(const std::vector<int>& slots, std::size_t at, const std::array<Decimal, 2>& sum,
+                        std::vector<std::array<Decimal, 2>>& amount, RowFigures& f) const {
+        const int k = m_S.ketaMarume;
+        if (m_S.sekisanYousiki == 1 || k < 1 || k > 3)
+            return;
+        for (std::size_t j = 0; j < slots.size(); ++j)
+            if ((j != at && slots[j] == Zatuzai) ||
+                (j > at && (slots[j] == Keihi1 || slots[j] == Keihi2 || slots[j] == Syouhizei)))
+                throw UnmodelledRow("row " + std::to_string(j + 1) + ", whose amount follows the 雑材 row's that rounds the total up");
+        std::array<Decimal, 2> total{};
+        for (std::size_t j = 0; j < slots.size(); ++j)
+            if (!isTotal(slots[j]))
+                for (std::size_t t = 0; t < 2; ++t)
+                    total[t] += amount[j][t];
+        const Decimal unit = ladder::tenTo(k);
+        for (std::size_t t = 0; t < 2; ++t) {
+            if (sum[t].isZero() || f.kingaku[t].empty())
+                continue;
+            const Decimal whole = amountValue(total[t]);
+            if (whole < Decimal())
+                throw UnmodelledRow("a 雑材 row rounding up a total below 0");
+            if (const Decimal d = whole - whole.truncated(-k); !d.isZero())
+                amount[at][t] += unit - d;
+        }
+        settle(amount[at], f);
+    }
 
     // A heading row's totals: the later items' rows are searched, item by item, for heading rows
     // of its kind with its symbol (its four characters, blanks included; a blank symbol finds
@@ -493,24 +731,20 @@ private:
         std::string out = std::to_string(a / 100) + "." + std::to_string(a % 100 / 10) + std::to_string(a % 10);
         return cents < 0 ? "-" + out : out;
     }
-    // The slot whose code the row's category is (-1: an ordinary row); a kind the model does not
-    // work out is refused.
+    // The slot whose code the row's category is (-1: an ordinary row, or a base row of 付属品).
     int slotOf(const std::string& row, std::size_t index) const {
         const int category = number(row, G::BunNo);
         int found = -1;
         for (int slot = 0; slot < 28; ++slot) {
-            if (m_S.codes[static_cast<std::size_t>(slot)] != category || slot == Spare || slot == Fuzoku1Hi ||
-                slot == Fuzoku2Hi)
+            // A code of 0 is unused and matches no row.
+            if (m_S.codes[static_cast<std::size_t>(slot)] != category || category == 0 || slot == Spare ||
+                slot == Fuzoku1Hi || slot == Fuzoku2Hi)
                 continue;
             if (found >= 0)
                 throw UnmodelledRow("row " + std::to_string(index + 1) + ": a category two slots name");
             found = slot;
         }
-        if (found < 0 || found == Keihi1 || found == Keihi2 || found == Keihi3 || found == Syouhizei || isTotal(found) ||
-            isLabour(found) || isHeading(found))
-            return found;
-        throw UnmodelledRow("row " + std::to_string(index + 1) + " of category " + std::to_string(category) +
-                            ": a computed row of slot " + std::to_string(found) + ", a kind the model does not work out");
+        return found;
     }
 };
 

@@ -1,14 +1,17 @@
 // The estimate's figures as the test's own model works them out, on the worked cases of the trade:
 // the composite unit price and its rounding ladder in the three modes, the estimated quantity in
 // both styles, the total, expense (with its digit rounding) and tax rows, the hand-priced expense
-// row, and the refusal of a row kind the model does not know. The settings record and labour list
-// it writes read back in the program's own readers as the model means them.
+// row, the lump-sum rows (each kind's cases also recalculated by the program, which must give
+// every figure the model gives), and the refusal of a figure that waits for the user. The
+// settings record and labour list it writes read back in the program's own readers as the model
+// means them.
 #include "EstimateFigureModel.h"
 #include "GridSession.h"
 
 #include "estimate/RoumuFile.h"
 #include "estimate/SetteiRecord.h"
 #include "platform/files/Files.h"
+#include "recalc/RecalcFixture.h"
 #include "support/TempDir.h"
 
 using namespace kiv;
@@ -346,12 +349,8 @@ TEST(EstimateFigureModel, HeadingRowsTakeTheTotalsOfTheLaterItemsTheyStandFor) {
     EXPECT_FALSE(alone[0].tanka.has_value());
 }
 
-TEST(EstimateFigureModel, RefusesARowKindItDoesNotWorkOut) {
+TEST(EstimateFigureModel, RefusesAFigureThatWaitsForTheUser) {
     using S = EstimateFigureModel;
-    const int slots[] = {7, 15, 16, 17, 19, 21, 22, 23};
-    for (int slot : slots)
-        EXPECT_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})}), UnmodelledRow)
-            << "slot " << slot;
     // The categories that name no calculator are ordinary rows.
     for (int slot : {static_cast<int>(S::Spare), static_cast<int>(S::Fuzoku1Hi)})
         EXPECT_NO_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})})) << "slot " << slot;
@@ -381,6 +380,238 @@ TEST(EstimateFigureModel, WritesTheSettingsAndLabourListItComputesWith) {
                              : list.lines()[static_cast<std::size_t>(n - 1)].tanka2(),
                       *labour().price(n, t))
                 << "line " << n << ", track " << t + 1;
+}
+
+// --- The lump-sum rows, against the program's own recalculation: each case's rows are worked
+// out by the model from the rows as typed and recalculated by the program (twice, as a whole
+// pass does); every figure the model gives is the program's, and the figures the case names are
+// worked by hand.
+class LumpSumFigures : public kivtest::RecalcFixture {
+protected:
+    using E = EnzanCode;
+    using S = EstimateFigureModel;
+    struct Want {
+        int gyou, field;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        int style, marume, keta;
+        std::vector<kivtest::Fields> rows;
+        std::vector<Want> want;
+    };
+    // The fixture's settings (code 9001 + slot) and labour list (18 配管工 19,000, 32 機械工 18,000).
+    static EstimateFigureModel modelOf(int style, int marume, int keta) {
+        FigureSettings s;
+        for (int slot = 0; slot < 28; ++slot)
+            s.codes[static_cast<std::size_t>(slot)] = kivtest::code(static_cast<E>(slot));
+        s.sekisanYousiki = style;
+        s.fukugouMarume = marume;
+        s.ketaMarume = keta;
+        FigureLabour l;
+        l.lines.resize(32);
+        l.lines[17] = {"配管工", "19000", ""};
+        l.lines[31] = {"機械工", "18000", ""};
+        return {s, l};
+    }
+    void check(const Case& c) {
+        SCOPED_TRACE(c.what);
+        estimate({c.rows}, c.style, c.marume, c.keta);
+        toItem(1);
+        recalcItem();
+        recalcItem();
+        std::vector<std::string> typed;
+        for (std::size_t k = 0; k < c.rows.size(); ++k)
+            typed.push_back(kivtest::rowOf(1, static_cast<int>(k) + 1, c.rows[k]));
+        const std::vector<kiv::test::RowFigures> want = modelOf(c.style, c.marume, c.keta).item(typed);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            for (const auto& [f, text] : want[i].fields())
+                EXPECT_EQ(at(static_cast<int>(i) + 1, f), text) << "the program's field " << f << " of row " << i + 1;
+        for (const Want& w : c.want) {
+            const auto fields = want[static_cast<std::size_t>(w.gyou - 1)].fields();
+            const auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& p) { return p.first == w.field; });
+            ASSERT_NE(it, fields.end()) << "row " << w.gyou << " field " << w.field;
+            EXPECT_EQ(it->second, w.text) << "the model's field " << w.field << " of row " << w.gyou;
+        }
+    }
+    static kivtest::Fields kind(E k, kivtest::Fields more = {}) { return kivtest::kindRow(k, std::move(more)); }
+    static kivtest::Fields priced(const char* suu, const char* tanka, kivtest::Fields more = {}) {
+        return kivtest::priced(suu, tanka, std::move(more));
+    }
+};
+
+TEST_F(LumpSumFigures, PercentageRowsSumTheSharesOfTheRowsTheyCover) {
+    const Case cases[] = {
+        {"継手 0.05 of 10 x 1,000; one unit; a 小計 takes it in", 0, 1, 0,
+         {priced("10", "1000", {{G::TugiteRitu, "0.05"}}), kind(E::Tugite), kind(E::Syoukei)},
+         {{2, G::Kingaku1, "500"}, {2, G::HiroidasiSuu1, "1"}, {2, G::SekisanSuu1, "1"}, {3, G::Kingaku1, "10500"}}},
+        {"only the quantity's last character becomes 1", 0, 1, 0,
+         {priced("10", "1000", {{G::TugiteRitu, "0.05"}}), kind(E::Tugite, {{G::HiroidasiSuu1, "15"}})},
+         {{2, G::HiroidasiSuu1, "11"}, {2, G::SekisanSuu1, "11"}, {2, G::Kingaku1, "500"}}},
+        {"back to a total row or a row of its kind, each share once", 0, 1, 0,
+         {priced("8", "1250", {{G::TugiteRitu, "0.04"}}), kind(E::Tugite), priced("3", "777", {{G::TugiteRitu, "0.05"}}),
+          kind(E::Tugite), kind(E::Syoukei), priced("2", "4000", {{G::TugiteRitu, "0.05"}}), kind(E::Tugite),
+          kind(E::HyousiKei)},
+         {{2, G::Kingaku1, "400"}, {4, G::Kingaku1, "116"}, {5, G::Kingaku1, "12847"}, {7, G::Kingaku1, "400"},
+          {8, G::Kingaku1, "21247"}}},
+        {"both tracks, the row's 掛率", 0, 1, 0,
+         {priced("10", "1000", {{G::SijiRitu, "0.02"}, {G::HiroidasiSuu2, "4"}, {G::Tanka2, "900"}}),
+          kind(E::Sijizai, {{G::Kakeritu, "1.5"}})},
+         {{2, G::Kingaku1, "300"}, {2, G::Kingaku2, "108"}}},
+        {"継手 writes an amount: 151.5 is 151", 0, 3, 0,
+         {priced("1", "1010", {{G::TugiteRitu, "0.1"}}), kind(E::Tugite, {{G::Kakeritu, "1.5"}})},
+         {{2, G::Kingaku1, "151"}}},
+        {"接合材 writes mode 3's whole yen: 151.5 is 152", 0, 3, 0,
+         {priced("1", "1010", {{G::SetugouRitu, "0.1"}}), kind(E::Setugouzai, {{G::Kakeritu, "1.5"}})},
+         {{2, G::Kingaku1, "152"}}},
+        {"shares 12.96 and 12.94 add 13 and 12", 0, 1, 0,
+         {priced("2.592", "100", {{G::TugiteRitu, "0.05"}}), priced("2.588", "100", {{G::TugiteRitu, "0.05"}}),
+          kind(E::Tugite)},
+         {{3, G::Kingaku1, "25"}}},
+        {"in mode 3 shares 12.6 and 12.4 add 13 and 12", 0, 3, 0,
+         {priced("2.52", "100", {{G::TugiteRitu, "0.05"}}), priced("2.48", "100", {{G::TugiteRitu, "0.05"}}),
+          kind(E::Tugite)},
+         {{3, G::Kingaku1, "25"}}},
+        {"the composite style leaves quantity and amount blank", 1, 1, 0,
+         {priced("10", "1000", {{G::TugiteRitu, "0.05"}}), kind(E::Tugite, {{G::HiroidasiSuu1, "3"}})},
+         {{2, G::HiroidasiSuu1, ""}, {2, G::SekisanSuu1, ""}, {2, G::Kingaku1, ""}}},
+        {"付属品 sums its base rows since the last total, not those below", 0, 1, 0,
+         {kivtest::priced("5", "1000", {{G::BunNo, kivtest::codeText(E::Fuzokuhin1Hi)}, {G::FuzokuRitu, "0.1"}}),
+          kind(E::Saikei),
+          kivtest::priced("2", "1000", {{G::BunNo, kivtest::codeText(E::Fuzokuhin1Hi)}, {G::FuzokuRitu, "0.1"}}),
+          priced("9", "1000", {{G::FuzokuRitu, "0.1"}}), kind(E::Fuzokuhin1), kind(E::Fuzokuhin2),
+          kivtest::priced("3", "1000", {{G::BunNo, kivtest::codeText(E::Fuzokuhin1Hi)}, {G::FuzokuRitu, "0.1"}}),
+          kind(E::KoumokunaiKei),
+          kivtest::priced("4", "1000", {{G::BunNo, kivtest::codeText(E::Fuzokuhin2Hi)}, {G::FuzokuRitu, "0.1"}}),
+          kind(E::Fuzokuhin2)},
+         {{5, G::Kingaku1, "200"}, {6, G::Kingaku1, ""}, {10, G::Kingaku1, "400"}}},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST_F(LumpSumFigures, SundriesAndTransportSumTheRowsAboveAndSundriesRoundTheItemUp) {
+    const kivtest::Fields zai{{G::ZatuzaiRitu, "0.03"}};
+    const Case cases[] = {
+        {"雑材 0.03 of 5 x 2,000 x 補給 1.0", 0, 1, 0, {priced("5", "2000", zai), kind(E::Zatuzai)}, {{2, G::Kingaku1, "300"}}},
+        {"with 付属品 0.1 on the row", 0, 1, 0,
+         {priced("5", "2000", {{G::ZatuzaiRitu, "0.03"}, {G::FuzokuRitu, "0.1"}}), kind(E::Zatuzai)},
+         {{2, G::Kingaku1, "330"}}},
+        {"補給 0 (blank reads so): only the 付属品 part", 0, 1, 0,
+         {priced("5", "2000", {{G::ZatuzaiRitu, "0.03"}, {G::FuzokuRitu, "0.1"}, {G::Hokyuu, "0"}}), kind(E::Zatuzai)},
+         {{2, G::Kingaku1, "30"}}},
+        {"a row summing its materials takes their sum; the next its own price again", 0, 1, 0,
+         {priced("5", "2000", {{G::ZatuzaiRitu, "0.03"}, {G::ZaiGoukei, "1"}, {G::Zai1Suu, "1"}, {G::Zai1Tanka1, "1500"}}),
+          priced("1", "1000", zai), kind(E::Zatuzai)},
+         {{3, G::Kingaku1, "255"}}},
+        {"restarts at a total row, its own kind passed over, rows below not counted", 0, 1, 0,
+         {priced("5", "2000", zai), kind(E::Syoukei), priced("1", "1000", zai), kind(E::Zatuzai, {{G::Kakeritu, "2"}}),
+          priced("7", "1000", zai)},
+         {{4, G::Kingaku1, "60"}, {4, G::HiroidasiSuu1, "1"}}},
+        {"digit rounding 2: 456 becomes 500", 0, 1, 2,
+         {priced("1", "400", {{G::ZatuzaiRitu, "0.14"}}), kind(E::Zatuzai), kind(E::Syoukei)},
+         {{2, G::Kingaku1, "100"}, {3, G::Kingaku1, "500"}}},
+        {"digit rounding 3: 456 becomes 1,000", 0, 1, 3,
+         {priced("1", "400", {{G::ZatuzaiRitu, "0.14"}}), kind(E::Zatuzai), kind(E::Syoukei)},
+         {{2, G::Kingaku1, "600"}, {3, G::Kingaku1, "1000"}}},
+        {"a round total is left", 0, 1, 2,
+         {priced("1", "320", {{G::ZatuzaiRitu, "0.25"}}), kind(E::Zatuzai)},
+         {{2, G::Kingaku1, "80"}}},
+        {"rows below count in the total", 0, 1, 2,
+         {priced("1", "320", {{G::ZatuzaiRitu, "0.25"}}), kind(E::Zatuzai), priced("1", "50")},
+         {{2, G::Kingaku1, "130"}}},
+        {"digit rounding 0 leaves the sum", 0, 1, 0,
+         {priced("1", "400", {{G::ZatuzaiRitu, "0.14"}}), kind(E::Zatuzai)},
+         {{2, G::Kingaku1, "56"}}},
+        {"mode 3 wrote 496.5 as 497: the rounding up goes on from 497", 0, 3, 1,
+         {priced("1", "1000", {{G::ZatuzaiRitu, "0.331"}}), kind(E::Zatuzai, {{G::Kakeritu, "1.5"}}), kind(E::Syoukei)},
+         {{2, G::Kingaku1, "500"}, {3, G::Kingaku1, "1500"}}},
+        {"mode 3 with a round total keeps the whole yen it wrote", 0, 3, 1,
+         {priced("1", "1000", {{G::ZatuzaiRitu, "0.331"}}), priced("1", "3"), kind(E::Zatuzai, {{G::Kakeritu, "1.5"}})},
+         {{3, G::Kingaku1, "497"}}},
+        {"運搬費 0.02 of 12 x 1,000 and joints 0.2 of 10 x 1,000", 0, 1, 0,
+         {priced("10", "1000", {{G::Hokyuu, "1.2"}, {G::TugiteRitu, "0.1"}, {G::SetugouRitu, "0.05"},
+                                {G::SijiRitu, "0.05"}, {G::UnpanRitu, "0.02"}}),
+          kind(E::Unpanhi, {{G::Kakeritu, "2"}})},
+         {{2, G::Kingaku1, "280"}}},
+        {"運搬費 with 雑材 0.05 on the row", 0, 1, 0,
+         {priced("10", "1000", {{G::Hokyuu, "1.2"}, {G::TugiteRitu, "0.2"}, {G::ZatuzaiRitu, "0.05"},
+                                {G::UnpanRitu, "0.02"}}),
+          kind(E::Unpanhi)},
+         {{2, G::Kingaku1, "294"}}},
+        {"the composite style leaves both blank", 1, 1, 0,
+         {priced("10", "1000", {{G::ZatuzaiRitu, "0.05"}, {G::UnpanRitu, "0.02"}}), kind(E::Zatuzai), kind(E::Unpanhi)},
+         {{2, G::Kingaku1, ""}, {3, G::Kingaku1, ""}, {3, G::HiroidasiSuu1, ""}}},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST_F(LumpSumFigures, SleeveRowsPriceTheJointedRowsAboveThemInBothStyles) {
+    // 10 units of 1,000 with 継手 0.1 and labour line 1 at 0.1 of the pipe fitter, はつり 0.1,
+    // その他１ 0.2: labour 1,900, 継手 100, はつり 190, その他１ 418.
+    const kivtest::Fields jointed{{G::TugiteRitu, "0.1"}, {G::Roumu1No, "18"}, {G::Bukake1, "0.1"},
+                                  {G::HaturiRitu, "0.1"}, {G::Sonota1Ritu, "0.2"}};
+    const kivtest::Fields fitter{{G::Tanka1, "19000"}};
+    const kivtest::Fields sleeve{{G::Kakeritu, "0.1"}};
+    const Case cases[] = {
+        {"posting style: 3,608 a unit at the 労務費1 row's price below", 0, 1, 0,
+         {priced("10", "1000", jointed), kind(E::Sleeve, sleeve), priced("7", "1000", jointed), kind(E::Roumuhi1, fitter)},
+         {{2, G::Kingaku1, "3608"}, {2, G::HiroidasiSuu1, "1"}}},
+        {"no 労務費1 row: no labour in it", 0, 1, 0,
+         {priced("10", "1000", jointed), kind(E::Sleeve, sleeve)},
+         {{2, G::Kingaku1, "1100"}}},
+        {"a row without joints adds nothing; a total row or another sleeve row is passed over", 0, 1, 0,
+         {priced("10", "1000", jointed), kind(E::Syoukei), priced("5", "1000"), kind(E::Sleeve, sleeve),
+          kind(E::Sleeve, sleeve)},
+         {{4, G::Kingaku1, "1100"}, {5, G::Kingaku1, "1100"}}},
+        {"composite style: the composite 3,600 a unit, amounts kept", 1, 1, 0,
+         {priced("10", "1000", jointed), kind(E::Sleeve, sleeve), kind(E::Roumuhi1, fitter)},
+         {{2, G::Kingaku1, "3600"}, {2, G::HiroidasiSuu1, "1"}, {2, G::SekisanSuu1, "1"}}},
+        {"mode 3: 3,608 with the rounding to hundredths", 0, 3, 0,
+         {priced("10", "1000", jointed), kind(E::Sleeve, {{G::Kakeritu, "0.15"}}), kind(E::Roumuhi1, fitter)},
+         {{2, G::Kingaku1, "5412"}}},
+    };
+    for (const Case& c : cases)
+        check(c);
+    // Without its rate the row asks for one: not the model's to answer; the program blanks both
+    // amounts.
+    const std::vector<kivtest::Fields> unrated{priced("10", "1000", jointed), kind(E::Sleeve)};
+    EXPECT_THROW(modelOf(0, 1, 0).item({kivtest::rowOf(1, 1, unrated[0]), kivtest::rowOf(1, 2, unrated[1])}), UnmodelledRow);
+    estimate({unrated});
+    toItem(1);
+    recalcItem();
+    EXPECT_EQ(at(2, G::Kingaku1), "");
+    EXPECT_EQ(messagesWith("経費等の掛率に数値が入力されていません"), 1);
+}
+
+// A figure that depends on how many passes the recalculation made is not the model's to give:
+// an expense row below a 雑材 row that rounds the item up, or two such 雑材 rows.
+TEST(EstimateFigureModel, RefusesARoundingUpThatFollowsThePassesRun) {
+    const kivtest::Fields zai{{G::ZatuzaiRitu, "0.14"}};
+    const auto item = [](std::vector<kivtest::Fields> rows) {
+        std::vector<std::string> out;
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            out.push_back(kivtest::rowOf(1, static_cast<int>(k) + 1, rows[k]));
+        return out;
+    };
+    const auto zatuzai = kivtest::kindRow(EnzanCode::Zatuzai);
+    const auto keihi = kivtest::kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}});
+    const auto m = [](int keta, int style) {
+        FigureSettings s;
+        for (int slot = 0; slot < 28; ++slot)
+            s.codes[static_cast<std::size_t>(slot)] = kivtest::code(static_cast<EnzanCode>(slot));
+        s.ketaMarume = keta;
+        s.sekisanYousiki = style;
+        return EstimateFigureModel(s, labour());
+    };
+    const auto rows = item({kivtest::priced("1", "400", zai), zatuzai, keihi});
+    EXPECT_THROW(m(2, 0).item(rows), UnmodelledRow);
+    EXPECT_THROW(m(2, 0).item(item({kivtest::priced("1", "400", zai), zatuzai, zatuzai})), UnmodelledRow);
+    // Without the rounding up, or in the composite style, nothing follows the passes.
+    EXPECT_NO_THROW(m(0, 0).item(rows));
+    EXPECT_NO_THROW(m(2, 1).item(rows));
+    EXPECT_NO_THROW(m(2, 0).item(item({kivtest::priced("1", "400", zai), keihi, zatuzai})));
 }
 
 } // namespace
