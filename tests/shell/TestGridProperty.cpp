@@ -1523,11 +1523,45 @@ protected:
     // first two rows 大項目 A and B, standing for items 2 and 3, whose first rows are 大項目 A and
     // B; the row before each item's last a 労務費3 (電工) row summing the labour of the rows above,
     // and the last row of items 2 and 3 a 小計, which the heading rows leave out of their totals.
+    // And the lump-sum rows, each kind once, with rows above them carrying the rates they sum (a
+    // joint, support or chipping rate, a base row of 付属品１): each item a スリーブ row with its
+    // 掛率 below its jointed rows, pricing them by their composites; the other kinds, which the
+    // composite style leaves without quantity and amount, 継手 in item 1, 付属品１ and 接合材 in
+    // item 2, 支持材, 雑材, 運搬費 and 付属品２ in item 3.
     void writeComputedFigureRows(std::vector<std::string>& rows) {
         using S = kiv::test::EstimateFigureModel;
         auto code = [](S::Slot slot) { return std::to_string(slot + 1); };
+        struct LumpSum {
+            int item, k;
+            S::Slot slot;
+            std::vector<std::pair<int, const char*>> fields;
+        };
+        static const LumpSum kLumpSums[] = {
+            {1, 3, S::Slot(-1), {{G::HaturiRitu, "0.1"}}},
+            {1, 4, S::Tugite, {}},
+            {1, 6, S::Sleeve, {{G::Kakeritu, "0.1"}}},
+            {2, 2, S::Fuzoku1Hi, {{G::FuzokuRitu, "0.1"}, {G::TugiteRitu, "0.1"}}},
+            {2, 3, S::Slot(-1), {{G::SijiRitu, "0.05"}}},
+            {2, 4, S::Fuzoku1, {}},
+            {2, 5, S::Setugouzai, {}},
+            {2, 7, S::Sleeve, {{G::Kakeritu, "0.2"}}},
+            {3, 2, S::Slot(-1), {{G::TugiteRitu, "0.05"}, {G::SetugouRitu, "0.05"}}},
+            {3, 4, S::Sijizai, {}},
+            {3, 5, S::Zatuzai, {{G::Kakeritu, "1.1"}}},
+            {3, 7, S::Unpanhi, {}},
+            {3, 8, S::Fuzoku2, {}},
+            {3, 9, S::Slot(-1), {{G::HaturiRitu, "0.1"}}},
+            {3, 10, S::Sleeve, {{G::Kakeritu, "0.1"}}},
+        };
         for (std::string& row : rows) {
             const int item = G::koumokuOf(row), k = G::toInt(row, G::GyouNo);
+            for (const LumpSum& l : kLumpSums)
+                if (l.item == item && l.k == k) {
+                    if (l.slot >= 0)
+                        G::putNumber(row, G::BunNo, code(l.slot));
+                    for (const auto& [f, v] : l.fields)
+                        G::putNumber(row, f, v);
+                }
             const char* symbol = item == 1 && k <= 2 ? (k == 1 ? "A" : "B") : item > 1 && k == 1 ? (item == 2 ? "A" : "B") : nullptr;
             if (symbol) {
                 G::putNumber(row, G::BunNo, code(S::Daikoumoku));
@@ -1541,6 +1575,15 @@ protected:
                 G::putNumber(row, G::Tanka2, "23000");
             }
         }
+    }
+    bool anItemWithoutSleeve() {
+        const int sleeve = kiv::test::EstimateFigureModel::Sleeve + 1;
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> rows = rowsOf(group);
+            if (std::none_of(rows.begin(), rows.end(), [&](const std::string& r) { return G::toInt(r, G::BunNo) == sleeve; }))
+                return true;
+        }
+        return false;
     }
     // Every figure of every item is what the model works out from the item's rows as stored.
     // Right after a save, which recalculates the whole estimate, the heading rows hold the totals
@@ -3344,8 +3387,11 @@ protected:
             // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
             // refused with a word, and typing over it drops the conversion with a word.
             const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
+            // An item whose jointed rows call for a sleeve says so when it is left without its
+            // スリーブ row (deleted, cut or moved away).
+            const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos && anItemWithoutSleeve();
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete && !twoHeadings && !converted)
+                !refusedDelete && !twoHeadings && !converted && !sleeveGone)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
