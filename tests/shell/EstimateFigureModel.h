@@ -260,9 +260,11 @@ public:
     // The totals a heading row of slot `slot` takes as its unit prices.
     using HeadingTotals = std::function<std::array<Decimal, 2>(const std::string& row, int slot)>;
 
-    // --- Every row of one item, as an item recalculation leaves it. Without `headings`, a
-    // heading row's unit prices are those it holds: what its last recalculation found in the
-    // later items, which may have changed since.
+    // --- Every row of one item, as an item recalculation leaves it once a pass before it has
+    // seen the rows as they stand (a row that sums the whole item, 表紙計 or a 雑材 row rounding
+    // up, takes the rows below it as the pass before left them). Without `headings`, a heading
+    // row's unit prices are those it holds: what its last recalculation found in the later
+    // items, which may have changed since.
     std::vector<RowFigures> item(const std::vector<std::string>& rows, const HeadingTotals& headings = {}) const {
         std::vector<RowFigures> out(rows.size());
         std::vector<int> slots(rows.size());

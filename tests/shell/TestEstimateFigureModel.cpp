@@ -472,6 +472,9 @@ TEST_F(LumpSumFigures, PercentageRowsSumTheSharesOfTheRowsTheyCover) {
          {priced("2.52", "100", {{G::TugiteRitu, "0.05"}}), priced("2.48", "100", {{G::TugiteRitu, "0.05"}}),
           kind(E::Tugite)},
          {{3, G::Kingaku1, "25"}}},
+        {"a section with nothing to sum leaves the row blank", 0, 1, 0,
+         {priced("10", "1000", {{G::TugiteRitu, "0.05"}}), kind(E::Syoukei), kind(E::Tugite)},
+         {{3, G::Kingaku1, ""}, {3, G::SekisanSuu1, "1"}}},
         {"the composite style leaves quantity and amount blank", 1, 1, 0,
          {priced("10", "1000", {{G::TugiteRitu, "0.05"}}), kind(E::Tugite, {{G::HiroidasiSuu1, "3"}})},
          {{2, G::HiroidasiSuu1, ""}, {2, G::SekisanSuu1, ""}, {2, G::Kingaku1, ""}}},
@@ -565,6 +568,9 @@ TEST_F(LumpSumFigures, SleeveRowsPriceTheJointedRowsAboveThemInBothStyles) {
          {priced("10", "1000", jointed), kind(E::Syoukei), priced("5", "1000"), kind(E::Sleeve, sleeve),
           kind(E::Sleeve, sleeve)},
          {{4, G::Kingaku1, "1100"}, {5, G::Kingaku1, "1100"}}},
+        {"a jointed row below never counts: blank", 0, 1, 0,
+         {kind(E::Sleeve, sleeve), priced("10", "1000", jointed)},
+         {{1, G::Kingaku1, ""}, {1, G::SekisanSuu1, "1"}}},
         {"composite style: the composite 3,600 a unit, amounts kept", 1, 1, 0,
          {priced("10", "1000", jointed), kind(E::Sleeve, sleeve), kind(E::Roumuhi1, fitter)},
          {{2, G::Kingaku1, "3600"}, {2, G::HiroidasiSuu1, "1"}, {2, G::SekisanSuu1, "1"}}},
@@ -587,31 +593,22 @@ TEST_F(LumpSumFigures, SleeveRowsPriceTheJointedRowsAboveThemInBothStyles) {
 
 // A figure that depends on how many passes the recalculation made is not the model's to give:
 // an expense row below a 雑材 row that rounds the item up, or two such 雑材 rows.
-TEST(EstimateFigureModel, RefusesARoundingUpThatFollowsThePassesRun) {
-    const kivtest::Fields zai{{G::ZatuzaiRitu, "0.14"}};
-    const auto item = [](std::vector<kivtest::Fields> rows) {
+TEST_F(LumpSumFigures, TheModelRefusesARoundingUpThatFollowsThePassesRun) {
+    const auto item = [](const std::vector<kivtest::Fields>& rows) {
         std::vector<std::string> out;
         for (std::size_t k = 0; k < rows.size(); ++k)
             out.push_back(kivtest::rowOf(1, static_cast<int>(k) + 1, rows[k]));
         return out;
     };
-    const auto zatuzai = kivtest::kindRow(EnzanCode::Zatuzai);
-    const auto keihi = kivtest::kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}});
-    const auto m = [](int keta, int style) {
-        FigureSettings s;
-        for (int slot = 0; slot < 28; ++slot)
-            s.codes[static_cast<std::size_t>(slot)] = kivtest::code(static_cast<EnzanCode>(slot));
-        s.ketaMarume = keta;
-        s.sekisanYousiki = style;
-        return EstimateFigureModel(s, labour());
-    };
-    const auto rows = item({kivtest::priced("1", "400", zai), zatuzai, keihi});
-    EXPECT_THROW(m(2, 0).item(rows), UnmodelledRow);
-    EXPECT_THROW(m(2, 0).item(item({kivtest::priced("1", "400", zai), zatuzai, zatuzai})), UnmodelledRow);
+    const kivtest::Fields material = priced("1", "400", {{G::ZatuzaiRitu, "0.14"}});
+    const kivtest::Fields zatuzai = kind(E::Zatuzai), keihi = kind(E::Keihi1, {{G::Kakeritu, "0.1"}});
+    const std::vector<std::string> rows = item({material, zatuzai, keihi});
+    EXPECT_THROW(modelOf(0, 1, 2).item(rows), UnmodelledRow);
+    EXPECT_THROW(modelOf(0, 1, 2).item(item({material, zatuzai, zatuzai})), UnmodelledRow);
     // Without the rounding up, or in the composite style, nothing follows the passes.
-    EXPECT_NO_THROW(m(0, 0).item(rows));
-    EXPECT_NO_THROW(m(2, 1).item(rows));
-    EXPECT_NO_THROW(m(2, 0).item(item({kivtest::priced("1", "400", zai), keihi, zatuzai})));
+    EXPECT_NO_THROW(modelOf(0, 1, 0).item(rows));
+    EXPECT_NO_THROW(modelOf(1, 1, 2).item(rows));
+    EXPECT_NO_THROW(modelOf(0, 1, 2).item(item({material, keihi, zatuzai})));
 }
 
 } // namespace
