@@ -318,14 +318,15 @@ public:
                         throw UnmodelledRow("an estimated quantity of more than eight digits");
                     q = v.isZero() ? "" : v.toString();
                 }
-                // An expense or lump-sum row counts as one unit of track 1: the quantity's last
-                // character is 1, and so is 拾出数量1's. In the composite style the lump sums
-                // but the sleeve's leave both blank.
+                // An expense or lump-sum row counts one unit of track 1: its quantity is 1, and
+                // so is 拾出数量1 (the whole field: a typed 15 would otherwise read 11 beside an
+                // amount of one unit). In the composite style the lump sums but the sleeve's
+                // leave both blank.
                 if (t == 0 && (slots[i] == Keihi1 || slots[i] == Keihi2 || isLumpSum(slots[i])))
-                    q = lastCharOne(q);
+                    q = "1";
                 if (t == 0 && isLumpSum(slots[i])) {
                     const bool blanked = slots[i] != Sleeve && m_S.sekisanYousiki == 1;
-                    f.hiroidasi1 = blanked ? "" : lastCharOne(trimmedField(row, G::HiroidasiSuu1));
+                    f.hiroidasi1 = blanked ? "" : "1";
                     if (blanked)
                         q.clear();
                 }
@@ -434,12 +435,6 @@ private:
     static char firstChar(const std::string& row, int field) { return G::raw(row, field).front(); }
     static std::string trimmedField(const std::string& row, int field) {
         return std::string(text::trimBlanks(G::raw(row, field)));
-    }
-    static std::string lastCharOne(std::string q) {
-        // The eight-character quantity with its last character made "1".
-        std::string field = std::string(8 - std::min<std::size_t>(8, q.size()), ' ') + q;
-        field.back() = '1';
-        return std::string(text::trimBlanks(field));
     }
     static bool showCompositeInPrice(const std::string& row) { return number(row, G::FukuHyouji) == 1; }
     bool labourLineOneUnpriced(const std::string& row) const {
