@@ -3485,7 +3485,7 @@ protected:
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
-        case 30: return pick(3) == 0 ? tankaCopy() : rowCopy();
+        case 30: return pick(4) == 0 ? tankaCopy() : rowCopy();
         case 26:
             if (!typedCell())
                 return Change::None;
