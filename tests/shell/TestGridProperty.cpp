@@ -655,8 +655,9 @@ protected:
                 if (const int k = G::toInt(row, G::GyouNo); k >= 1) {
                     G::putNumber(row, G::Roumu1No, "8");
                     G::putNumber(row, G::Bukake1, "0.3");
-                    G::putNumber(row, G::FukugouTanka1, "7210");
-                    G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
+                    const int composite = G::toInt(row, G::Tanka1) + 7200;
+                    G::putNumber(row, G::FukugouTanka1, std::to_string(composite));
+                    G::putNumber(row, G::Kingaku1, std::to_string(composite * k));
                 }
             const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
             ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", pricedLabourBytes()));
@@ -770,7 +771,7 @@ protected:
     // the same typed rows with the good file gives), and the current item after every action as
     // with a good start. The estimate counts as changed.
     // The labour list of the good files: line 8 電工 at 24,000, which gives the start's rows
-    // their composites (unit price 10 + 0.3 × 24,000 = 7,210).
+    // their composites (unit price + 0.3 × 24,000 = unit price + 7,200).
     static std::string pricedLabourBytes() {
         std::vector<RoumuRecord> lines(8);
         lines[7] = RoumuRecord::build("8", text::sj("電工"), "24000", "24000").value_or(RoumuRecord());
