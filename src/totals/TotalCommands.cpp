@@ -9,6 +9,7 @@
 #include "platform/text/Number.h"
 #include "platform/ui/Dialog.h"
 #include "pricing/KivDialog.h"
+#include "totals/TotalConvert.h"
 #include "totals/TotalDoc.h"
 
 using G = GyouRecord;
@@ -164,7 +165,9 @@ void PasteTanka(CTotalDoc& d) {
                 copyField(f);
             if (g_TotalCopyBikou2 == 1)
                 copyField(G::Bikou2);
-            d.CalcGyou(row, messages);
+            // A row named 小計 or 計 holds a sum, never quantity x unit price: it keeps its amounts.
+            if (!IsTotalKeiGyou(row))
+                d.CalcGyou(row, messages);
         }
         d.StoreKoumokuGyou();
         // The grids' copies of the rows just rewritten are gone: no later store brings them back.

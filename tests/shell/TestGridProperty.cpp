@@ -1,10 +1,12 @@
 // The grids against a small model of their rows, under a seeded stream of user actions: keys,
 // typing (letters, numbers of up to four digits and decimals), the wheel, the scroll bar, clicks
 // on any line, a number left by each way of leaving a cell (Enter, a click on a text cell, paste,
-// cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, cell copy, cut and paste,
+// cut, Ctrl+S, an arrow), the row commands, 行複写 and its paste, 単価ｺﾋﾟｰ and the paste of its
+// prices (now and then undone at once), cell copy, cut and paste,
 // 元に戻す, 合計入力, 項目挿入 and 項目削除, in the totals 項目移動 and 集計分類移動 (to a page or a
 // new one) and a page's heading retyped (pages named from a small set with repeats, with and
-// without a master key), 詳細表示 (OK and キャンセル), the calculator (by its
+// without a master key), 詳細表示 (OK and キャンセル; the master's with its unit price and 備考1
+// typed), in the estimate and the master the unit list 単位入力, the calculator (by its
 // keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
 // cursor was left, page switches from the tree, minimise and restore, and further windows on the
 // same document taking turns (three on the estimate, two on the totals, one closed now and then
@@ -55,7 +57,10 @@
 //   give back every field of every row, and the oracle keeps its pairs through it, so the rest
 //   of the run gives the figures of a twin run that never reopened;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
-//   they stand for;
+//   they stand for; the paste of 単価ｺﾋﾟｰ's prices writes the collected prices (and remarks) into
+//   the rows from the cursor's to the group's last and nothing else, and 元に戻す right after it
+//   gives back every row; the master's 詳細 OK stores what was typed and キャンセル writes
+//   nothing; 単位入力 stores the unit chosen; each such change marks the document changed;
 // and after each save the file holds every (group, row) key once, no row with data without its
 // key, and the store's rows (read by the tests' own reader of the file's layout). In every grid
 // a save (in the totals also a page command) now and then closes the document and opens it
@@ -112,7 +117,9 @@
 #include "resources/CommandIds.h"
 #include "resources/KivDialogResources.h"
 #include "support/MasterPriceModel.h"
+#include "grid/TanniDialog.h"
 #include "totals/SyuMoveDialog.h"
+#include "totals/TotalCommands.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -208,6 +215,13 @@ protected:
     // The 品名 of the rows 行複写 took, while its paste is due.
     std::vector<std::string> copiedRows;
     bool rowsArmed = false;
+    // The rows 単価ｺﾋﾟｰ took (whole, as the store held them; empty for a row past the group's
+    // last), while the paste of their prices is due, and whether the remarks go with them.
+    std::vector<std::string> copiedPrices;
+    bool pricesArmed = false, pricesWithRemarks = false;
+    // The rows of the totals' summary page the last paste of prices wrote: their unit prices are
+    // the user's, as typed ones are.
+    std::set<int> pricesPastedOnSummary;
     // The groups an item command changed as a whole (the rest keep their rows).
     std::set<int> anyGroups;   // what the other windows did since a window acted
     int step = 0;
@@ -239,8 +253,8 @@ protected:
                 rows.push_back(keyedRow(group, k, {{G::Hinmei, "r" + std::to_string(group) + "-" + std::to_string(k)},
                                                    {G::HiroidasiSuu1, std::to_string(k)},
                                                    {G::SekisanSuu1, std::to_string(k)},
-                                                   {G::Tanka1, "10"},
-                                                   {G::Kingaku1, std::to_string(10 * k)}}));
+                                                   {G::Tanka1, std::to_string(10 * group + k)},
+                                                   {G::Kingaku1, std::to_string((10 * group + k) * k)}}));
         return rows;
     }
     // The page names of the totals: a small set, so that pages share names; a keyed heading of a
@@ -750,8 +764,9 @@ protected:
                 if (const int k = G::toInt(row, G::GyouNo); k >= 1) {
                     G::putNumber(row, G::Roumu1No, "8");
                     G::putNumber(row, G::Bukake1, "0.3");
-                    G::putNumber(row, G::FukugouTanka1, "7210");
-                    G::putNumber(row, G::Kingaku1, std::to_string(7210 * k));
+                    const int composite = G::toInt(row, G::Tanka1) + 7200;
+                    G::putNumber(row, G::FukugouTanka1, std::to_string(composite));
+                    G::putNumber(row, G::Kingaku1, std::to_string(composite * k));
                 }
             const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
             ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", pricedLabourBytes()));
@@ -866,7 +881,7 @@ protected:
     // the same typed rows with the good file gives), and the current item after every action as
     // with a good start. The estimate counts as changed.
     // The labour list of the good files: line 8 電工 at 24,000, which gives the start's rows
-    // their composites (unit price 10 + 0.3 × 24,000 = 7,210).
+    // their composites (unit price + 0.3 × 24,000 = unit price + 7,200).
     static std::string pricedLabourBytes() {
         std::vector<RoumuRecord> lines(8);
         lines[7] = RoumuRecord::build("8", text::sj("電工"), "24000", "24000").value_or(RoumuRecord());
@@ -1256,6 +1271,8 @@ protected:
                 typedAt.insert(p.gyou);
         if (store().CurKoumoku() == 1)
             typedAt.insert(store().CurGyou());
+        typedAt.insert(pricesPastedOnSummary.begin(), pricesPastedOnSummary.end());
+        pricesPastedOnSummary.clear();
         const std::vector<int> pageOf = heldPairsNow(true);
         const int kei = lastTotal(summary);
         std::array<Decimal, 2> due{};   // 計: every paired page once, every other row as it holds
@@ -1916,8 +1933,11 @@ protected:
         g_BlockUndoReady = g_BlockMove = 0;
         g_MstBlockUndoReady = g_MstBlockMove = 0;
         g_BlockSelectState = 0;
+        g_TotalTankaPastePending = 0;
         rowsArmed = false;
         copiedRows.clear();
+        pricesArmed = false;
+        copiedPrices.clear();
         undoFenced = false;
         twinTold = false;
         twinPartedAt = 0;
@@ -1926,7 +1946,7 @@ protected:
     // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
     // when the windows were made anew.
     bool saveOrReopen() {
-        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed) {
+        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed || pricesArmed) {
             saveNow();
             return false;
         }
@@ -2213,8 +2233,8 @@ protected:
             break;
         }
         case 2:
-            if (rowsArmed) {
-                // The paste would bring the rows 行複写 took.
+            if (rowsArmed || pricesArmed) {
+                // The paste would bring the rows 行複写 took, or the prices 単価ｺﾋﾟｰ took.
                 how = "Enter";
                 hb().sendChar(*g, '\r');
                 break;
@@ -2330,9 +2350,10 @@ protected:
         return Change::Edit;
     }
     // 詳細表示, left with OK or キャンセル.
-    // (The master's 詳細 is its own dialog, and it is drawn in the master's own tests.)
     Change detail() {
-        if (kind == Kind::Master || store().CurGyou() > store().GyouCount())
+        if (kind == Kind::Master)
+            return masterDetail();
+        if (store().CurGyou() > store().GyouCount())
             return Change::None;
         const bool ok = pick(2);
         note(ok ? "detail(OK)" : "detail(cancel)");
@@ -2354,6 +2375,146 @@ protected:
         EXPECT_EQ(hb().pendingAnswers(), pending) << "詳細表示 showed no detail";
         return Change::Edit;
     }
+    // The master's 詳細表示 on the cursor row, left with OK (now and then with the row's unit price
+    // 1, material line 1's in the dialog, and its 備考1 typed there) or キャンセル. OK stores what
+    // was typed, prices the row (its 複合単価 as the tests' own pricing gives it, checked after
+    // every action) and marks the master changed; キャンセル writes nothing.
+    Change masterDetail() {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const bool ok = pick(2);
+        const bool typePrice = ok && pick(2), typeRemark = ok && pick(2);
+        const std::string price = std::to_string(100 + pick(9900)), remark = "D" + std::to_string(pick(1000));
+        note(std::string("detail(") + (ok ? "OK" : "cancel") + (typePrice ? ",単価 " + price : "") +
+             (typeRemark ? ",備考1 " + remark : "") + ")");
+        const int group = d.CurKoumoku(), gyou = d.CurGyou();
+        std::map<int, std::vector<std::string>> before;
+        for (int gr = 1; gr <= groups; ++gr)
+            before[gr] = rowsOf(gr);
+        const bool typedBefore = cursorRow() != before[group][static_cast<std::size_t>(gyou - 1)];
+        const std::string was = cursorRow();
+        before[group][static_cast<std::size_t>(gyou - 1)] = was;
+        const auto* doc = dynamic_cast<const Document*>(&store());
+        const bool modifiedBefore = doc && doc->isModified();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [=](headless::DialogDriver& dd) {
+                if (typePrice)
+                    dd.type(res::IDC_ZAITANKA1[0], price);
+                if (typeRemark)
+                    dd.type(res::IDC_BIKOU1, remark);
+                dd.click(ok ? IDOK : IDCANCEL);
+            },
+            res::IDD_KIVDIALOG);
+        command(*g, ID_SYOUSAI);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "詳細表示 showed no detail";
+            return Change::None;
+        }
+        const std::vector<std::string> rows = rowsOf(group);
+        if (static_cast<int>(rows.size()) < gyou) {
+            ADD_FAILURE() << "詳細表示 took row " << gyou << " out of category " << group;
+            return Change::Any;
+        }
+        const std::string& row = rows[static_cast<std::size_t>(gyou - 1)];
+        // A row shown by its composite (常時複合単価で表示する, 材料を合計して表示) takes that as its
+        // unit prices.
+        const bool byComposite = showsComposite(row);
+        if (ok) {
+            if (typePrice && !byComposite &&
+                tell("master detail price", G::toDecimal(row, G::Tanka1) == text::parseDecimal(price)))
+                ADD_FAILURE() << "詳細表示 OK with 単価 " << price << " typed left [" << trimmed(G::raw(row, G::Tanka1))
+                              << "] as unit price 1 of row " << gyou << " of category " << group;
+            if (typeRemark && tell("master detail remark", trimmed(G::raw(row, G::Bikou1)) == remark))
+                ADD_FAILURE() << "詳細表示 OK with 備考1 " << remark << " typed left [" << trimmed(G::raw(row, G::Bikou1))
+                              << "] in row " << gyou << " of category " << group;
+            const bool changed = (typePrice && G::toDecimal(was, G::Tanka1) != text::parseDecimal(price)) ||
+                                 (typeRemark && trimmed(G::raw(was, G::Bikou1)) != remark);
+            if (changed && doc && tell("master detail changed", doc->isModified()))
+                ADD_FAILURE() << "詳細表示 OK changed row " << gyou << " of category " << group
+                              << " and the master does not count as changed";
+            return Change::None;
+        }
+        // キャンセル: every row as it was but the figures its recalculation writes.
+        for (int gr = 1; gr <= groups; ++gr) {
+            const std::vector<std::string> now = gr == group ? rows : rowsOf(gr);
+            if (tell("master detail cancel", now.size() == before[gr].size()))
+                ADD_FAILURE() << "詳細表示 キャンセル changed the rows of category " << gr;
+            for (std::size_t i = 0; i < now.size() && i < before[gr].size(); ++i)
+                for (int f = 1; f < G::FieldCount; ++f) {
+                    const bool figure = (f >= G::HiroidasiSuu1 && f <= G::SekisanSuu2) || f == G::FukugouTanka1 ||
+                                        f == G::FukugouTanka2 || (showsComposite(now[i]) && (f == G::Tanka1 || f == G::Tanka2));
+                    if (!figure && G::raw(now[i], f) != G::raw(before[gr][i], f) &&
+                        tell("master detail cancel", false)) {
+                        ADD_FAILURE() << "詳細表示 キャンセル wrote field " << f << " of row " << i + 1 << " of category "
+                                      << gr << ": [" << text::toUtf8(trimmed(G::raw(now[i], f))) << "], it held ["
+                                      << text::toUtf8(trimmed(G::raw(before[gr][i], f))) << "]";
+                        return Change::None;
+                    }
+                }
+        }
+        if (!typedBefore && doc && tell("master detail cancel", doc->isModified() == modifiedBefore))
+            ADD_FAILURE() << "詳細表示 キャンセル made the master count as changed";
+        return Change::None;
+    }
+    static bool showsComposite(const std::string& row) {
+        return trimmed(G::raw(row, G::FukuHyouji)) == "1" || trimmed(G::raw(row, G::ZaiGoukei)) == "1";
+    }
+
+    // 単位入力 (the right button on the cursor row's 単位) of the estimate and the master: 式 as it
+    // opens, a unit of its list, a unit typed, or キャンセル. OK writes the unit into the unit's four
+    // bytes (blanks after it) and marks the document changed; キャンセル writes nothing.
+    Change unitList() {
+        GyouStore& d = store();
+        if (kind == Kind::Totals || d.CurGyou() > d.GyouCount() ||
+            !IsFieldShown(*g->Desc().Table, G::Tanni, g->m_HScrollPairs))
+            return Change::None;
+        static constexpr const char* kListed[] = {"ケ", "ヶ", "個", "本", "台", "枚", "基", "面",
+                                                  "式", "組", "ヶ所", "箇所", "ｍ", "㎡", "ｍ2", "ｍ3"};
+        static constexpr const char* kTyped[] = {"kg", "巻", "ｍ3"};
+        const int how = pick(4);   // 0 式 as it opens, 1 from the list, 2 typed, 3 キャンセル
+        const int index = pick(static_cast<int>(std::size(kListed)));
+        const std::string unit = how == 1 ? kListed[index] : how == 2 ? kTyped[pick(3)] : "式";
+        note("単位(" + (how == 3 ? std::string("cancel") : unit) + (how == 1 ? " from the list)" : ")"));
+        click(*g, G::Tanni, d.ScreenGyou());
+        if (g->m_CurField[0] != G::Tanni)
+            return Change::Edit;
+        const int group = d.CurKoumoku(), gyou = d.CurGyou();
+        const std::string before = cursorRow();
+        const auto* doc = dynamic_cast<const Document*>(&store());
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [=](headless::DialogDriver& dd) {
+                if (how == 1)
+                    dd.select(CTanniDialog::kTanni, index);
+                else if (how == 2)
+                    dd.type(CTanniDialog::kTanni, unit);
+                dd.click(how == 3 ? IDCANCEL : IDOK);
+            },
+            CTanniDialog::kDialogId);
+        const FieldPos p = fieldAt(*g, G::Tanni, d.ScreenGyou());
+        const Point at{p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2};
+        hb().focus(*g);
+        hb().sendMouse(*g, MouseEvent::RButtonDown, at);
+        hb().sendMouse(*g, MouseEvent::RButtonUp, at);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "the right button on 単位 showed no unit list";
+            return Change::Edit;
+        }
+        const std::vector<std::string> rows = rowsOf(group);
+        const std::size_t offset = static_cast<std::size_t>(G::layout(G::Tanni).Offset);
+        std::string want = how == 3 ? before.substr(offset, 4) : text::toCp932(unit);
+        want.resize(4, ' ');
+        const std::string held = gyou <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(gyou - 1)].substr(offset, 4) : "";
+        if (tell("unit list", held == want))
+            ADD_FAILURE() << "単位入力 " << (how == 3 ? "cancelled" : "OK with [" + unit + "]") << " left ["
+                          << text::toUtf8(held) << "] as the unit of row " << gyou << " of group " << group;
+        if (how != 3 && before.substr(offset, 4) != want && doc && tell("unit list changed", doc->isModified()))
+            ADD_FAILURE() << "単位入力 wrote [" << unit << "] into row " << gyou << " and the document does not count as changed";
+        return Change::Edit;
+    }
+
     // 歩掛け選択 → 電気設備盤歩掛 → line 1 taken back, a quantity, 歩掛追加, then 内訳に送る (the
     // rate goes into 歩掛１ of the cursor row) or キャンセル.
     // Only on a row that names a labour line: a rate without one is said at every recalculation.
@@ -2580,6 +2741,193 @@ protected:
         const std::vector<std::string>& names = model[d.CurKoumoku()];
         copiedRows.assign(names.begin() + (first - 1), names.begin() + last);
         rowsArmed = true;
+        pricesArmed = false;
+        return Change::None;
+    }
+
+    // 単価ｺﾋﾟｰ of the cursor row and up to two rows below it on the screen, picked as 行複写 picks
+    // them (in the totals typed in its dialog); now and then the end row typed past the group's
+    // last (the rows past it collected empty, in the totals refused), the remarks left behind, or
+    // the question before the paste answered キャンセル (nothing to paste). Half the time the
+    // prices are pasted at once on a row clicked on the screen, now and then undone; else by the
+    // next paste.
+    Change tankaCopy() {
+        GyouStore& d = store();
+        if (d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int group = d.CurKoumoku(), first = d.CurGyou(), firstLine = d.ScreenGyou(), count = d.GyouCount();
+        const int onScreen = std::min(count, d.TopGyou() + g->m_VisibleGyou);
+        const bool pastEnd = pick(8) == 0;
+        const int last = pastEnd ? count + 1 + pick(2) : std::min(first + pick(3), onScreen);
+        const bool remarks = pick(3) != 0, arm = pick(6) != 0;
+        const bool refused = kind == Kind::Totals && last > count;
+        note("単価ｺﾋﾟｰ(" + std::to_string(first) + "-" + std::to_string(last) + (remarks ? "" : ", no remarks") +
+             (arm ? ")" : ", not pasted)"));
+        const std::size_t pending = hb().pendingAnswers();
+        const bool totals = kind == Kind::Totals;
+        auto dialog = [=](headless::DialogDriver& dd) {
+            if (totals)
+                dd.type(CTankaCopyDialog::kStartGyou, std::to_string(first));
+            if (totals || pastEnd)
+                dd.type(CTankaCopyDialog::kEndGyou, std::to_string(last));
+            if (!remarks)
+                dd.click(CTankaCopyDialog::kBikou2);
+            dd.click(IDOK);
+        };
+        if (totals) {
+            hb().expectDialog(dialog, CTankaCopyDialog::kDialogId);
+            if (refused)
+                hb().expectMessageBox(IDOK, "大きすぎます");
+            else
+                hb().expectMessageBox(arm ? IDOK : IDCANCEL, "張り付けを押してください");
+            command(*g, ID_TANKA_COPY);
+        } else {
+            hb().expectMessageBox(IDOK, "行単位でデーターをコピーします");
+            command(*g, ID_TANKA_COPY);
+            if (hb().pendingAnswers() != pending) {
+                ADD_FAILURE() << "単価ｺﾋﾟｰ asked for no range";
+                return Change::None;
+            }
+            hb().expectDialog(dialog, CTankaCopyDialog::kDialogId);
+            hb().expectMessageBox(arm ? IDOK : IDCANCEL, "張り付けを押してください");
+            const int clickedLast = pastEnd ? first : last;
+            for (int line : {firstLine, firstLine + (clickedLast - first)}) {
+                if (hb().pendingAnswers() == pending)
+                    break;
+                click(*g, G::Hinmei, line);
+            }
+            if (hb().pendingAnswers() != pending && kind == Kind::Estimate)
+                hb().sendChar(*g, '\r');
+        }
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "単価ｺﾋﾟｰ took no range";
+            return Change::None;
+        }
+        // What it took: the rows as the store holds them (the row typed into stored first).
+        const std::vector<std::string> rows = rowsOf(group);
+        copiedPrices.clear();
+        if (!refused)
+            for (int k = first; k <= last; ++k)
+                copiedPrices.push_back(k <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(k - 1)] : std::string());
+        pricesWithRemarks = remarks;
+        pricesArmed = !refused && arm;
+        if (!totals) {
+            // The clipboard no longer holds the rows of a 行複写; an undo copy was taken.
+            rowsArmed = false;
+            copiedRows.clear();
+            rowCommandSinceReopen = true;
+        }
+        if (!pricesArmed || pick(2))
+            return Change::None;
+        std::map<int, std::vector<std::string>> copied;
+        for (int gr = 1; gr <= groups; ++gr)
+            copied[gr] = rowsOf(gr);
+        const int lines = std::min(g->m_VisibleGyou, d.GyouCount() - d.TopGyou());
+        if (lines >= 1 && IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs)) {
+            // Mostly on a row whose unit price the paste changes, so that the undo has work to do.
+            std::vector<int> changing;
+            const std::string source = padded(copiedPrices.front());
+            for (int line = 1; line <= lines; ++line)
+                if (G::raw(copied[group][static_cast<std::size_t>(d.TopGyou() + line - 1)], G::Tanka1) != G::raw(source, G::Tanka1))
+                    changing.push_back(line);
+            const int line = !changing.empty() && pick(4) != 0 ? changing[static_cast<std::size_t>(pick(static_cast<int>(changing.size())))]
+                                                                : 1 + pick(lines);
+            note("click(" + std::to_string(G::Hinmei) + "," + std::to_string(line) + ")");
+            click(*g, G::Hinmei, line);
+        }
+        const Change pasted = pastePrices();
+        // The totals undo a cell only.
+        if (totals || pick(2))
+            return pasted;
+        note("undo");
+        command(*g, ID_EDIT_UNDO);
+        for (int gr = 1; gr <= groups; ++gr) {
+            const std::vector<std::string> now = rowsOf(gr);
+            const std::vector<std::string>& was = copied[gr];
+            if (now == was)
+                continue;
+            std::size_t i = 0;
+            while (i < now.size() && i < was.size() && now[i] == was[i])
+                ++i;
+            if (tell("undo of the price paste", false))
+                ADD_FAILURE() << "元に戻す right after the paste of 単価ｺﾋﾟｰ's prices did not bring back group " << gr << ": "
+                              << (i < now.size() && i < was.size()
+                                      ? "row " + std::to_string(i + 1) + " " + saved::rowDifference(now[i], was[i])
+                                      : std::to_string(now.size()) + " rows, not " + std::to_string(was.size()));
+            break;
+        }
+        return Change::Any;
+    }
+    // The fields the paste of 単価ｺﾋﾟｰ lays over a row: the unit prices 1 and 2 of the row and of
+    // its seven material lines, with the remarks the remarks 2 of the row and of the material
+    // lines; the totals carry the unit prices 1 and 2, and with the remarks 備考2.
+    std::vector<int> pastedFields(bool remarks) const {
+        std::vector<int> f = kind == Kind::Totals ? std::vector<int>{G::Tanka1, G::Tanka2}
+                                                  : std::vector<int>{13, 14, 42, 43, 50, 51, 58, 59, 66, 67, 74, 75, 82, 83, 90, 91};
+        if (remarks) {
+            if (kind == Kind::Totals)
+                f.push_back(G::Bikou2);
+            else
+                f.insert(f.end(), {20, 44, 52, 60, 68, 76, 84, 92});
+        }
+        return f;
+    }
+    // The unit prices 1 and 2 a row's own rules write whatever was pasted: an estimate's computed
+    // row takes its own, a row shown by its composite that, a summary row of the totals its page's
+    // sum.
+    bool pricesOfItsOwn(int group, const std::string& row) const {
+        if (kind == Kind::Totals)
+            return group == 1;
+        return showsComposite(row) || (kind == Kind::Estimate && !G::isBlank(row, G::BunNo));
+    }
+    // 貼り付け of the prices 単価ｺﾋﾟｰ took: the rows from the cursor's on, one collected row each,
+    // up to the group's last row (what is collected beyond it is dropped), hold the collected
+    // rows' prices (and remarks), every other field as it was; the other rows are untouched; the
+    // document counts as changed. Their figures are held to the run's oracles after the step.
+    Change pastePrices() {
+        GyouStore& d = store();
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        std::vector<std::string> before = rowsOf(group);
+        if (cursor <= static_cast<int>(before.size()))
+            before[static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const auto* doc = dynamic_cast<const Document*>(&store());
+        note("paste(prices)");
+        command(*g, ID_EDIT_PASTE);
+        pricesArmed = false;
+        const std::vector<std::string> after = rowsOf(group);
+        const bool summary = kind == Kind::Totals && group == 1;
+        if (!summary && tell("price paste rows", after.size() == before.size()))
+            ADD_FAILURE() << "the paste of 単価ｺﾋﾟｰ's prices left " << after.size() << " rows in group " << group
+                          << ", not the " << before.size() << " it had";
+        const std::vector<int> pasted = pastedFields(pricesWithRemarks), carried = pastedFields(true);
+        bool wrote = false;
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            const long j = static_cast<long>(i) - (cursor - 1);
+            const bool target = j >= 0 && j < static_cast<long>(copiedPrices.size());
+            const std::string source = target ? padded(copiedPrices[static_cast<std::size_t>(j)]) : std::string();
+            if (target && summary)
+                pricesPastedOnSummary.insert(static_cast<int>(i) + 1);
+            std::vector<int> checked = carried;
+            if (!summary)
+                checked.insert(checked.end(), {G::Hinmei, G::Kikaku});
+            for (int f : checked) {
+                const bool copied = target && std::find(pasted.begin(), pasted.end(), f) != pasted.end();
+                if ((f == G::Tanka1 || f == G::Tanka2) && pricesOfItsOwn(group, after[i]))
+                    continue;
+                const std::string want(G::raw(copied ? source : before[i], f));
+                wrote = wrote || (copied && G::raw(before[i], f) != want);
+                if (tell("price paste", G::raw(after[i], f) == want)) {
+                    ADD_FAILURE() << "the paste of 単価ｺﾋﾟｰ's prices on row " << cursor << " left field " << f << " of row "
+                                  << i + 1 << " [" << text::toUtf8(trimmed(G::raw(after[i], G::Hinmei))) << "] of group "
+                                  << group << " at [" << text::toUtf8(trimmed(G::raw(after[i], f))) << "], not ["
+                                  << text::toUtf8(trimmed(want)) << "]"
+                                  << (copied ? " as collected row " + std::to_string(j + 1) + " holds" : " as it held");
+                    return Change::Any;
+                }
+            }
+        }
+        if (wrote && doc && tell("price paste changed", doc->isModified()))
+            ADD_FAILURE() << "the paste of 単価ｺﾋﾟｰ's prices changed rows and the document does not count as changed";
         return Change::None;
     }
 
@@ -3160,7 +3508,7 @@ protected:
             const int at = std::min(d.CurGyou() - 1, static_cast<int>(rest.size()));
             note("paste(rows at " + std::to_string(at + 1) + ")");
             command(*g, ID_EDIT_PASTE);
-            rowsArmed = false;
+            rowsArmed = pricesArmed = false;
             for (int k = last; k >= first; --k)
                 rest.insert(rest.begin() + at, move ? k : -k);
             if (!rowsAre(group, namesIn(was, rest), move ? "the moved rows pasted" : "the copied rows pasted"))
@@ -3291,7 +3639,7 @@ protected:
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
-        case 30: return rowCopy();
+        case 30: return pick(4) == 0 ? tankaCopy() : rowCopy();
         case 26:
             if (!typedCell())
                 return Change::None;
@@ -3299,6 +3647,8 @@ protected:
             command(*g, ID_EDIT_CUT);
             return afterLast ? Change::Append : Change::Edit;
         case 27:
+            if (pricesArmed)
+                return pastePrices();
             if (!typedCell())
                 return Change::None;
             note(rowsArmed ? "paste(rows)" : "paste");
@@ -3309,7 +3659,7 @@ protected:
         case 29:
             switch (pick(5)) {
             case 0: return calculator();
-            case 1: return detail();
+            case 1: return pick(2) ? detail() : unitList();
             case 2: return kind == Kind::Totals ? tankaHenkan() : kind == Kind::Estimate && pick(2) ? rangeConversion(pick(2)) : calculator();
             case 4: return rowWriters();
             default: return closeWithNumber();

@@ -165,6 +165,30 @@ TEST_F(TotalCommandsTest, TankaCopyPastesPricesAndRemarksOverRowsFromTheCursor) 
     EXPECT_EQ(g_TotalTankaPastePending, 0);
 }
 
+// Prices pasted over rows named 小計 or 計: they keep their amounts (a 小計 amid the page its
+// section's; the page's total is the pass's to give), as no such row is ever priced as quantity x
+// unit price; the items are priced.
+TEST_F(TotalCommandsTest, TankaPasteOverTotalRowsKeepsTheirAmounts) {
+    std::vector<std::string> rows = page(1, 2);
+    rows.push_back(mstLine(1, 3, {{G::Hinmei, "　小計"}, {G::Kikaku, "M"}, {G::Kingaku1, "500"}, {G::Kingaku2, "450"}}));
+    rows.push_back(mstLine(1, 4, {{G::Hinmei, "品4"}, {G::SekisanSuu1, "4"}, {G::SekisanSuu2, "4"}}));
+    rows.push_back(mstLine(1, 5, {{G::Hinmei, "計"}, {G::Kingaku1, "500"}, {G::Kingaku2, "450"}}));
+    auto doc = open(rows);
+    CTotalDoc& d = *doc;
+    QueueKivAnswer(true);
+    ASSERT_TRUE(totalcmd::CollectTanka(d, 1, 3, 0));
+    d.m_CurGyou[0] = 3;
+    totalcmd::PasteTanka(d);
+    for (int r : {3, 5}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(val(work(d, r), G::Kingaku1), "500");
+        EXPECT_EQ(val(work(d, r), G::Kingaku2), "450");
+    }
+    EXPECT_EQ(val(work(d, 3), G::Tanka1), "100");
+    EXPECT_EQ(val(work(d, 4), G::Kingaku1), "800");
+    EXPECT_EQ(val(work(d, 4), G::Kingaku2), "720");
+}
+
 // ---------------------------------------------------------------------------------------------
 // 単価変換
 
