@@ -527,65 +527,98 @@ protected:
         return {identityOf(row), row.substr(8), std::move(fields)};
     }
     void followRows() {
-        auto follow = [&](int group) {
+        auto follow = [&](int group, std::size_t anchor) {
             std::vector<kiv::test::OracleRowTags::Row> held;
             for (const std::string& row : rowsOf(group))
                 held.push_back(tagRow(row));
             const bool here = group == tagsLookedAt.group && tagsLookedAt.gyou >= 1;
-            rowTags.follow(group, held, here ? static_cast<std::size_t>(tagsLookedAt.gyou - 1) : rowTags.kNoAnchor);
+            if (anchor == rowTags.kNoAnchor && here)
+                anchor = static_cast<std::size_t>(tagsLookedAt.gyou - 1);
+            rowTags.follow(group, held, anchor);
         };
         for (int group = 2; group <= groups; ++group)
-            follow(group);
+            follow(group, rowTags.kNoAnchor);
         if (kind != Kind::Totals) {
-            follow(1);
+            follow(1, rowTags.kNoAnchor);
         } else {
             expectTitlesFromPages();
+            const PagesLook look = lookAtPages();
             const std::vector<RowId> before = rowTags.of(1);
-            follow(1);
-            pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()));
+            // Where the pages give a row, it goes before the row of the later page: of two rows
+            // alike there, the first is the new one.
+            std::size_t anchor = rowTags.kNoAnchor;
+            for (std::size_t i = 1; i < before.size() && anchor == rowTags.kNoAnchor; ++i)
+                if (const int q = look.pageHeld(heldPairs, before[i]))
+                    for (int p : look.renamed)
+                        if (p < q && !look.followed(heldPairs).count(p) && look.sameMark(p, q)) {
+                            anchor = i;
+                            break;
+                        }
+            follow(1, anchor);
+            pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()), look);
+            headMarksSeen = look.headMarks;
         }
         tagsLookedAt = {store().CurKoumoku(), store().CurGyou()};
     }
     // Each page's heading mark at the last look, by the tag of its heading row.
     std::map<RowId, std::string> headMarksSeen;
-    // A page whose heading took its mark since the last look (a new page, or a heading retyped),
-    // that no summary row follows, while a later page of that mark has one, gets a row of its own
-    // before that row: the rows new since the last look (not in `before`) that stand so are
-    // paired with those pages, in page order.
-    void pairRowsThePagesGave(const std::set<RowId>& before) {
+    // The pages as the oracle looks at them: each one's heading mark (blank for a heading that
+    // names no row), which page each page row's tag is in, and the pages whose heading took its
+    // mark since the last look (a new page, or a heading retyped).
+    struct PagesLook {
         std::map<int, std::string> marks;
         std::map<RowId, int> pageOfRow;
         std::map<RowId, std::string> headMarks;
         std::set<int> renamed;
+        bool firstLook = false;
+        int pageHeld(const std::map<RowId, std::set<RowId>>& pairs, RowId summaryTag) const {
+            if (const auto held = pairs.find(summaryTag); held != pairs.end())
+                for (RowId id : held->second)
+                    if (const auto at = pageOfRow.find(id); at != pageOfRow.end())
+                        return at->second;
+            return 0;
+        }
+        std::set<int> followed(const std::map<RowId, std::set<RowId>>& pairs) const {
+            std::set<int> out;
+            for (const auto& [tag, ids] : pairs)
+                if (const int p = pageHeld(pairs, tag))
+                    out.insert(p);
+            return out;
+        }
+        bool sameMark(int p, int q) const {
+            const auto a = marks.find(p), b = marks.find(q);
+            return a != marks.end() && b != marks.end() && !a->second.empty() && a->second == b->second;
+        }
+    };
+    PagesLook lookAtPages() {
+        PagesLook look;
         for (int page = 2; page <= groups; ++page) {
             const std::vector<std::string> rows = rowsOf(page);
             const std::vector<RowId> tags = rowTags.of(page);
             if (rows.empty() || tags.empty())
                 continue;
-            marks[page] = namedTotal(rows.front()) ? std::string() : pairingMark(rows.front(), false);
+            const std::string mark = namedTotal(rows.front()) ? std::string() : pairingMark(rows.front(), false);
+            look.marks[page] = mark;
             for (RowId id : tags)
-                pageOfRow[id] = page;
-            headMarks[tags.front()] = marks[page];
+                look.pageOfRow[id] = page;
+            look.headMarks[tags.front()] = mark;
             const auto was = headMarksSeen.find(tags.front());
-            if (was == headMarksSeen.end() || was->second != marks[page])
-                renamed.insert(page);
+            if (was == headMarksSeen.end() || was->second != mark)
+                look.renamed.insert(page);
         }
-        const bool firstLook = headMarksSeen.empty();
-        headMarksSeen = std::move(headMarks);
-        if (firstLook)
+        look.firstLook = headMarksSeen.empty();
+        if (look.firstLook)
+            look.renamed.clear();
+        return look;
+    }
+    // A page whose heading took its mark since the last look, that no summary row follows, while
+    // a later page of that mark has one, gets a row of its own before that row: the rows new
+    // since the last look (not in `before`) that stand so are paired with those pages, in page
+    // order.
+    void pairRowsThePagesGave(const std::set<RowId>& before, const PagesLook& look) {
+        if (look.firstLook)
             return;
-        auto pageHeld = [&](RowId summaryTag) {
-            const auto held = heldPairs.find(summaryTag);
-            if (held != heldPairs.end())
-                for (RowId id : held->second)
-                    if (const auto at = pageOfRow.find(id); at != pageOfRow.end())
-                        return at->second;
-            return 0;
-        };
-        std::set<int> followed;
-        for (const auto& [tag, ids] : heldPairs)
-            if (const int p = pageHeld(tag))
-                followed.insert(p);
+        std::set<int> followed = look.followed(heldPairs);
         const std::vector<RowId> tags = rowTags.of(1);
         const std::vector<std::string> summary = rowsOf(1);
         for (std::size_t i = 1; i < tags.size() && i < summary.size();) {
@@ -596,16 +629,15 @@ protected:
             std::size_t j = i;
             while (j < tags.size() && !before.count(tags[j]))
                 ++j;
-            const int q = j < tags.size() ? pageHeld(tags[j]) : 0;
-            if (q != 0 && !marks[q].empty())
-                for (int p = 2; p < q && i < j; ++p)
-                    if (!followed.count(p) && renamed.count(p) && marks.count(p) && marks[p] == marks[q] &&
-                        text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) == "式") {
-                        const std::vector<RowId> ids = rowTags.of(p);
-                        heldPairs[tags[i]] = std::set<RowId>(ids.begin(), ids.end());
-                        followed.insert(p);
-                        ++i;
-                    }
+            const int q = j < tags.size() ? look.pageHeld(heldPairs, tags[j]) : 0;
+            for (int p : look.renamed)
+                if (q != 0 && i < j && p < q && !followed.count(p) && look.sameMark(p, q) &&
+                    text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) == "式") {
+                    const std::vector<RowId> ids = rowTags.of(p);
+                    heldPairs[tags[i]] = std::set<RowId>(ids.begin(), ids.end());
+                    followed.insert(p);
+                    ++i;
+                }
             i = j;
         }
     }
