@@ -3310,11 +3310,16 @@ protected:
         GyouStore& d = store();
         const int way = pick(8);
         std::map<int, std::vector<std::string>> before;
+        // The cursor row as typed into. The command enters a number typed and not entered, as
+        // the row's kind takes it (a computed row its quantity, not its prices): the numbers of
+        // that row are left to the figure model.
         for (int group = 1; group <= groups; ++group) {
             before[group] = rowsOf(group);
             if (group == d.CurKoumoku() && d.CurGyou() <= d.GyouCount())
                 before[group][static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
         }
+        const int typedGroup = d.CurKoumoku(), typedRow = d.CurGyou() - 1;
+        auto typedInto = [&](int group, std::size_t i) { return group == typedGroup && static_cast<int>(i) == typedRow; };
         note(way == 0 ? "単価入替(no master)" : way == 1 ? "単価入替(cancel)" : "単価入替");
         std::optional<Beside> m;
         if (way != 0) {
@@ -3359,7 +3364,7 @@ protected:
                 const std::vector<std::string> now = rowsOf(group);
                 for (std::size_t i = 0; i < before[group].size() && i < now.size(); ++i)
                     if (const std::string diff = saved::rowDifference(typedFields(now[i]), typedFields(before[group][i]));
-                        !diff.empty()) {
+                        !diff.empty() && !typedInto(group, i)) {
                         ADD_FAILURE() << "単価入替 " << (way == 0 ? "without a master" : "answered キャンセル")
                                       << " changed row " << i + 1 << " of item " << group << ": " << diff;
                         return Change::Any;
@@ -3394,6 +3399,8 @@ protected:
                 const std::string& row = now[i];
                 changed = changed || row != was;
                 const bool computed = doc && doc->GetSetteiValues().isComputed(G::toInt(was, G::BunNo));
+                if (computed && typedInto(group, i))
+                    continue;
                 const auto twin = std::find_if(master.begin(), master.end(),
                                                [&](const std::string& l) { return nameKey(l) == nameKey(was); });
                 // A row priced by its composite takes the composite as its unit price.
@@ -3411,7 +3418,7 @@ protected:
                         what << " field " << f << " [" << fieldText(row, f) << "], not [" << want << "];";
                 }
                 for (int f : {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::BunNo, G::Roumu1No, G::Bukake1})
-                    if (G::raw(row, f) != G::raw(was, f))
+                    if (G::raw(row, f) != G::raw(was, f) && !(f == G::HiroidasiSuu1 && typedInto(group, i)))
                         what << " field " << f << " [" << trimmed(G::raw(row, f)) << "], it held ["
                              << trimmed(G::raw(was, f)) << "];";
                 if (!what.str().empty()) {
