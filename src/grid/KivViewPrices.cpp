@@ -249,7 +249,10 @@ void CKivView::OnTankaIrekae() {
     LoadKoumoku();
     RestorePosition8();
     LoadGyou();
-    RunRecalcAllKoumoku(*this, 1);
+    // Twice over each item, as a save recalculates: a total above a row whose price went (表紙計
+    // takes the whole item) is worked out in the first pass before that row is, and would show
+    // the old amount until the next save.
+    RunRecalcAllKoumoku(*this, 2);
     d->MarkNeedsRecalc();
     RestorePosition8();
     LoadKoumoku();

@@ -140,6 +140,15 @@ void CKivView::ApplyBubunTensou() {
     RestorePosition1();
     StoreGyou();
     ShowSyousai();
+    // The row holds other rates and labour lines whichever way the detail was left: it and its
+    // item's totals are worked out at once, as a row entered by hand, and the screen shows what
+    // Save will write.
+    LoadGyou();
+    {
+        KivMessagePass pass;
+        RecalcMovedRows();
+    }
+    LoadGyou();
 }
 
 void CKivView::OnSyousai() {

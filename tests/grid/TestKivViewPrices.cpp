@@ -470,6 +470,27 @@ TEST_F(Irekae, ComputedRowsAreLeftAsTheyAreByBothPriceCommands) {
     EXPECT_EQ(textOf(1, 2, G::Kingaku1), "85");
 }
 
+// The recalculation after the exchange works every item out from its new prices: a total of an
+// item the cursor is not on, already worked out before, follows a price the exchange blanked,
+// below it or (表紙計, the item's whole) above it.
+TEST_F(Irekae, TotalsFollowThePricesTheExchangeTookAway) {
+    master.push_back(masterRow(1, 1, {{G::Hinmei, "KEPT"}, {G::Tanka1, "30"}}));
+    const Fields gone = priced("1200", "1500", {{G::Hinmei, "GONE"}});
+    const std::vector<Fields> items[] = {{gone, kindRow(E::Syoukei), kindRow(E::HyousiKei)},
+                                         {kindRow(E::HyousiKei), kindRow(E::HyousiKei), gone}};
+    for (const std::vector<Fields>& rows : items) {
+        estimate({{priced("2", "10", {{G::Hinmei, "KEPT"}})}, rows});
+        recalcAll(2);
+        for (int gyou = 1; gyou <= 3; ++gyou)
+            ASSERT_EQ(textOf(2, gyou, G::Kingaku1), "1800000") << gyou;
+        run();
+        EXPECT_EQ(textOf(1, 1, G::Kingaku1), "60");
+        for (int gyou = 1; gyou <= 3; ++gyou)
+            EXPECT_EQ(textOf(2, gyou, G::Kingaku1), "") << gyou;
+        view.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // 内訳書に単価表NO記入
 

@@ -16,6 +16,7 @@
 #include "resources/CommandIds.h"
 #include "estimate/KivDoc.h"
 #include "estimate/RoumuDialog.h"
+#include "estimate/SetteiRecord.h"
 #include "grid/KivView.h"
 #include "pricing/RowPricing.h"
 #include "resources/KivDialogResources.h"
@@ -1066,6 +1067,51 @@ TEST_F(MstPricingTest, TransfersTakeAValueTypedButNotEntered) {
     }
 }
 
+// 部分転送 gives the estimate's row other rates: the row and its item are worked out again, with
+// the detail left with OK or with キャンセル, as the row is stored before the detail opens (the
+// estimate priced by its composites; its 表紙計 category 9).
+TEST_F(MstPricingTest, APartialTransferIsComputedAtOnce) {
+    SetteiRecord settei;
+    settei.setCode(EnzanCode::HyousiKei, "9");
+    settei.setSekisanYousiki(true);
+    for (const char* name : {"電気設定.ett", "機械設定.mtt"})
+        ASSERT_TRUE(files::writeFileAtomically(exeDir.path() / name, std::string(settei.bytes())));
+    int n = 0;
+    for (const int answer : {ui::IDOK, ui::IDCANCEL}) {
+        SCOPED_TRACE(answer == ui::IDOK ? "OK" : "cancel");
+        ++n;
+        Window w = open("b" + std::to_string(n) + ".MST", {mstLine(1, 1, {{G::Hinmei, "甲"}, {G::ZatuzaiRitu, "0.5"}})});
+        ASSERT_NE(w.grid, nullptr);
+        std::array<std::string, kKivHyousiCount> covers;
+        const std::vector<std::string> rows = {mstLine(1, 1, {{G::Hinmei, "E"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "100"}}),
+                                               mstLine(1, 2, {{G::Hinmei, "F"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "7"}}),
+                                               mstLine(1, 3, {{G::Hinmei, "T"}, {G::BunNo, "9"}})};
+        const fs::path file = data / ("b" + std::to_string(n) + ".KIV");
+        ASSERT_TRUE(files::writeFileAtomically(file, WriteKivFile(covers, rows)));
+        ASSERT_NE(app->OpenFile(file), nullptr);
+        hb().processPending();
+        CKivDoc* est = g_pKivDoc;
+        ASSERT_NE(est, nullptr);
+        ASSERT_EQ(trimmedField(est->WorkGyouAt(1), G::FukugouTanka1), "100");
+        ASSERT_EQ(trimmedField(est->WorkGyouAt(3), G::Kingaku1), "207");
+        w.frame->activateFrame();
+        hb().focus(*w.grid);
+        hb().expectDialog([answer](DialogDriver& dd) { dd.click(answer); }, res::IDD_KIVDIALOG);
+        w.grid->onCommand(ID_BUBUN_TENSOU);
+        hb().processPending();
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        const std::string row = est->WorkGyouAt(1);
+        EXPECT_EQ(trimmedField(row, G::ZatuzaiRitu), "0.5");
+        // 100 and half of it for 雑材.
+        EXPECT_EQ(trimmedField(row, G::FukugouTanka1), "150");
+        EXPECT_EQ(trimmedField(row, G::Kingaku1), "300");
+        EXPECT_EQ(trimmedField(est->WorkGyouAt(2), G::Kingaku1), "7");
+        EXPECT_EQ(trimmedField(est->WorkGyouAt(3), G::Kingaku1), "307");
+        for (ui::Document* d : app->documents())
+            d->setModifiedFlag(false);
+    }
+}
+
 TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     Window w = openPriced({mstLine(1, 1, {{G::Hinmei, "甲"}}), mstLine(1, 2, {{G::Hinmei, "乙"}}),
                            mstLine(1, 3, {{G::Hinmei, "丙"}}), mstLine(12, 1), mstLine(12, 2),
@@ -1135,6 +1181,8 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     if (auto* ev = dynamic_cast<CKivView*>(est->GetView()))
         ev->LoadGyou();
     hb().expectDialog([](DialogDriver& dd) { dd.click(ui::IDCANCEL); }, res::IDD_KIVDIALOG);
+    // The row is worked out with its new labour line at once: the estimate prices no line 18.
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     w.grid->OnBubunTensou();
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     const std::string applied = est->WorkGyouAt(1);
@@ -1152,7 +1200,9 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
             const auto& l = G::layout(f);
             inChanged |= i >= static_cast<std::size_t>(l.Offset) && i < static_cast<std::size_t>(l.Offset + l.Width);
         }
-        for (int f : {G::Roumu1No, G::Roumu2No, G::Roumu3No}) {
+        // (and the figures its recalculation works out)
+        for (int f : {G::Roumu1No, G::Roumu2No, G::Roumu3No, G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1,
+                      G::FukugouTanka2, G::Kingaku1, G::Kingaku2}) {
             const auto& l = G::layout(f);
             inChanged |= i >= static_cast<std::size_t>(l.Offset) && i < static_cast<std::size_t>(l.Offset + l.Width);
         }

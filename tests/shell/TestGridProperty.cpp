@@ -7,10 +7,12 @@
 // new one) and a page's heading retyped (pages named from a small set with repeats, with and
 // without a master key), 詳細表示 (OK and キャンセル; the master's with its unit price and 備考1
 // typed), in the estimate and the master the unit list 単位入力, the calculator (by its
-// keys and by its buttons), 単価変換, Save about every 20 actions with typing after it where the
-// cursor was left, page switches from the tree, minimise and restore, and further windows on the
-// same document taking turns (three on the estimate, two on the totals, one closed now and then
-// with a number typed; the master has one window, so it switches categories in its one window).
+// keys and by its buttons), 単価変換, in the estimate 単価入替, 転送 and 部分転送 from a master
+// opened beside it for the action and a CSV file read and pasted, Save about every 20 actions
+// with typing after it where the cursor was left, page switches from the tree, minimise and
+// restore, and further windows on the same document taking turns (three on the estimate, two
+// on the totals, one closed now and then with a number typed; the master has one window, so it
+// switches categories in its one window).
 // After every action:
 // - where it lands: the cursor row is the rows scrolled away plus the caret's screen row; a
 //   typed character lands in the row and field drawn at the caret; each row command changes
@@ -61,6 +63,12 @@
 //   the rows from the cursor's to the group's last and nothing else, and 元に戻す right after it
 //   gives back every row; the master's 詳細 OK stores what was typed and キャンセル writes
 //   nothing; 単位入力 stores the unit chosen; each such change marks the document changed;
+//   after 単価入替 every row holds the prices, remarks and その他 rates of the
+//   master's first row of its names, or has lost its prices and remarks (a computed row keeps
+//   them), and the estimate counts as changed; 転送's row is the master row with the estimate's
+//   key and the master's key at 302-309, where the cursor was (below it after a row taken
+//   since the window was activated); 部分転送's row takes the master row's key, rates and labour
+//   numbers and keeps the rest; a CSV file's lines are rows with their fields at the cursor;
 // and after each save the file holds every (group, row) key once, no row with data without its
 // key, and the store's rows (read by the tests' own reader of the file's layout). In every grid
 // a save (in the totals also a page command) now and then closes the document and opens it
@@ -94,6 +102,7 @@
 
 #include "estimate/BlockUndo.h"
 #include "estimate/KivDoc.h"
+#include "estimate/RecalcSeams.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/RoumufileDialog.h"
 #include "estimate/SetteiDialog.h"
@@ -106,6 +115,7 @@
 #include "grid/KivView.h"
 #include "grid/RowClipboard.h"
 #include "grid/SuuHenkanDialog.h"
+#include "grid/TextreadDialog.h"
 #include "grid/TankaDialogs.h"
 #include "pricing/BukakeDialog.h"
 #include "pricing/BukakeRecord.h"
@@ -231,6 +241,7 @@ protected:
     // The estimate's figures by the test's own model, fed the settings and labour list the test
     // wrote (none with settings that cannot serve: no figure is computed then).
     std::optional<kiv::test::EstimateFigureModel> figureModel;
+    kiv::test::FigureSettings figureSettings;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     void note(const std::string& what) {
@@ -648,11 +659,9 @@ protected:
     void expectTitlesFromPages() {
         std::map<RowId, int> pageOfRow;
         std::map<int, std::string> heads;
-        for (int page = 2; page <= groups; ++page) {
-            const std::vector<std::string> rows = rowsOf(page);
-            if (rows.empty())
-                continue;
-            heads[page] = rows.front();
+        // (A heading being typed is the page's title as the editing window holds it.)
+        for (const auto& [page, head] : headingsNow()) {
+            heads[page] = head;
             for (RowId id : rowTags.of(page))
                 pageOfRow[id] = page;
         }
@@ -925,7 +934,11 @@ protected:
         switchTo(g);   // shown and active, as the user chooses a menu command
         const bool labour = startState == Start::UnusableLabour;
         const fs::path good = data / (labour ? "good.rab" : "good.ett");
-        EXPECT_TRUE(files::writeFileAtomically(good, labour ? pricedLabourBytes()
+        // A labour list that prices line 8 (電工): the figure model computes with it from here on.
+        kiv::test::FigureLabour goodLabour;
+        goodLabour.lines.resize(8);
+        goodLabour.lines[7] = {"電工", "24000", "24000"};
+        EXPECT_TRUE(files::writeFileAtomically(good, labour ? goodLabour.bytes()
                                                             : files::readFile(fs::path(KIV_STARTER_SET) / "電気設定.ett").value_or("")));
         note(labour ? "労務単価ﾌｧｲﾙ選択(good)" : "設定ﾌｧｲﾙ選択(good)");
         const std::size_t pending = hb().pendingAnswers();
@@ -940,6 +953,8 @@ protected:
         EXPECT_EQ(hb().pendingAnswers(), pending) << "the chooser did not run";
         startState = Start::Good;
         startFigures.clear();
+        if (labour && figureModel)
+            figureModel.emplace(figureSettings, goodLabour);
         auto* doc = dynamic_cast<CKivDoc*>(&store());
         EXPECT_TRUE(doc && doc->isModified()) << "the estimate computed with the good file is not a change to save";
         for (int group = 1; group <= groups; ++group)
@@ -1039,6 +1054,7 @@ protected:
         Insert,      // one blank row at the cursor row
         InsertTotal, // 合計入力's row under the cursor row
         PasteRows,   // the rows 行複写 took, at the cursor row
+        Received,    // rows named receivedNames at receivedAt (転送, a CSV file pasted)
         Delete,      // the cursor row
         Any          // rows the model does not follow one by one (元に戻す, a page switch)
     };
@@ -1108,6 +1124,15 @@ protected:
             if (now != expect)
                 fail("not the copied rows pasted at the cursor row");
             in = static_cast<int>(copiedRows.size());
+            break;
+        }
+        case Change::Received: {
+            at = receivedAt;
+            std::vector<std::string> expect = was;
+            expect.insert(expect.begin() + std::min(at, m), receivedNames.begin(), receivedNames.end());
+            if (now != expect)
+                fail("not the rows received at their row");
+            in = static_cast<int>(receivedNames.size());
             break;
         }
         case Change::InsertTotal: {
@@ -1194,6 +1219,9 @@ protected:
     // command stores the typing before it acts, so a summary row paired until that command may
     // have taken this sum, even when the command then deletes the row typed into.
     std::map<int, std::array<Decimal, 2>> lastTypedSums;
+    // The summary page's rows that follow no page whose prices the step's 単価変換 doubled (it
+    // checks them itself).
+    std::set<std::string> convertedSummaryRows;
     // A row told apart from every other by all it holds but its key, unit prices and amounts.
     static std::string identityOf(const std::string& row) {
         std::string id = padded(row);
@@ -1332,7 +1360,8 @@ protected:
                     ADD_FAILURE() << "summary row " << i + 1 << " [" << name << "] takes " << t1.toString() << " / "
                                   << t2.toString() << " as unit prices, not the 小計 of page " << page << " "
                                   << price[0].toString() << " / " << price[1].toString();
-            } else if (const std::string* was = previous(row); was && !typedAt.count(i + 1) && !pairingUndone) {
+            } else if (const std::string* was = previous(row);
+                       was && !typedAt.count(i + 1) && !pairingUndone && !convertedSummaryRows.count(identityOf(row))) {
                 // (A row paired until the action's last command, a row command storing the
                 // typing first, took its page's sum then.)
                 const Decimal w1 = G::toDecimal(*was, G::Tanka1), w2 = G::toDecimal(*was, G::Tanka2);
@@ -1362,6 +1391,7 @@ protected:
             if (pageOf[i] != 0)
                 lastPairs[identityOf(summary[i])] = pageOf[i];
         lastTypedSums = sums;
+        convertedSummaryRows.clear();
         GyouStore& d = store();
         const int cur = d.CurKoumoku();
         if (cur != 1 && d.Editor() == g && d.CurGyou() <= static_cast<int>(pages[cur].size())) {
@@ -1544,6 +1574,7 @@ protected:
         using kiv::test::FigureLabour;
         const kiv::test::FigureSettings settings =
             kiv::test::FigureSettings::numbered(seed % 4, 1, 1 + (seed + 1) % 3);
+        figureSettings = settings;
         FigureLabour labour;
         labour.lines.resize(32);
         labour.lines[1] = {"普通作業員", "15000", "14000"};
@@ -2609,6 +2640,8 @@ protected:
                         return Change::None;   // twice that no longer fits the column
                     if (!p.isZero())
                         before[{page, static_cast<int>(i) + 1}] = p;
+                    if (page == 1 && !p.isZero())
+                        convertedSummaryRows.insert(identityOf(rows[i]));
                 }
         }
         note(all ? "単価変換(all)" : "単価変換(page)");
@@ -3162,6 +3195,10 @@ protected:
         for (int i = 0; i < 20 && d.GyouCount() > 1 && d.TopGyou() == 0; ++i) {
             click(*g, G::Hinmei, 1);
             keyPress(VK_F4);
+            // The oracle looks after each F4, as the program's pass does: each row deleted makes
+            // the next the heading, and a heading that took a mark may get a summary row.
+            if (kind == Kind::Totals)
+                heldPairsNow(true);
         }
         return Change::Any;
     }
@@ -3617,6 +3654,446 @@ protected:
         return Change::None;
     }
 
+    // --- A master document beside the estimate, opened for the action and closed after it
+    // unchanged (so the estimate's windows keep their turns, and a twinned pair takes the same
+    // course): 単価入替 re-prices the estimate from it, 転送 and 部分転送 send the row its window
+    // stands on. Its two categories, 29 and 30, are codes the settings give no computed kind, so
+    // that the rows sent are ordinary rows.
+    static constexpr int kBesideBun = 29;
+    fs::path besidePath;
+    // A row of a name of its own in each category before (a category without rows would be
+    // given one when the master lists its titles), then rows of the estimate's names with other
+    // prices (one named twice, the later never taken; one with a 規格 the estimate's row lacks;
+    // one of a labour row's name), then rows of names of its own, one with a labour line and
+    // rates. (備考1 of a category's first row would make it a heading of the master's tree.)
+    static std::vector<std::string> besideRows() {
+        const int b = kBesideBun;
+        std::vector<std::string> rows;
+        for (int bun = 1; bun < b; ++bun)
+            rows.push_back(keyedRow(bun, 1, {{G::Hinmei, "f" + std::to_string(bun)}, {G::Tanka1, "1"}}));
+        std::vector<std::string> more = {
+                keyedRow(b, 1, {{G::Hinmei, "r1-3"}, {G::Tanka1, "1500"}, {G::Tanka2, "1400"}, {G::Bikou2, "mb2"},
+                                {G::Sonota1Ritu, "0.1"}}),
+                keyedRow(b, 2, {{G::Hinmei, "r2-4"}, {G::Tanka1, "230"}, {G::Tanka2, "210"}, {G::Bikou1, "mb1"},
+                                {G::Bikou2, "m2"}}),
+                keyedRow(b, 3, {{G::Hinmei, "r1-4"}, {G::Tanka1, "88"}, {G::Zai2Tanka1, "7"}, {G::Zai2Bikou, "z2"}}),
+                keyedRow(b, 4, {{G::Hinmei, "r1-4"}, {G::Tanka1, "99"}}),
+                keyedRow(b, 5, {{G::Hinmei, "r3-5"}, {G::Kikaku, "x"}, {G::Tanka1, "77"}}),
+                keyedRow(b, 6, {{G::Hinmei, "r2-8"}, {G::Tanka1, "5"}}),
+                keyedRow(b, 7, {{G::Hinmei, "r3-6"}, {G::Tanka1, "640"}, {G::Sonota2Ritu, "0.05"}}),
+                keyedRow(b + 1, 1, {{G::Hinmei, "m-1"}, {G::Kikaku, "k1"}, {G::Tanni, "m"}, {G::Tanka1, "320"},
+                                    {G::Tanka2, "300"}, {G::Roumu1No, "8"}, {G::Bukake1, "0.2"},
+                                    {G::ZatuzaiRitu, "0.03"}, {G::UnpanRitu, "0.02"}}),
+                keyedRow(b + 1, 2, {{G::Hinmei, "m-2"}, {G::Tanka1, "45"}, {G::Bikou1, "m2b"}})};
+        rows.insert(rows.end(), more.begin(), more.end());
+        return rows;
+    }
+    struct Beside {
+        ChildFrame* frame = nullptr;
+        GridViewBase* grid = nullptr;
+        MstDoc* doc = nullptr;
+    };
+    std::optional<Beside> openBeside() {
+        if (besidePath.empty()) {
+            besidePath = data / "beside.MST";
+            EXPECT_TRUE(files::writeFileAtomically(besidePath, saved::countedRowsBytes(besideRows())));
+        }
+        Beside m;
+        m.grid = openGrid(besidePath, kVisible);
+        m.frame = main().activeChild();
+        m.doc = g_pMstDoc;
+        if (!m.grid || !m.frame || !m.doc || m.grid == g) {
+            ADD_FAILURE() << "the master did not open beside the estimate";
+            return std::nullopt;
+        }
+        return m;
+    }
+    // The master closed (it asks nothing: the transfers leave it as it was), and the estimate's
+    // acting window active again, as the user comes back to it.
+    void closeBeside(const Beside& m) {
+        m.frame->activateFrame();
+        EXPECT_FALSE(m.doc->isModified()) << "sending its rows changed the master";
+        m.doc->setModifiedFlag(false);
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        EXPECT_EQ(g_pMstDoc, nullptr) << "the master did not close";
+        if (ChildFrame* f = frameOf(g))
+            f->activateFrame();
+        hb().focus(*g);
+        hb().processPending();
+    }
+    // The row `line` of the master's category `bun`, the cursor on its 品名: the row as the master
+    // holds it.
+    std::optional<std::string> besideRow(const Beside& m, int bun, int line) {
+        showGroupInTree(*m.frame, bun);
+        hb().processPending();
+        click(*m.grid, G::Hinmei, line);
+        GyouStore& s = *m.grid->Store();
+        if (s.CurKoumoku() != bun || s.CurGyou() != line) {
+            ADD_FAILURE() << "the master's window did not come to row " << line << " of category " << bun;
+            return std::nullopt;
+        }
+        return padded(s.WorkGyouAt(line));
+    }
+    bool estimateChanged() {
+        const auto* doc = dynamic_cast<const CKivDoc*>(&store());
+        return doc && doc->isModified();
+    }
+    static std::string fieldText(const std::string& row, int f) { return std::string(text::trimBlanks(G::raw(row, f))); }
+
+    // 転送 (by its command, the Tab key or a double click on the row's 品名) or 部分転送 (its
+    // detail left with OK or キャンセル) of a row of the master into the estimate.
+    // 転送 inserts the master row at the estimate's cursor (below it when the window has taken a
+    // row since it was activated), with the estimate's key and the master row's key at bytes
+    // 302-309, every other field as the master holds it, computed; 部分転送 gives the cursor row
+    // the master row's key, rates, 補給 and labour numbers and leaves its names, quantities,
+    // prices and material lines.
+    std::vector<std::string> receivedNames;
+    int receivedAt = 0;
+    Change transfer(bool partial) {
+        GyouStore& d = store();
+        if (partial && d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int bun = kBesideBun + pick(2);
+        const int line = 1 + pick(bun == kBesideBun ? kVisible : 2);
+        const int way = pick(3);
+        const bool ok = partial && startState == Start::Good && pick(2);
+        note(std::string(partial ? (ok ? "部分転送(OK," : "部分転送(cancel,")
+                                 : way == 0 ? "転送(" : way == 1 ? "転送(Tab," : "転送(double click,") +
+             std::to_string(bun) + "-" + std::to_string(line) + ")");
+        const int group = d.CurKoumoku(), cursor = d.CurGyou(), rows = d.GyouCount();
+        const std::string before = cursorRow();
+        const auto m = openBeside();
+        if (!m)
+            return Change::None;
+        const std::optional<std::string> source = besideRow(*m, bun, line);
+        if (!source) {
+            closeBeside(*m);
+            return Change::Any;
+        }
+        const auto* view = dynamic_cast<const CKivView*>(g);
+        const bool below = view && view->m_InsertStarted == 1 && cursor <= rows;
+        const std::size_t pending = hb().pendingAnswers();
+        if (partial) {
+            hb().expectDialog([ok](headless::DialogDriver& dd) { dd.click(ok ? IDOK : IDCANCEL); }, res::IDD_KIVDIALOG);
+            command(*m->grid, ID_BUBUN_TENSOU);
+        } else if (way == 0) {
+            command(*m->grid, ID_TENSOU);
+        } else if (way == 1) {
+            hb().focus(*m->grid);
+            hb().sendChar(*m->grid, '\t');
+        } else {
+            const FieldPos p = fieldAt(*m->grid, G::Hinmei, line);
+            hb().sendDoubleClick(*m->grid, {p.X0 * kCharWidth + 2, p.Line * kLineHeight + kLineHeight / 2});
+        }
+        hb().processPending();
+        EXPECT_EQ(hb().pendingAnswers(), pending) << (partial ? "部分転送 showed no detail" : "転送 asked something");
+        closeBeside(*m);
+        if (store().CurKoumoku() != group) {
+            ADD_FAILURE() << "the transfer moved the estimate to item " << store().CurKoumoku();
+            return Change::Any;
+        }
+        const std::vector<std::string> now = rowsOf(group);
+        const std::string key = source->substr(0, 8);
+        if (partial) {
+            // Its rates and labour lines are the master row's now: the figures it held at the
+            // start no longer stand.
+            if (const auto ids = rowsWithIds(group); cursor <= static_cast<int>(ids.size()))
+                startFigures.erase(ids[static_cast<std::size_t>(cursor - 1)].first);
+            const std::string& row = now[static_cast<std::size_t>(cursor - 1)];
+            std::ostringstream what;
+            if (row.substr(302, 8) != key)
+                what << " bytes 302-309 [" << row.substr(302, 8) << "], not the master key [" << key << "];";
+            for (int f = G::Bukake1; f <= G::Sonota2Ritu; ++f)
+                if (fieldText(row, f) != fieldText(*source, f))
+                    what << " field " << f << " [" << fieldText(row, f) << "], the master's [" << fieldText(*source, f) << "];";
+            for (int f : {G::Roumu1No, G::Roumu2No, G::Roumu3No})
+                if (fieldText(row, f) != fieldText(*source, f))
+                    what << " field " << f << " [" << fieldText(row, f) << "], the master's [" << fieldText(*source, f) << "];";
+            const bool flagged = G::toInt(row, G::FukuHyouji) == 1 || G::toInt(row, G::ZaiGoukei) == 1;
+            for (int f : {G::Hinmei, G::Kikaku, G::Tanni, G::HiroidasiSuu1, G::HiroidasiSuu2, G::Tanka1, G::Tanka2,
+                          G::Bikou1, G::Bikou2, G::Zai2Hinmei, G::Zai2Tanka1, G::Roumu1Bikou})
+                if (!(flagged && (f == G::Tanka1 || f == G::Tanka2)) && fieldText(row, f) != fieldText(before, f))
+                    what << " field " << f << " [" << fieldText(row, f) << "], the row held [" << fieldText(before, f) << "];";
+            if (!what.str().empty())
+                ADD_FAILURE() << "部分転送 of row " << line << " of category " << bun << " left row " << cursor
+                              << " of item " << group << " with" << what.str();
+            EXPECT_TRUE(estimateChanged()) << "部分転送 left the estimate unchanged";
+            return Change::Edit;
+        }
+        const int at = cursor > rows ? rows : below ? cursor : cursor - 1;
+        if (static_cast<int>(now.size()) != rows + 1 || store().CurGyou() != at + 1) {
+            ADD_FAILURE() << "転送 left item " << group << " with " << now.size() << " rows (it held " << rows
+                          << ") and the cursor on row " << store().CurGyou() << ", not on the row inserted at "
+                          << at + 1 << " (the cursor was on row " << cursor << (below ? ", a row taken before" : "")
+                          << ")";
+            return Change::Any;
+        }
+        const std::string& row = now[static_cast<std::size_t>(at)];
+        std::ostringstream what;
+        if (G::koumokuOf(row) != group || G::toInt(row, G::GyouNo) != at + 1)
+            what << " key [" << row.substr(0, 8) << "];";
+        if (row.substr(302, 8) != key)
+            what << " bytes 302-309 [" << row.substr(302, 8) << "], not the master key [" << key << "];";
+        for (int f = G::Hinmei; f <= G::Spare106; ++f) {
+            if (f == G::SekisanSuu1 || f == G::SekisanSuu2 || f == G::FukugouTanka1 || f == G::FukugouTanka2 ||
+                f == G::Kingaku1 || f == G::Kingaku2 || f == G::BunNo || f == G::BunGyouNo)
+                continue;
+            if (G::raw(row, f) != G::raw(*source, f))
+                what << " field " << f << " [" << trimmed(G::raw(row, f)) << "], the master's ["
+                     << trimmed(G::raw(*source, f)) << "];";
+        }
+        if (!what.str().empty())
+            ADD_FAILURE() << "転送 of row " << line << " of category " << bun << " wrote row " << at + 1 << " of item "
+                          << group << " with" << what.str();
+        EXPECT_TRUE(estimateChanged()) << "転送 left the estimate unchanged";
+        receivedAt = at;
+        receivedNames = {trimmed(G::raw(*source, G::Hinmei))};
+        return Change::Received;
+    }
+
+    // 単価入替 from the master beside the estimate: every row takes the prices, remarks and the two
+    // その他 rates of the first master row of the same sixteen names and specifications, byte for
+    // byte, or loses its prices and remarks (keeping the rates); a computed row keeps them (its
+    // prices are the recalculation's or the user's own). Then the whole estimate is recalculated.
+    // Now and then answered キャンセル, or with no master open, which says so: nothing changes.
+    Change tankaIrekae() {
+        GyouStore& d = store();
+        const int way = pick(8);
+        std::map<int, std::vector<std::string>> before;
+        // The cursor row as typed into. The command enters a number typed and not entered, as
+        // the row's kind takes it (a computed row its quantity, not its prices): the numbers of
+        // that row are left to the figure model.
+        for (int group = 1; group <= groups; ++group) {
+            before[group] = rowsOf(group);
+            if (group == d.CurKoumoku() && d.CurGyou() <= d.GyouCount())
+                before[group][static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+        }
+        const int typedGroup = d.CurKoumoku(), typedRow = d.CurGyou() - 1;
+        auto typedInto = [&](int group, std::size_t i) { return group == typedGroup && static_cast<int>(i) == typedRow; };
+        note(way == 0 ? "単価入替(no master)" : way == 1 ? "単価入替(cancel)" : "単価入替");
+        std::optional<Beside> m;
+        if (way != 0) {
+            m = openBeside();
+            if (!m)
+                return Change::None;
+            if (ChildFrame* f = frameOf(g))
+                f->activateFrame();
+            hb().focus(*g);
+            hb().processPending();
+        }
+        const std::vector<std::string> master = [] {
+            std::vector<std::string> lines;
+            if (const auto shown = CurrentMasterLines())
+                for (const std::string& l : *shown)
+                    lines.push_back(padded(l));
+            return lines;
+        }();
+        auto* doc = dynamic_cast<CKivDoc*>(&store());
+        const int cursor = d.CurGyou(), cursorGroup = d.CurKoumoku();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(way == 1 ? IDCANCEL : IDOK, "材料単価を表示中のマスターファイルのものに変換します");
+        if (way == 0)
+            hb().expectMessageBox(IDOK, "マスターファイルが表示されていないので単価入替できません");
+        else if (way != 1 && doc && doc->IsFukugouStyle())
+            hb().expectMessageBox(IDOK, "内訳作成が複合計算モードに設定されています");
+        command(*g, ID_TANKA_IREKAE);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "単価入替 asked other than its question and its word";
+        if (m)
+            closeBeside(*m);
+        EXPECT_EQ(store().CurKoumoku(), cursorGroup) << "単価入替 moved the cursor to another item";
+        EXPECT_EQ(store().CurGyou(), cursor) << "単価入替 moved the cursor off the row drawn at the caret";
+        // (A number typed and not entered is entered by the command, whatever the answer: the
+        // figures follow it, and the figure model holds them.)
+        auto typedFields = [](std::string row) {
+            for (int f : {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2, G::Kingaku1, G::Kingaku2})
+                G::blank(row, f);
+            return row;
+        };
+        if (way <= 1) {
+            for (int group = 1; group <= groups; ++group) {
+                const std::vector<std::string> now = rowsOf(group);
+                for (std::size_t i = 0; i < before[group].size() && i < now.size(); ++i)
+                    if (const std::string diff = saved::rowDifference(typedFields(now[i]), typedFields(before[group][i]));
+                        !diff.empty() && !typedInto(group, i)) {
+                        ADD_FAILURE() << "単価入替 " << (way == 0 ? "without a master" : "answered キャンセル")
+                                      << " changed row " << i + 1 << " of item " << group << ": " << diff;
+                        return Change::Any;
+                    }
+            }
+            return Change::None;
+        }
+        // The sixteen names and specifications, each at its full width.
+        auto nameKey = [](const std::string& row) {
+            std::string k(G::raw(row, G::Hinmei));
+            k += G::raw(row, G::Kikaku);
+            for (int line = 0; line < 7; ++line) {
+                k += G::raw(row, G::Zai1Hinmei + 8 * line);
+                k += G::raw(row, G::Zai1Kikaku + 8 * line);
+            }
+            return k;
+        };
+        std::vector<int> exchanged = {G::Tanka1, G::Tanka2, G::Bikou1, G::Bikou2, G::Sonota1Ritu, G::Sonota2Ritu};
+        for (int line = 0; line < 7; ++line)
+            for (int f : {G::Zai1Tanka1, G::Zai1Tanka2, G::Zai1Bikou})
+                exchanged.push_back(f + 8 * line);
+        bool changed = false;
+        for (int group = 1; group <= groups; ++group) {
+            const std::vector<std::string> now = rowsOf(group);
+            if (now.size() != before[group].size()) {
+                ADD_FAILURE() << "単価入替 left item " << group << " with " << now.size() << " rows, it held "
+                              << before[group].size();
+                return Change::Any;
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                const std::string& was = before[group][i];
+                const std::string& row = now[i];
+                changed = changed || row != was;
+                const bool computed = doc && doc->GetSetteiValues().isComputed(G::toInt(was, G::BunNo));
+                if (computed && typedInto(group, i))
+                    continue;
+                const auto twin = std::find_if(master.begin(), master.end(),
+                                               [&](const std::string& l) { return nameKey(l) == nameKey(was); });
+                // A row priced by its composite takes the composite as its unit price.
+                const bool composite = G::toInt(was, G::FukuHyouji) == 1;
+                std::ostringstream what;
+                for (int f : exchanged) {
+                    if ((composite && (f == G::Tanka1 || f == G::Tanka2)) ||
+                        (computed && f != G::Bikou1 && f != G::Bikou2))
+                        continue;
+                    const std::string want = computed ? fieldText(was, f)
+                                           : twin != master.end() ? fieldText(*twin, f)
+                                           : f == G::Sonota1Ritu || f == G::Sonota2Ritu ? fieldText(was, f)
+                                                                                        : std::string();
+                    if (fieldText(row, f) != want)
+                        what << " field " << f << " [" << fieldText(row, f) << "], not [" << want << "];";
+                }
+                for (int f : {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::BunNo, G::Roumu1No, G::Bukake1})
+                    if (G::raw(row, f) != G::raw(was, f) && !(f == G::HiroidasiSuu1 && typedInto(group, i)))
+                        what << " field " << f << " [" << trimmed(G::raw(row, f)) << "], it held ["
+                             << trimmed(G::raw(was, f)) << "];";
+                if (!what.str().empty()) {
+                    ADD_FAILURE() << "単価入替 left row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(was, G::Hinmei)))
+                                  << "] of item " << group << (computed ? " (a computed row)" : "")
+                                  << (twin != master.end() ? ", which the master names," : ", which no master row names,")
+                                  << " with" << what.str();
+                    return Change::None;
+                }
+            }
+        }
+        if (changed)
+            EXPECT_TRUE(estimateChanged()) << "単価入替 changed rows and left the estimate unchanged";
+        // Every item was recalculated, from the last to the first.
+        figuresSettled = true;
+        for (int group = 1; group <= groups; ++group)
+            checkRecalc(group);
+        return Change::None;
+    }
+
+    // CSVﾌｧｲﾙ読込 of a small file the test writes (the dialog's columns as they come: 品名, 規格,
+    // 数量, 単位, 単価, 備考; the 分類番号 now and then), pasted at once at the cursor: each line a
+    // row with its fields, the detail's line 1 named too.
+    Change csvImport() {
+        GyouStore& d = store();
+        const int n = 1 + pick(3);
+        const bool bun = pick(3) == 0;
+        note("CSV(" + std::to_string(n) + (bun ? ",分類)" : ")"));
+        struct Line {
+            std::string name, kikaku, suu, tanni, tanka, bikou;   // CP932, as the row holds them
+        };
+        std::vector<Line> lines;
+        std::string bytes;
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "c" + std::to_string(step) + "-" + std::to_string(i + 1);
+            switch (pick(3)) {
+            case 0:
+                lines.push_back({name, "IV 1.6", "12", "m", "340", text::sj("盤内")});
+                bytes += name + ",IV 1.6,12,m,340," + text::sj("盤内") + "\r\n";
+                break;
+            case 1:
+                lines.push_back({name, "VE 22", "1200", text::sj("本"), "1500", "x"});
+                bytes += name + ",VE 22,\"1,200\"," + text::sj("本") + ",\"1,500\",x\r\n";
+                break;
+            default:
+                // A price of 0 is no price; the last line without its line end.
+                lines.push_back({name, "", "2.5", "m", "", ""});
+                bytes += name + ",,2.5,m,0," + std::string(i + 1 < n ? "\r\n" : "");
+                break;
+            }
+        }
+        const fs::path file = data / "in.csv";
+        EXPECT_TRUE(files::writeFileAtomically(file, bytes));
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [&](headless::DialogDriver& dd) {
+                dd.type(CTextreadDialog::kPath, file.string());
+                if (bun)
+                    dd.type(CTextreadDialog::kBunNo, "41");
+                dd.click(IDOK);
+            },
+            CTextreadDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "表計算ソフト等で作成したCSVファイルを読み込みします");
+        hb().expectMessageBox(IDOK, "コピーしたい場所にカーソルを移動して張り付けかＣＴＲＬ＋Ｖキーを押してください");
+        command(*g, ID_CSV_READ);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "CSVﾌｧｲﾙ読込 did not ask as it does";
+        const int group = d.CurKoumoku(), cursor = d.CurGyou(), rows = d.GyouCount();
+        if (pick(2)) {
+            note("paste");
+            command(*g, ID_EDIT_PASTE);
+        } else {
+            note("Ctrl+V");
+            keyPress('V', ModCtrl);
+        }
+        const std::vector<std::string> now = rowsOf(group);
+        const int at = std::min(cursor - 1, rows);
+        if (store().CurKoumoku() != group || static_cast<int>(now.size()) != rows + n) {
+            ADD_FAILURE() << "the CSV paste left item " << group << " with " << now.size() << " rows, it held " << rows
+                          << " and the file " << n << " lines";
+            return Change::Any;
+        }
+        for (int i = 0; i < n; ++i) {
+            const Line& l = lines[static_cast<std::size_t>(i)];
+            const std::string& row = now[static_cast<std::size_t>(at + i)];
+            const std::pair<int, std::string> want[] = {
+                {G::Hinmei, l.name},     {G::Kikaku, l.kikaku},        {G::HiroidasiSuu1, l.suu},
+                {G::Tanka1, l.tanka},    {G::Bikou2, l.bikou},         {G::Zai1Hinmei, l.name},
+                {G::Zai1Kikaku, l.kikaku}, {G::Zai1Tanni, l.tanni}};
+            std::ostringstream what;
+            for (const auto& [f, text] : want)
+                if (fieldText(row, f) != text)
+                    what << " field " << f << " [" << text::toUtf8(fieldText(row, f)) << "], not [" << text::toUtf8(text) << "];";
+            // The category typed, as the field holds a category: four digits.
+            if (G::raw(row, G::BunNo) != (bun ? "0041" : "    "))
+                what << " category [" << G::raw(row, G::BunNo) << "], not [" << (bun ? "0041" : "") << "];";
+            if (std::string(text::trimBlanks(row.substr(108, 4))) != l.tanni)
+                what << " unit [" << text::toUtf8(row.substr(108, 4)) << "], not [" << text::toUtf8(l.tanni) << "];";
+            if (G::koumokuOf(row) != group || G::toInt(row, G::GyouNo) != at + i + 1)
+                what << " key [" << row.substr(0, 8) << "];";
+            if (!what.str().empty())
+                ADD_FAILURE() << "CSV line " << i + 1 << " pasted as row " << at + i + 1 << " of item " << group
+                              << " with" << what.str();
+        }
+        EXPECT_TRUE(estimateChanged()) << "the CSV paste left the estimate unchanged";
+        // The file's rows took the place of the rows 行複写 or 単価ｺﾋﾟｰ collected, and the paste
+        // cleared both their flags.
+        rowsArmed = pricesArmed = false;
+        copiedRows.clear();
+        receivedAt = at;
+        receivedNames.clear();
+        for (const Line& l : lines)
+            receivedNames.push_back(l.name);
+        return Change::Received;
+    }
+    // One of the commands that write the estimate's rows from a master beside it or a CSV file.
+    Change fromOutside() {
+        switch (pick(4)) {
+        case 0: return tankaIrekae();
+        case 1: return transfer(false);
+        case 2: return transfer(true);
+        default: return csvImport();
+        }
+    }
+
     // One action; what it may change of the rows.
     Change act() {
         GyouStore& d = store();
@@ -3669,6 +4146,12 @@ protected:
         case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
         case 32: return kind == Kind::Totals ? pageCommand() : itemCommand();
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
+        // In the estimate, the commands that write rows from a master beside it or a CSV file.
+        case 34:
+            if (kind == Kind::Estimate)
+                return fromOutside();
+            otherWindow();
+            return Change::None;
         // Cut and paste in the cells the actions type into (a labour rate pasted asks for the
         // detail).
         case 30: return pick(4) == 0 ? tankaCopy() : rowCopy();
