@@ -2672,6 +2672,22 @@ protected:
         }
         return Change::Any;
     }
+    // A range picked as the user picks it: a click on 品名 of its first screen line and one on
+    // its last (with `enter`, then Enter, as the estimate takes it), until the questions queued
+    // for the command are answered. False, with a failure, when it took no range.
+    bool pickRange(int firstLine, int lastLine, std::size_t pending, bool enter, const char* what) {
+        for (int line : {firstLine, lastLine}) {
+            if (hb().pendingAnswers() == pending)
+                break;
+            click(*g, G::Hinmei, line);
+        }
+        if (hb().pendingAnswers() != pending && enter)
+            hb().sendChar(*g, '\r');
+        if (hb().pendingAnswers() == pending)
+            return true;
+        ADD_FAILURE() << what << " took no range";
+        return false;
+    }
     // 数量変換 (the take-off quantities) or 単価変換 by rows (the unit prices) of the estimate, on one
     // to three rows from the cursor's, picked by their 品名 as the command asks, times 2. The
     // rows' figures follow from the recalculation the command runs; an undo copy is taken.
@@ -2707,15 +2723,8 @@ protected:
             },
             prices ? CGyouTankaHenkanDialog::kDialogId : CSuuHenkanDialog::kDialogId);
         hb().expectMessageBox(IDOK, prices ? "実行した場合" : "選択した行の数量を変換します");
-        for (int line : {firstLine, firstLine + (last - first)}) {
-            if (hb().pendingAnswers() == pending)
-                break;
-            click(*g, G::Hinmei, line);
-        }
-        if (hb().pendingAnswers() != pending) {
-            ADD_FAILURE() << "the conversion took no range";
+        if (!pickRange(firstLine, firstLine + (last - first), pending, false, "the conversion"))
             return Change::None;
-        }
         rowCommandSinceReopen = true;   // the command took an undo copy
         return Change::Any;
     }
@@ -2791,18 +2800,9 @@ protected:
             },
             CCopyDialog::kDialogId);
         hb().expectMessageBox(IDOK);
-        const int lines[] = {firstLine, inDialog ? firstLine : firstLine + (last - first)};
-        for (int line : lines) {
-            if (hb().pendingAnswers() == pending)
-                break;
-            click(*g, G::Hinmei, line);
-        }
-        if (hb().pendingAnswers() != pending && kind == Kind::Estimate)
-            hb().sendChar(*g, '\r');
-        if (hb().pendingAnswers() != pending) {
-            ADD_FAILURE() << "行複写 took no range";
+        if (!pickRange(firstLine, inDialog ? firstLine : firstLine + (last - first), pending, kind == Kind::Estimate,
+                       "行複写"))
             return Change::None;
-        }
         const std::vector<std::string>& names = model[d.CurKoumoku()];
         copiedRows.assign(names.begin() + (first - 1), names.begin() + last);
         rowsArmed = true;
@@ -2856,16 +2856,11 @@ protected:
             hb().expectDialog(dialog, CTankaCopyDialog::kDialogId);
             hb().expectMessageBox(arm ? IDOK : IDCANCEL, "張り付けを押してください");
             const int clickedLast = pastEnd ? first : last;
-            for (int line : {firstLine, firstLine + (clickedLast - first)}) {
-                if (hb().pendingAnswers() == pending)
-                    break;
-                click(*g, G::Hinmei, line);
-            }
-            if (hb().pendingAnswers() != pending && kind == Kind::Estimate)
-                hb().sendChar(*g, '\r');
+            if (!pickRange(firstLine, firstLine + (clickedLast - first), pending, kind == Kind::Estimate, "単価ｺﾋﾟｰ"))
+                return Change::None;
         }
         if (hb().pendingAnswers() != pending) {
-            ADD_FAILURE() << "単価ｺﾋﾟｰ took no range";
+            ADD_FAILURE() << "単価ｺﾋﾟｰ left a question unanswered";
             return Change::None;
         }
         // What it took: the rows as the store holds them (the row typed into stored first).
