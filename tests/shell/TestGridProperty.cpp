@@ -632,6 +632,16 @@ protected:
         std::set<int> followed = look.followed(heldPairs);
         const std::vector<RowId> tags = rowTags.of(1);
         const std::vector<std::string> summary = rowsOf(1);
+        std::map<int, std::string> heads;
+        for (const auto& [page, head] : headingsNow())
+            heads[page] = head;
+        // The row the pages give holds the page's title: 品名, 規格 and the master key.
+        auto titledAs = [&](const std::string& row, int page) {
+            for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo})
+                if (G::raw(row, f) != G::raw(heads[page], f))
+                    return false;
+            return true;
+        };
         for (std::size_t i = 1; i < tags.size() && i < summary.size();) {
             if (before.count(tags[i])) {
                 ++i;
@@ -643,7 +653,7 @@ protected:
             const int q = j < tags.size() ? look.pageHeld(heldPairs, tags[j]) : 0;
             for (int p : look.renamed)
                 if (q != 0 && i < j && p < q && !followed.count(p) && look.sameMark(p, q) &&
-                    text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) == "式") {
+                    text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) == "式" && titledAs(summary[i], p)) {
                     const std::vector<RowId> ids = rowTags.of(p);
                     heldPairs[tags[i]] = std::set<RowId>(ids.begin(), ids.end());
                     followed.insert(p);
