@@ -87,6 +87,7 @@
 #include "OracleRowTags.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -112,7 +113,9 @@
 #include "grid/CopyDialog.h"
 #include "grid/GoukeiDialog.h"
 #include "grid/GridCell.h"
+#include "grid/HaturiDelDialog.h"
 #include "grid/KivView.h"
+#include "grid/RoumuBikou2DelDialog.h"
 #include "grid/RowClipboard.h"
 #include "grid/SuuHenkanDialog.h"
 #include "grid/TextreadDialog.h"
@@ -1465,23 +1468,25 @@ protected:
         }
         return false;
     }
-    // Rows 歩掛け選択 sent a rate into, not yet priced with it: found again by their name and
-    // the rate (item insertions and deletions renumber the items), with the row as stored
-    // before the rate came.
+    // Rows 歩掛け選択 sent a rate into, not yet priced with it: found again by the rate and their
+    // place in the store or their name (item insertions and deletions renumber the items, and
+    // typing may change the name), with the row as stored before the rate came.
     struct RateWaiting {
+        GyouStore::RowId id;
         std::string hinmei, rate, before;
     };
     std::vector<RateWaiting> ratesWaiting;
-    static bool waitsIn(const RateWaiting& w, const std::string& row) {
-        return G::raw(row, G::Hinmei) == w.hinmei && G::raw(row, G::Bukake1) == w.rate;
+    static bool waitsIn(const RateWaiting& w, GyouStore::RowId id, const std::string& row) {
+        return (id == w.id || G::raw(row, G::Hinmei) == w.hinmei) && G::raw(row, G::Bukake1) == w.rate;
     }
-    // Item `item`'s rows with every row still waiting for its rate's pricing put back as it was
-    // before the rate came; nothing when no row of the item waits.
+    // Item `item`'s rows (`rows`, as stored) with every row still waiting for its rate's pricing
+    // put back as it was before the rate came; nothing when no row of the item waits.
     std::optional<std::vector<std::string>> rowsBeforeRates(int item, const std::vector<std::string>& rows) {
         std::optional<std::vector<std::string>> out;
+        const auto ids = rowsWithIds(item);
         for (const RateWaiting& w : ratesWaiting)
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (waitsIn(w, rows[i])) {
+            for (std::size_t i = 0; i < rows.size() && i < ids.size(); ++i)
+                if (waitsIn(w, ids[i].first, rows[i])) {
                     if (!out)
                         out = rows;
                     std::string row = w.before;
@@ -1491,10 +1496,14 @@ protected:
                 }
         return out;
     }
-    // An item was seen priced as its rows stand: none of its rows waits any more.
-    void ratesPriced(const std::vector<std::string>& rows) {
-        std::erase_if(ratesWaiting, [&rows](const RateWaiting& w) {
-            return std::any_of(rows.begin(), rows.end(), [&w](const std::string& r) { return waitsIn(w, r); });
+    // Item `item` was seen priced as its rows stand: none of its rows waits any more.
+    void ratesPriced(int item, const std::vector<std::string>& rows) {
+        const auto ids = rowsWithIds(item);
+        std::erase_if(ratesWaiting, [&](const RateWaiting& w) {
+            for (std::size_t i = 0; i < rows.size() && i < ids.size(); ++i)
+                if (waitsIn(w, ids[i].first, rows[i]))
+                    return true;
+            return false;
         });
     }
 
@@ -1560,7 +1569,7 @@ protected:
         ASSERT_EQ(want.size(), rows.size());
         const auto apart = firstFigureApart(rows, want);
         if (!apart) {
-            ratesPriced(rows);
+            ratesPriced(item, rows);
             return;
         }
         // A rate sent and not yet priced: the item is what its rows as before the rate give.
@@ -1607,6 +1616,25 @@ protected:
                     G::putNumber(row, G::UnpanRitu, "0.02");
                 }
             writeComputedFigureRows(rows);
+            // Rates and remarks that the blanking commands take away, on rows of no computed
+            // kind: その他 percentages, a 補給 other than 1.0 and the remarks of the row, a
+            // material line and a labour line.
+            for (std::string& row : rows) {
+                if (!trimmed(G::raw(row, G::BunNo)).empty())
+                    continue;
+                const int k = G::toInt(row, G::GyouNo);
+                if (k % 3 == 0) {
+                    G::putNumber(row, G::Sonota1Ritu, "0.05");
+                    G::putText(row, G::Bikou2, "b2");
+                    G::putText(row, G::Roumu1Bikou, "rb");
+                }
+                if (k % 2 == 1)
+                    G::putNumber(row, G::Hokyuu, "1.1");
+                if (k % 4 == 1 || k % 4 == 2) {
+                    G::putNumber(row, G::Sonota2Ritu, "0.03");
+                    G::putText(row, G::Zai1Bikou, "zb");
+                }
+            }
         }
     }
     // Computed rows of the labour and heading kinds among the rows of a good start: item 1's
@@ -1719,7 +1747,7 @@ protected:
             };
             const auto apart = apartFrom(want);
             if (!apart) {
-                ratesPriced(rows);
+                ratesPriced(item, rows);
                 continue;
             }
             // A rate sent and not yet priced: the item is what its rows as before the rate give.
@@ -2029,6 +2057,7 @@ protected:
     }
     // The document just saved closed and opened again (in the twin, its windows made anew).
     // Outside a twinned run, the reopen.
+    bool sleeveGoneAtReopen = false;
     void reopenOrAnew() {
         const bool reopen = reopening != Reopening::Twin;
         note(reopen ? "close and reopen" : "windows anew (the twin of a reopen)");
@@ -2047,7 +2076,11 @@ protected:
                     kept[group].push_back(at == startFigures.end() ? std::nullopt : std::optional(at->second));
                 }
             const auto prompt = hb().onUnexpectedPrompt;
+            // The opening recalculates, and says what the file's rows call for before any window
+            // shows them: what it may say is judged by the rows as saved.
+            sleeveGoneAtReopen = kind == Kind::Estimate && anItemWithoutSleeve();
             closeWithoutSaving();
+            g = nullptr;
             hb().onUnexpectedPrompt = prompt;
             g = openGrid(path, kVisible);
             EXPECT_NE(g, nullptr) << "the saved file did not open again";
@@ -2616,7 +2649,8 @@ protected:
         if (item == d.CurKoumoku() && gyou <= d.GyouCount()) {
             const std::string after = padded(d.WorkGyouAt(gyou));
             if (G::raw(after, G::Bukake1) != G::raw(before, G::Bukake1))
-                ratesWaiting.push_back({std::string(G::raw(after, G::Hinmei)), std::string(G::raw(after, G::Bukake1)), before});
+                ratesWaiting.push_back({d.WorkRowId(gyou), std::string(G::raw(after, G::Hinmei)),
+                                        std::string(G::raw(after, G::Bukake1)), before});
         }
         return send ? Change::Edit : Change::None;
     }
@@ -2736,6 +2770,134 @@ protected:
         if (!pickRange(firstLine, firstLine + (last - first), pending, false, "the conversion"))
             return Change::None;
         rowCommandSinceReopen = true;   // the command took an undo copy
+        return Change::Any;
+    }
+
+    // The blanking commands of the estimate: その他労務費削除 and 備考２削除 over every row of
+    // every item, ﾊﾂﾘ歩掛け削除 and 歩掛け～備考2削除 over one to three rows picked by their 品名
+    // (now and then the end row typed past the item's last in the dialog); now and then a question
+    // or the dialog declined. Every row reached has the command's fields blank (歩掛け～備考2削除
+    // writes 補給 1.0), every other field the user gave stands, the cursor stays in its item (on
+    // its row after a whole-estimate command) and a change counts. The figures follow from the recalculation, which the figure model
+    // checks; no undo copy is taken.
+    Change blankingCommand() {
+        GyouStore& d = store();
+        if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        enum { Sonota, Bikou2, Haturi, BukakeBikou2 };
+        // The commands over the whole estimate leave little for the later steps: half as often.
+        const int which = std::array{Sonota, Bikou2, Haturi, Haturi, BukakeBikou2, BukakeBikou2}[static_cast<std::size_t>(pick(6))];
+        const bool ranged = which == Haturi || which == BukakeBikou2;
+        // 0: carried out; 1: the first question declined; 2: the dialog cancelled; 3: the
+        // confirmation declined.
+        const int decline = pick(6) != 0 ? 0 : ranged ? 1 + pick(3) : 1;
+        // A range from any row on the screen.
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
+        const int first = ranged && onScreen > d.TopGyou() ? d.TopGyou() + 1 + pick(onScreen - d.TopGyou()) : cursor;
+        const int firstLine = first - d.TopGyou();
+        const int last = std::min(first + pick(3), onScreen);
+        const bool pastEnd = ranged && pick(8) == 0;
+        static constexpr const char* kNames[] = {"その他労務費削除", "備考２削除", "ﾊﾂﾘ歩掛け削除", "歩掛け～備考2削除"};
+        note(std::string(kNames[which]) + (ranged ? "(" + std::to_string(first) + "-" + (pastEnd ? "999" : std::to_string(last)) + ")" : "") +
+             (decline ? "(declined at " + std::to_string(decline) + ")" : ""));
+        std::vector<int> blanked;
+        std::vector<int> remarks = {G::Bikou2, G::Roumu1Bikou, G::Roumu2Bikou, G::Roumu3Bikou};
+        for (int line = 0; line < 7; ++line)
+            remarks.push_back(G::Zai1Bikou + 8 * line);
+        switch (which) {
+        case Sonota: blanked = {G::Sonota1Ritu, G::Sonota2Ritu}; break;
+        case Bikou2: blanked = remarks; break;
+        case Haturi: blanked = {G::HaturiRitu}; break;
+        default:
+            blanked = {G::Bukake1, G::Bukake2, G::Sonota1Ritu, G::Sonota2Ritu, G::FuzokuRitu, G::TugiteRitu,
+                       G::SetugouRitu, G::SijiRitu, G::HaturiRitu, G::ZatuzaiRitu};
+            blanked.insert(blanked.end(), remarks.begin(), remarks.end());
+        }
+        std::map<int, std::vector<std::string>> before;
+        for (int k = 1; k <= groups; ++k)
+            before[k] = rowsOf(k);
+        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const auto* doc = dynamic_cast<const CKivDoc*>(&store());
+        const std::size_t pending = hb().pendingAnswers();
+        static constexpr int kIds[] = {ID_SONOTA_ROUMU_DELETE, ID_BIKOU2_DELETE, ID_HATURI_DELETE, ID_BUKAKE_BIKOU2_DELETE};
+        static constexpr const char* kAsks[] = {"その他労務費掛け率を消去します", "備考２と詳細の備考を消去します",
+                                                "ハツリ歩掛けを消去します。開始行",
+                                                "行単位でデーターの歩掛け～備考2を削除します。開始行"};
+        hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, kAsks[which]);
+        command(*g, kIds[which]);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << kNames[which] << " asked nothing";
+            return Change::None;
+        }
+        if (ranged && decline != 1) {
+            hb().expectDialog(
+                [=](headless::DialogDriver& dd) {
+                    if (pastEnd)
+                        dd.type(GyouRangeDialog::kEndGyou, "999");
+                    dd.click(decline == 2 ? IDCANCEL : IDOK);
+                },
+                which == Haturi ? CHaturi_delDialog::kDialogId : CRoumu_bikou2delDialog::kDialogId);
+            if (decline != 2)
+                hb().expectMessageBox(decline == 3 ? IDCANCEL : IDOK,
+                                      which == Haturi ? "ハツリ歩掛けを消去して改修工事に変換します"
+                                                      : "行単位でデーターの歩掛け～備考2を削除します。実行すると");
+            if (!pickRange(firstLine, firstLine + (last - first), pending, false, kNames[which]))
+                return Change::None;
+        }
+        EXPECT_EQ(hb().pendingAnswers(), pending) << kNames[which] << " did not ask what it asks";
+        // (A range command leaves the cursor where the picking clicks took it.)
+        if (store().CurKoumoku() != group || (!ranged && store().CurGyou() != cursor))
+            ADD_FAILURE() << kNames[which] << " left the cursor on row " << store().CurGyou() << " of item "
+                          << store().CurKoumoku() << ", it stood on row " << cursor << " of item " << group;
+        // What a recalculation writes, and in a computed row its prices and quantities too.
+        auto userFields = [&](std::string row) {
+            std::vector<int> figures = {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2,
+                                        G::Kingaku1, G::Kingaku2};
+            if (doc && doc->GetSetteiValues().isComputed(G::toInt(row, G::BunNo)))
+                figures.insert(figures.end(), {G::Tanka1, G::Tanka2, G::HiroidasiSuu1, G::HiroidasiSuu2});
+            for (int f : figures)
+                G::blank(row, f);
+            return row;
+        };
+        bool changed = false;
+        for (int k = 1; k <= groups; ++k) {
+            const std::vector<std::string> now = rowsOf(k);
+            if (now.size() != before[k].size()) {
+                ADD_FAILURE() << kNames[which] << " left item " << k << " with " << now.size() << " rows, it held "
+                              << before[k].size();
+                return Change::Any;
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                const int gyou = static_cast<int>(i) + 1;
+                const bool reached = !decline && (!ranged || (k == group && gyou >= first && gyou <= (pastEnd ? 999 : last)));
+                std::string want = before[k][i];
+                if (reached) {
+                    for (int f : blanked)
+                        G::blank(want, f);
+                    if (which == BukakeBikou2)
+                        G::putNumber(want, G::Hokyuu, "1.0");
+                }
+                changed = changed || now[i] != before[k][i];
+                const bool typed = k == group && gyou == cursor;
+                std::string diff;
+                if (typed) {
+                    for (int f : blanked)
+                        if (reached && !trimmed(G::raw(now[i], f)).empty())
+                            diff += " field " + std::to_string(f) + " [" + trimmed(G::raw(now[i], f)) + "];";
+                } else {
+                    diff = saved::rowDifference(userFields(now[i]), userFields(want));
+                }
+                if (!diff.empty()) {
+                    ADD_FAILURE() << kNames[which] << (decline ? " declined" : "") << " left row " << gyou << " ["
+                                  << text::toUtf8(trimmed(G::raw(now[i], G::Hinmei))) << "] of item " << k
+                                  << (reached ? " (in reach)" : " (out of reach)") << ":" << diff;
+                    return Change::Any;
+                }
+            }
+        }
+        if (changed && !decline)
+            EXPECT_TRUE(estimateChanged()) << kNames[which] << " changed rows and left the estimate unchanged";
         return Change::Any;
     }
 
@@ -3768,6 +3930,9 @@ protected:
              std::to_string(bun) + "-" + std::to_string(line) + ")");
         const int group = d.CurKoumoku(), cursor = d.CurGyou(), rows = d.GyouCount();
         const std::string before = cursorRow();
+        // A text cell being typed into holds more than the row buffer shows yet: that field is
+        // the user's, whatever the transfer keeps of it.
+        const int typing = g->m_CurField[0];
         const auto m = openBeside();
         if (!m)
             return Change::None;
@@ -3809,6 +3974,12 @@ protected:
             std::ostringstream what;
             if (row.substr(302, 8) != key)
                 what << " bytes 302-309 [" << row.substr(302, 8) << "], not the master key [" << key << "];";
+            // Whether the detail brought anything the row did not hold already.
+            bool brought = row.substr(302, 8) != before.substr(302, 8);
+            for (int f = G::Bukake1; f <= G::Sonota2Ritu; ++f)
+                brought = brought || fieldText(row, f) != fieldText(before, f);
+            for (int f : {G::Roumu1No, G::Roumu2No, G::Roumu3No})
+                brought = brought || fieldText(row, f) != fieldText(before, f);
             for (int f = G::Bukake1; f <= G::Sonota2Ritu; ++f)
                 if (fieldText(row, f) != fieldText(*source, f))
                     what << " field " << f << " [" << fieldText(row, f) << "], the master's [" << fieldText(*source, f) << "];";
@@ -3818,12 +3989,14 @@ protected:
             const bool flagged = G::toInt(row, G::FukuHyouji) == 1 || G::toInt(row, G::ZaiGoukei) == 1;
             for (int f : {G::Hinmei, G::Kikaku, G::Tanni, G::HiroidasiSuu1, G::HiroidasiSuu2, G::Tanka1, G::Tanka2,
                           G::Bikou1, G::Bikou2, G::Zai2Hinmei, G::Zai2Tanka1, G::Roumu1Bikou})
-                if (!(flagged && (f == G::Tanka1 || f == G::Tanka2)) && fieldText(row, f) != fieldText(before, f))
+                if (!(flagged && (f == G::Tanka1 || f == G::Tanka2)) && f != typing &&
+                    fieldText(row, f) != fieldText(before, f))
                     what << " field " << f << " [" << fieldText(row, f) << "], the row held [" << fieldText(before, f) << "];";
             if (!what.str().empty())
                 ADD_FAILURE() << "部分転送 of row " << line << " of category " << bun << " left row " << cursor
                               << " of item " << group << " with" << what.str();
-            EXPECT_TRUE(estimateChanged()) << "部分転送 left the estimate unchanged";
+            if (brought)
+                EXPECT_TRUE(estimateChanged()) << "部分転送 wrote the master's detail and left the estimate unchanged";
             return Change::Edit;
         }
         const int at = cursor > rows ? rows : below ? cursor : cursor - 1;
@@ -4106,10 +4279,11 @@ protected:
         // Every action, and once more the ones that lead to the row after the last and the
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
-        // (The estimate: also a row command under another window, three times more.)
-        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35};
+        // (The estimate: also a row command under another window, three times more, and the
+        // blanking commands.)
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36};
         const int plain = 36;
-        const int extra = kind == Kind::Estimate ? 11 : 6;
+        const int extra = kind == Kind::Estimate ? 12 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
             choice = kMore[choice - plain];
@@ -4151,6 +4325,7 @@ protected:
         case 31: note("copy"); command(*g, ID_EDIT_COPY); return Change::None;
         case 32: return kind == Kind::Totals ? pageCommand() : itemCommand();
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
+        case 36: return blankingCommand();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
@@ -4205,7 +4380,7 @@ protected:
     // The word of a summary row that follows a page, whose 品名 and 規格 are its page's title:
     // typing, cutting or pasting there is refused, and only there.
     bool refusedTitle(const std::string& what) {
-        if (what.find("の合計の行です。品名・規格は") == std::string::npos)
+        if (what.find("の合計の行です。品名・規格は") == std::string::npos || !g)
             return false;
         GyouStore& d = store();
         const int field = g->m_CurField[0];
@@ -4252,14 +4427,15 @@ protected:
             // 元に戻す after typing that followed a row command says why it restores nothing.
             const bool undoRefused = what.find("元に戻しません") != std::string::npos;
             // F4 on a summary row is refused where the file read back would pair otherwise.
-            const bool refusedDelete = kind == Kind::Totals && store().CurKoumoku() == 1 &&
+            const bool refusedDelete = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
                                        what.find("この行は削除できません。") != std::string::npos;
             // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
             // refused with a word, and typing over it drops the conversion with a word.
             const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
             // An item whose jointed rows call for a sleeve says so when it is left without its
             // スリーブ row (deleted, cut or moved away).
-            const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos && anItemWithoutSleeve();
+            const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos &&
+                                    (g ? anItemWithoutSleeve() : sleeveGoneAtReopen);
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
                 !refusedDelete && !twoHeadings && !converted && !sleeveGone)
                 ADD_FAILURE() << what;

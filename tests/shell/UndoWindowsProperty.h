@@ -346,9 +346,9 @@ protected:
 
 TEST_F(UndoWindowsPropertyTest, RandomRowCommandsUndoneUnderTwoWindowsPutEachWindowBack) {
     ASSERT_EQ(start("1"), 0);
-    runUndoWindows(2, envInt("KIV_GRID_FUZZ_SEED", 1), std::max(1, envInt("KIV_GRID_FUZZ_STEPS", kCiSteps) / 25));
+    runUndoWindows(2, envInt("KIV_GRID_FUZZ_SEED", 1), std::max(1, envInt("KIV_GRID_FUZZ_STEPS", kRunSteps) / 25));
 }
 TEST_F(UndoWindowsPropertyTest, RandomRowCommandsUndoneUnderThreeWindowsPutEachWindowBack) {
     ASSERT_EQ(start("1"), 0);
-    runUndoWindows(3, envInt("KIV_GRID_FUZZ_SEED", 1), std::max(1, envInt("KIV_GRID_FUZZ_STEPS", kCiSteps) / 25));
+    runUndoWindows(3, envInt("KIV_GRID_FUZZ_SEED", 1), std::max(1, envInt("KIV_GRID_FUZZ_STEPS", kRunSteps) / 25));
 }
