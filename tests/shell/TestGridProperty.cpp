@@ -118,6 +118,7 @@
 #include "grid/RoumuBikou2DelDialog.h"
 #include "grid/RowClipboard.h"
 #include "grid/SuuHenkanDialog.h"
+#include "grid/TekkyoBukakeDialog.h"
 #include "grid/TextreadDialog.h"
 #include "grid/TankaDialogs.h"
 #include "pricing/BukakeDialog.h"
@@ -2773,6 +2774,65 @@ protected:
         return Change::Any;
     }
 
+    // One to three rows from any row on the screen, to be picked by clicks on their 品名: the
+    // first and last row and the screen line of the first.
+    struct ScreenRange {
+        int first, firstLine, last;
+    };
+    ScreenRange rangeOnScreen() {
+        GyouStore& d = store();
+        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
+        const int first = onScreen > d.TopGyou() ? d.TopGyou() + 1 + pick(onScreen - d.TopGyou()) : d.CurGyou();
+        return {first, first - d.TopGyou(), std::min(first + pick(3), onScreen)};
+    }
+    // What a recalculation writes into a row (and in a computed row its prices and quantities too)
+    // blanked: the fields a row command leaves to the figure checks.
+    std::string userFields(std::string row) {
+        std::vector<int> figures = {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2,
+                                    G::Kingaku1, G::Kingaku2};
+        const auto* doc = dynamic_cast<const CKivDoc*>(&store());
+        if (doc && doc->GetSetteiValues().isComputed(G::toInt(row, G::BunNo)))
+            figures.insert(figures.end(), {G::Tanka1, G::Tanka2, G::HiroidasiSuu1, G::HiroidasiSuu2});
+        for (int f : figures)
+            G::blank(row, f);
+        return row;
+    }
+
+    // After a row command: every row of every item (`before`: as the command found them, the
+    // cursor row `cursor` of item `group` as typed into) is what `reached` makes of it, or as it
+    // was where `reached` gives nothing; the fields a recalculation writes are left to the figure
+    // checks, and the cursor row, whose typing the command enters, to them too. A change made
+    // counts, unless the command was `declined`.
+    void rowsAsWanted(const std::string& what, const std::map<int, std::vector<std::string>>& before, int group,
+                      int cursor, bool declined,
+                      const std::function<std::optional<std::string>(int, int, std::string)>& reached) {
+        bool changed = false;
+        for (int k = 1; k <= groups; ++k) {
+            const std::vector<std::string> now = rowsOf(k);
+            const std::vector<std::string>& was = before.at(k);
+            if (now.size() != was.size()) {
+                ADD_FAILURE() << what << " left item " << k << " with " << now.size() << " rows, it held " << was.size();
+                return;
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                const int gyou = static_cast<int>(i) + 1;
+                changed = changed || now[i] != was[i];
+                if (k == group && gyou == cursor)
+                    continue;
+                const std::optional<std::string> want = reached(k, gyou, was[i]);
+                if (const std::string diff = saved::rowDifference(userFields(now[i]), userFields(want.value_or(was[i])));
+                    !diff.empty()) {
+                    ADD_FAILURE() << what << (declined ? " declined" : "") << " left row " << gyou << " ["
+                                  << text::toUtf8(trimmed(G::raw(now[i], G::Hinmei))) << "] of item " << k
+                                  << (want ? " (in reach)" : " (out of reach)") << ":" << diff;
+                    return;
+                }
+            }
+        }
+        if (changed && !declined)
+            EXPECT_TRUE(estimateChanged()) << what << " changed rows and left the estimate unchanged";
+    }
+
     // The blanking commands of the estimate: その他労務費削除 and 備考２削除 over every row of
     // every item, ﾊﾂﾘ歩掛け削除 and 歩掛け～備考2削除 over one to three rows picked by their 品名
     // (now and then the end row typed past the item's last in the dialog); now and then a question
@@ -2791,12 +2851,8 @@ protected:
         // 0: carried out; 1: the first question declined; 2: the dialog cancelled; 3: the
         // confirmation declined.
         const int decline = pick(6) != 0 ? 0 : ranged ? 1 + pick(3) : 1;
-        // A range from any row on the screen.
         const int group = d.CurKoumoku(), cursor = d.CurGyou();
-        const int onScreen = std::min(d.GyouCount(), d.TopGyou() + g->m_VisibleGyou);
-        const int first = ranged && onScreen > d.TopGyou() ? d.TopGyou() + 1 + pick(onScreen - d.TopGyou()) : cursor;
-        const int firstLine = first - d.TopGyou();
-        const int last = std::min(first + pick(3), onScreen);
+        const auto [first, firstLine, last] = ranged ? rangeOnScreen() : ScreenRange{cursor, d.ScreenGyou(), cursor};
         const bool pastEnd = ranged && pick(8) == 0;
         static constexpr const char* kNames[] = {"その他労務費削除", "備考２削除", "ﾊﾂﾘ歩掛け削除", "歩掛け～備考2削除"};
         note(std::string(kNames[which]) + (ranged ? "(" + std::to_string(first) + "-" + (pastEnd ? "999" : std::to_string(last)) + ")" : "") +
@@ -2818,7 +2874,6 @@ protected:
         for (int k = 1; k <= groups; ++k)
             before[k] = rowsOf(k);
         before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
-        const auto* doc = dynamic_cast<const CKivDoc*>(&store());
         const std::size_t pending = hb().pendingAnswers();
         static constexpr int kIds[] = {ID_SONOTA_ROUMU_DELETE, ID_BIKOU2_DELETE, ID_HATURI_DELETE, ID_BUKAKE_BIKOU2_DELETE};
         static constexpr const char* kAsks[] = {"その他労務費掛け率を消去します", "備考２と詳細の備考を消去します",
@@ -2850,54 +2905,122 @@ protected:
         if (store().CurKoumoku() != group || (!ranged && store().CurGyou() != cursor))
             ADD_FAILURE() << kNames[which] << " left the cursor on row " << store().CurGyou() << " of item "
                           << store().CurKoumoku() << ", it stood on row " << cursor << " of item " << group;
-        // What a recalculation writes, and in a computed row its prices and quantities too.
-        auto userFields = [&](std::string row) {
-            std::vector<int> figures = {G::SekisanSuu1, G::SekisanSuu2, G::FukugouTanka1, G::FukugouTanka2,
-                                        G::Kingaku1, G::Kingaku2};
-            if (doc && doc->GetSetteiValues().isComputed(G::toInt(row, G::BunNo)))
-                figures.insert(figures.end(), {G::Tanka1, G::Tanka2, G::HiroidasiSuu1, G::HiroidasiSuu2});
-            for (int f : figures)
+        rowsAsWanted(kNames[which], before, group, cursor, decline != 0, [&](int k, int gyou, std::string row) -> std::optional<std::string> {
+            if (decline || (ranged && (k != group || gyou < first || gyou > (pastEnd ? 999 : last))))
+                return std::nullopt;
+            for (int f : blanked)
                 G::blank(row, f);
+            if (which == BukakeBikou2)
+                G::putNumber(row, G::Hokyuu, "1.0");
             return row;
-        };
-        bool changed = false;
-        for (int k = 1; k <= groups; ++k) {
-            const std::vector<std::string> now = rowsOf(k);
-            if (now.size() != before[k].size()) {
-                ADD_FAILURE() << kNames[which] << " left item " << k << " with " << now.size() << " rows, it held "
-                              << before[k].size();
-                return Change::Any;
-            }
-            for (std::size_t i = 0; i < now.size(); ++i) {
-                const int gyou = static_cast<int>(i) + 1;
-                const bool reached = !decline && (!ranged || (k == group && gyou >= first && gyou <= (pastEnd ? 999 : last)));
-                std::string want = before[k][i];
-                if (reached) {
-                    for (int f : blanked)
-                        G::blank(want, f);
-                    if (which == BukakeBikou2)
-                        G::putNumber(want, G::Hokyuu, "1.0");
-                }
-                changed = changed || now[i] != before[k][i];
-                const bool typed = k == group && gyou == cursor;
-                std::string diff;
-                if (typed) {
-                    for (int f : blanked)
-                        if (reached && !trimmed(G::raw(now[i], f)).empty())
-                            diff += " field " + std::to_string(f) + " [" + trimmed(G::raw(now[i], f)) + "];";
-                } else {
-                    diff = saved::rowDifference(userFields(now[i]), userFields(want));
-                }
-                if (!diff.empty()) {
-                    ADD_FAILURE() << kNames[which] << (decline ? " declined" : "") << " left row " << gyou << " ["
-                                  << text::toUtf8(trimmed(G::raw(now[i], G::Hinmei))) << "] of item " << k
-                                  << (reached ? " (in reach)" : " (out of reach)") << ":" << diff;
-                    return Change::Any;
-                }
-            }
+        });
+        return Change::Any;
+    }
+
+    // 撤去歩掛等に変換 over one to three rows on the screen: the kind of work 配管類 (factor 0.3)
+    // or 配管類 再使用 (0.4), as removal, removal for reuse and re-installation, or installation
+    // only; the note into 備考2 or 備考1; the その他 factor typed 0.10; now and then the first
+    // question, the dialog or the confirmation declined. The rows in reach are what the rules of
+    // the conversion, worked out here, make of them; re-installation of a kind not for reuse is
+    // refused with a word and changes nothing. Once confirmed, one undo copy is taken.
+    Change tekkyoConversion() {
+        GyouStore& d = store();
+        if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount() || !figureModel)
+            return Change::None;
+        const bool reuse = pick(2);
+        const int way = pick(3);   // 0 removal, 1 re-installation, 2 installation only
+        const bool toBikou1 = pick(4) == 0;
+        const int decline = pick(6) != 0 ? 0 : 1 + pick(3);   // the question, the dialog, the confirmation
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const auto [first, firstLine, last] = rangeOnScreen();
+        const bool refused = way == 1 && !reuse;
+        note("撤去歩掛等に変換(" + std::to_string(first) + "-" + std::to_string(last) + (reuse ? ",再使用" : "") +
+             (way == 1 ? ",再取付" : way == 2 ? ",取付のみ" : "") + (toBikou1 ? ",備考1" : "") +
+             (decline ? ",declined at " + std::to_string(decline) : "") + ")");
+        std::map<int, std::vector<std::string>> before;
+        for (int k = 1; k <= groups; ++k)
+            before[k] = rowsOf(k);
+        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, "行単位で労務費を撤去・取付工に変換します。開始行");
+        command(*g, ID_TEKKYO_BUKAKE);
+        if (hb().pendingAnswers() != pending) {
+            ADD_FAILURE() << "撤去歩掛等に変換 asked nothing";
+            return Change::None;
         }
-        if (changed && !decline)
-            EXPECT_TRUE(estimateChanged()) << kNames[which] << " changed rows and left the estimate unchanged";
+        if (decline != 1) {
+            hb().expectDialog(
+                [=](headless::DialogDriver& dd) {
+                    // Entry 1 配管類 0.3, entry 8 配管類 再使用 0.4.
+                    dd.select(CTekkyoBukakeDialog::kKousyu, reuse ? 7 : 0);
+                    dd.type(CTekkyoBukakeDialog::kSonotaKakeritu, "0.10");
+                    if (toBikou1)
+                        dd.click(CTekkyoBukakeDialog::kToBikou1);
+                    if (way == 1)
+                        dd.click(CTekkyoBukakeDialog::kSaisiyou);
+                    else if (way == 2)
+                        dd.click(CTekkyoBukakeDialog::kToritukeOnly);
+                    dd.click(decline == 2 ? IDCANCEL : IDOK);
+                },
+                CTekkyoBukakeDialog::kDialogId);
+            if (decline != 2)
+                hb().expectMessageBox(decline == 3 ? IDCANCEL : IDOK, "材料単価、継ぎ手類、ハツリ、スリーブ等を消去して");
+            if (decline == 0 && refused)
+                hb().expectMessageBox(IDOK, "工種が 再使用 になっていません");
+            if (!pickRange(firstLine, firstLine + (last - first), pending, false, "撤去歩掛等に変換"))
+                return Change::None;
+        }
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "撤去歩掛等に変換 did not ask what it asks";
+        if (decline == 0)
+            rowCommandSinceReopen = true;   // the confirmation took an undo copy
+        if (store().CurKoumoku() != group)
+            ADD_FAILURE() << "撤去歩掛等に変換 left the cursor in item " << store().CurKoumoku() << ", not " << group;
+        const double kf = reuse ? 0.4 : 0.3;
+        const std::string kfText = reuse ? "0.4" : "0.3";
+        // A new rate in its six characters: two decimals from 100, three from 10, four below; in
+        // the composite's rounding mode 3 rounded there, in the others one more decimal cut off.
+        const int mode = figureSettings.fukugouMarume;
+        auto rateText = [mode](double r) {
+            const int decimals = r >= 100 ? 2 : r >= 10 ? 3 : 4;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%*.*f", mode == 3 ? 6 : 7, mode == 3 ? decimals : decimals + 1, r);
+            return std::string(buf).substr(0, 6);
+        };
+        rowsAsWanted("撤去歩掛等に変換", before, group, cursor, decline != 0 || refused,
+                     [&](int k, int gyou, std::string row) -> std::optional<std::string> {
+            if (decline || refused || k != group || gyou < first || gyou > last)
+                return std::nullopt;
+            const std::string was = row;
+            for (int f : {G::TugiteRitu, G::SetugouRitu, G::SijiRitu, G::HaturiRitu, G::UnpanRitu, G::FuzokuRitu,
+                          G::ZatuzaiRitu, G::Tanka1, G::Tanka2, G::Bikou1, G::Bikou2})
+                G::blank(row, f);
+            for (int line = 0; line < 7; ++line)
+                for (int f : {G::Zai1Tanka1, G::Zai1Tanka2, G::Zai1Bikou})
+                    G::blank(row, f + 8 * line);
+            G::putText(row, toBikou1 ? G::Bikou1 : G::Bikou2,
+                       text::sj(way == 2 ? "再使用" : way == 1 ? "撤去(再使用)+再取付" : reuse ? "撤去(再使用)" : "撤去"));
+            if (way != 2)
+                for (int f : {G::Sonota1Ritu, G::Sonota2Ritu})
+                    if (!G::toDecimal(was, f).isZero())
+                        G::putText(row, f, "0.10");
+            if (G::toInt(was, G::FukuHyouji) == 0 && G::toInt(was, G::ZaiGoukei) == 0)
+                G::putNumber(row, G::Hokyuu, "1.0");
+            for (const auto& [rate, remark] : {std::pair{G::Bukake1, G::Roumu1Bikou}, {G::Bukake2, G::Roumu2Bikou},
+                                              {G::Roumu3Bukake, G::Roumu3Bikou}}) {
+                const double r = G::toDecimal(was, rate).toDouble();
+                if (r == 0)
+                    continue;
+                const std::string old(G::raw(was, rate));
+                G::putTextFitted(row, remark, text::sj("歩掛") + old +
+                                            (way == 1 ? text::sj("人x(1+撤去掛率") + kfText + ")"
+                                             : way == 2 ? text::sj("人")
+                                                        : text::sj("人x 撤去掛率") + kfText));
+                const double now = way == 1 ? r * (1 + kf) : way == 2 ? r : r * kf;
+                if (way != 2 && now != 0)
+                    row.replace(static_cast<std::size_t>(G::layout(rate).Offset), 6, rateText(now));
+            }
+            return row;
+        });
         return Change::Any;
     }
 
@@ -3907,6 +4030,13 @@ protected:
         return doc && doc->isModified();
     }
     static std::string fieldText(const std::string& row, int f) { return std::string(text::trimBlanks(G::raw(row, f))); }
+    // A field as the grid and the detail show it: the unit with its tail (the bytes typed past
+    // its first four), which the detail writes back as one text.
+    static std::string shownText(const std::string& row, int f) {
+        if (f != G::Tanni)
+            return fieldText(row, f);
+        return std::string(text::trimBlanks(std::string(G::raw(row, G::Tanni)) + std::string(G::raw(row, G::TanniTail))));
+    }
 
     // 転送 (by its command, the Tab key or a double click on the row's 品名) or 部分転送 (its
     // detail left with OK or キャンセル) of a row of the master into the estimate.
@@ -3930,9 +4060,11 @@ protected:
              std::to_string(bun) + "-" + std::to_string(line) + ")");
         const int group = d.CurKoumoku(), cursor = d.CurGyou(), rows = d.GyouCount();
         const std::string before = cursorRow();
-        // A text cell being typed into holds more than the row buffer shows yet: that field is
-        // the user's, whatever the transfer keeps of it.
-        const int typing = g->m_CurField[0];
+        // A text cell being typed into, in this window or another, holds more than the row
+        // buffer shows yet: that field is the user's, whatever the transfer keeps of it.
+        std::set<int> typing;
+        for (GridViewBase* w : grids)
+            typing.insert(w->m_CurField[0]);
         const auto m = openBeside();
         if (!m)
             return Change::None;
@@ -3989,9 +4121,9 @@ protected:
             const bool flagged = G::toInt(row, G::FukuHyouji) == 1 || G::toInt(row, G::ZaiGoukei) == 1;
             for (int f : {G::Hinmei, G::Kikaku, G::Tanni, G::HiroidasiSuu1, G::HiroidasiSuu2, G::Tanka1, G::Tanka2,
                           G::Bikou1, G::Bikou2, G::Zai2Hinmei, G::Zai2Tanka1, G::Roumu1Bikou})
-                if (!(flagged && (f == G::Tanka1 || f == G::Tanka2)) && f != typing &&
-                    fieldText(row, f) != fieldText(before, f))
-                    what << " field " << f << " [" << fieldText(row, f) << "], the row held [" << fieldText(before, f) << "];";
+                if (!(flagged && (f == G::Tanka1 || f == G::Tanka2)) && !typing.count(f) &&
+                    shownText(row, f) != shownText(before, f))
+                    what << " field " << f << " [" << shownText(row, f) << "], the row held [" << shownText(before, f) << "];";
             if (!what.str().empty())
                 ADD_FAILURE() << "部分転送 of row " << line << " of category " << bun << " left row " << cursor
                               << " of item " << group << " with" << what.str();
@@ -4279,11 +4411,11 @@ protected:
         // Every action, and once more the ones that lead to the row after the last and the
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
-        // (The estimate: also a row command under another window, three times more, and the
-        // blanking commands.)
-        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36};
+        // (The estimate: also a row command under another window, three times more, the blanking
+        // commands and, twice, 撤去歩掛等に変換.)
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37};
         const int plain = 36;
-        const int extra = kind == Kind::Estimate ? 12 : 6;
+        const int extra = kind == Kind::Estimate ? 14 : 6;
         int choice = pick(plain + extra);
         if (choice >= plain)
             choice = kMore[choice - plain];
@@ -4326,6 +4458,7 @@ protected:
         case 32: return kind == Kind::Totals ? pageCommand() : itemCommand();
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
         case 36: return blankingCommand();
+        case 37: return tekkyoConversion();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
