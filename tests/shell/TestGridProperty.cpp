@@ -1846,6 +1846,11 @@ protected:
                 break;
             default: break;
             }
+            // Remarks for the remarks deletions to take away.
+            if (k % 2 == 0)
+                G::putText(row, G::Bikou2, "b2");
+            if (k % 3 == 1)
+                G::putText(row, G::Zai1Bikou, "zb");
             const auto composite = masterprice::composite(row, masterLabour, masterMode);
             ASSERT_TRUE(composite.has_value()) << "a fixture row names a labour line the list lacks";
             for (int t = 0; t < 2; ++t)
@@ -2829,8 +2834,9 @@ protected:
                 }
             }
         }
-        if (changed && !declined)
-            EXPECT_TRUE(estimateChanged()) << what << " changed rows and left the estimate unchanged";
+        const auto* doc = dynamic_cast<const Document*>(&store());
+        if (changed && !declined && doc)
+            EXPECT_TRUE(doc->isModified()) << what << " changed rows and left the document unchanged";
     }
 
     // The blanking commands of the estimate: その他労務費削除 and 備考２削除 over every row of
@@ -2912,6 +2918,40 @@ protected:
                 G::blank(row, f);
             if (which == BukakeBikou2)
                 G::putNumber(row, G::Hokyuu, "1.0");
+            return row;
+        });
+        return Change::Any;
+    }
+
+    // The master's 備考２削除 (the category shown) and 備考２一括削除 (every category), now and then
+    // declined: 備考2 and the seven material remarks of every row reached are blank, every other
+    // field stands, the cursor stays on its row, and a change counts.
+    Change masterRemarksDeletion() {
+        GyouStore& d = store();
+        if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const bool all = pick(2);
+        const bool declined = pick(6) == 0;
+        const char* name = all ? "備考２一括削除" : "備考２削除";
+        note(std::string(name) + (declined ? "(declined)" : ""));
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        std::map<int, std::vector<std::string>> before;
+        for (int k = 1; k <= groups; ++k)
+            before[k] = rowsOf(k);
+        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(declined ? IDCANCEL : IDOK, all ? "全分類の備考２と詳細の備考を消去します" : "各分類の備考２と詳細の備考を消去します");
+        command(*g, all ? ID_BIKOU2_DELETE_ALL : ID_BIKOU2_DELETE);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << name << " did not ask its question";
+        if (store().CurKoumoku() != group || store().CurGyou() != cursor)
+            ADD_FAILURE() << name << " left the cursor on row " << store().CurGyou() << " of category "
+                          << store().CurKoumoku() << ", it stood on row " << cursor << " of category " << group;
+        rowsAsWanted(name, before, group, cursor, declined, [&](int k, int, std::string row) -> std::optional<std::string> {
+            if (declined || (!all && k != group))
+                return std::nullopt;
+            G::blank(row, G::Bikou2);
+            for (int line = 0; line < 7; ++line)
+                G::blank(row, G::Zai1Bikou + 8 * line);
             return row;
         });
         return Change::Any;
@@ -4416,8 +4456,10 @@ protected:
         static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37};
         const int plain = 36;
         const int extra = kind == Kind::Estimate ? 14 : 6;
-        int choice = pick(plain + extra);
-        if (choice >= plain)
+        int choice = pick(plain + extra + (kind == Kind::Master ? 1 : 0));
+        if (choice >= plain + extra)
+            choice = 38;   // the master: its remarks deletions
+        else if (choice >= plain)
             choice = kMore[choice - plain];
         switch (choice) {
         case 0: note("Up"); keyPress(VK_UP); return Change::None;
@@ -4459,6 +4501,7 @@ protected:
         case 35: return pick(3) ? underAnotherWindow() : hiddenCommand();
         case 36: return blankingCommand();
         case 37: return tekkyoConversion();
+        case 38: return masterRemarksDeletion();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
