@@ -4591,6 +4591,17 @@ protected:
         // With a start that cannot serve, every document that reads the file (the scratch
         // estimate of the oracle too) names it, and a command that needs a computed row's code
         // says that the settings lack it.
+        // A heading symbol standing for two items is said at any recalculation, also while a
+        // command waits for its own questions: answered OK wherever it comes.
+        hb().standingMessageAnswer = [](const std::string& text) -> std::optional<int> {
+            if (text.find("同じ記号の") != std::string::npos)
+                return IDOK;
+            return std::nullopt;
+        };
+        struct StandingAnswerEnds {
+            ui::headless::HeadlessBackend& b;
+            ~StandingAnswerEnds() { b.standingMessageAnswer = nullptr; }
+        } standingAnswerEnds{hb()};
         hb().onUnexpectedPrompt = [this](const std::string& what) {
             const bool said = (startState != Start::Good &&
                                (what.find("労務単価が登録されていません") != std::string::npos ||

@@ -229,6 +229,12 @@ int HeadlessBackend::messageBox(const MessageBoxRequest& req) {
         unexpected("unexpected message box: " + req.text);
         return IDCANCEL;
     }
+    // A box the queued answer does not name may be one the standing answer covers: it is
+    // answered so, and the queued answer waits for its own box.
+    if (const std::string& named = m_MessageAnswers.front().contains;
+        !named.empty() && req.text.find(named) == std::string::npos && standingMessageAnswer)
+        if (const std::optional<int> answer = standingMessageAnswer(req.text))
+            return *answer;
     MessageAnswer a = m_MessageAnswers.front();
     m_MessageAnswers.pop_front();
     if (!a.contains.empty() && req.text.find(a.contains) == std::string::npos)

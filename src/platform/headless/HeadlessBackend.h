@@ -152,8 +152,9 @@ public:
     // The texts of the message boxes shown so far, in order.
     std::vector<std::string> messageTexts() const;
     std::function<void(const std::string&)> onUnexpectedPrompt;
-    // While set, answers the message boxes that no queued answer covers (a random run meets
-    // them in any number): its answer, or nullopt for a box nobody expected. It may act before
+    // While set, answers the message boxes that no queued answer covers (none is queued, or the
+    // next one names another text; a random run meets them in any number): its answer, or
+    // nullopt for a box nobody expected. It may act before
     // answering, as a real box's event loop lets queued work run first.
     std::function<std::optional<int>(const std::string& text)> standingMessageAnswer;
 
