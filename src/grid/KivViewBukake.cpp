@@ -16,6 +16,10 @@ void CKivView::OnBukakeSelect() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // A number typed and not entered is entered first, as Enter enters it, with its item's
+    // totals: the rate written below would otherwise store the row over it, and the typing
+    // would reach the row without the item following.
+    StoreTypedAsEnter();
     SavePosition1();
     CBukakeSelectDialog dlg;
     // The row takes the rate only after 内訳に送る with a computed rate; 保存, ｷｬﾝｾﾙ and the

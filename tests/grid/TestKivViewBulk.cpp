@@ -12,6 +12,10 @@
 #include "grid/RoumuBikou2DelDialog.h"
 #include "grid/SuuHenkanDialog.h"
 #include "grid/TekkyoBukakeDialog.h"
+#include "platform/files/Files.h"
+#include "pricing/BukakeDialog.h"
+#include "pricing/BukakeRecord.h"
+#include "pricing/BukakeSelectDialog.h"
 #include "platform/headless/DialogDriver.h"
 #include "recalc/RecalcFixture.h"
 #include "resources/CommandIds.h"
@@ -265,6 +269,48 @@ TEST_F(BulkCommands, QuantityConversionBringsATotalAboveTheRowsUpToDate) {
     EXPECT_EQ(at(4, G::Kingaku1), "100");
     EXPECT_EQ(at(5, G::Kingaku1), "88");
     EXPECT_EQ(at(1, G::Kingaku1), "1188");
+}
+
+// A quantity typed and not entered, then a rate 歩掛け選択 sent into the row, the row then left
+// with Down or Enter: the quantity is entered as Enter enters it, the total, expense and tax rows
+// following it, and the rate waits for the next recalculation: the item is what a recalculation
+// of its rows without the rate makes of it.
+TEST_F(BulkCommands, ARateSentAndTheRowLeftBringsTheItemsTotalsUpToDate) {
+    for (const int leave : {int(kiv::ui::VK_DOWN), int(kiv::ui::VK_RETURN)}) {
+        SCOPED_TRACE(leave == kiv::ui::VK_DOWN ? "Down" : "Enter");
+        CBukakeDialog::s_LastBukakeNo.clear();
+        ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "分電盤.dat",
+                                                    BukakeRecord::format("1", kiv::text::sj("分電盤"), "", "2.5")));
+        estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100", {{G::Roumu1No, "18"}}),
+                   kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
+        view->RecalcChangedKoumoku();
+        ASSERT_EQ(at(1, G::Kingaku1), "594");
+        // A quantity typed and not yet entered, as the calculator leaves it.
+        placeCursor(3, 3, G::HiroidasiSuu1);
+        backend.sendChar(*view, '6');
+        backend.expectDialog([](DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
+        backend.expectDialog(
+            [](DialogDriver& dd) {
+                dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, "2").click(CBukakeDialog::kBukakeAdd);
+                dd.click(CBukakeDialog::kUtiwakeSend);
+            },
+            CBukakeDialog::kDialogId);
+        run(ID_BUKAKE_SELECT);
+        ASSERT_EQ(at(3, G::Bukake1), "5.000");
+        if (leave == kiv::ui::VK_DOWN)
+            backend.sendKeyDown(*view, kiv::ui::VK_DOWN);
+        else
+            enter();
+        std::vector<std::string> left;
+        for (int k = 1; k <= 5; ++k)
+            left.push_back(at(k, G::Kingaku1));
+        EXPECT_EQ(left[2], "600") << "the quantity typed";
+        G::blank(doc->EditWorkGyou(3), G::Bukake1);
+        view->RecalcKoumoku();
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(left[static_cast<std::size_t>(k - 1)], at(k, G::Kingaku1)) << "row " << k << " after the row was left";
+        view.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
