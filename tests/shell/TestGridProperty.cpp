@@ -2803,6 +2803,16 @@ protected:
         return row;
     }
 
+    // Every group's rows as stored, the cursor row as typed into: what a row command finds.
+    std::map<int, std::vector<std::string>> rowsAsTyped() {
+        GyouStore& d = store();
+        std::map<int, std::vector<std::string>> rows;
+        for (int group = 1; group <= groups; ++group)
+            rows[group] = rowsOf(group);
+        if (d.CurGyou() <= d.GyouCount())
+            rows[d.CurKoumoku()][static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
+        return rows;
+    }
     // After a row command: every row of every item (`before`: as the command found them, the
     // cursor row `cursor` of item `group` as typed into) is what `reached` makes of it, or as it
     // was where `reached` gives nothing; the fields a recalculation writes are left to the figure
@@ -2876,10 +2886,7 @@ protected:
                        G::SetugouRitu, G::SijiRitu, G::HaturiRitu, G::ZatuzaiRitu};
             blanked.insert(blanked.end(), remarks.begin(), remarks.end());
         }
-        std::map<int, std::vector<std::string>> before;
-        for (int k = 1; k <= groups; ++k)
-            before[k] = rowsOf(k);
-        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
         const std::size_t pending = hb().pendingAnswers();
         static constexpr int kIds[] = {ID_SONOTA_ROUMU_DELETE, ID_BIKOU2_DELETE, ID_HATURI_DELETE, ID_BUKAKE_BIKOU2_DELETE};
         static constexpr const char* kAsks[] = {"その他労務費掛け率を消去します", "備考２と詳細の備考を消去します",
@@ -2935,10 +2942,7 @@ protected:
         const char* name = all ? "備考２一括削除" : "備考２削除";
         note(std::string(name) + (declined ? "(declined)" : ""));
         const int group = d.CurKoumoku(), cursor = d.CurGyou();
-        std::map<int, std::vector<std::string>> before;
-        for (int k = 1; k <= groups; ++k)
-            before[k] = rowsOf(k);
-        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
         const std::size_t pending = hb().pendingAnswers();
         hb().expectMessageBox(declined ? IDCANCEL : IDOK, all ? "全分類の備考２と詳細の備考を消去します" : "各分類の備考２と詳細の備考を消去します");
         command(*g, all ? ID_BIKOU2_DELETE_ALL : ID_BIKOU2_DELETE);
@@ -2977,10 +2981,7 @@ protected:
         note("撤去歩掛等に変換(" + std::to_string(first) + "-" + std::to_string(last) + (reuse ? ",再使用" : "") +
              (way == 1 ? ",再取付" : way == 2 ? ",取付のみ" : "") + (toBikou1 ? ",備考1" : "") +
              (decline ? ",declined at " + std::to_string(decline) : "") + ")");
-        std::map<int, std::vector<std::string>> before;
-        for (int k = 1; k <= groups; ++k)
-            before[k] = rowsOf(k);
-        before[group][static_cast<std::size_t>(cursor - 1)] = cursorRow();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
         const std::size_t pending = hb().pendingAnswers();
         hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, "行単位で労務費を撤去・取付工に変換します。開始行");
         command(*g, ID_TEKKYO_BUKAKE);
@@ -4210,15 +4211,10 @@ protected:
     Change tankaIrekae() {
         GyouStore& d = store();
         const int way = pick(8);
-        std::map<int, std::vector<std::string>> before;
         // The cursor row as typed into. The command enters a number typed and not entered, as
         // the row's kind takes it (a computed row its quantity, not its prices): the numbers of
         // that row are left to the figure model.
-        for (int group = 1; group <= groups; ++group) {
-            before[group] = rowsOf(group);
-            if (group == d.CurKoumoku() && d.CurGyou() <= d.GyouCount())
-                before[group][static_cast<std::size_t>(d.CurGyou() - 1)] = cursorRow();
-        }
+        std::map<int, std::vector<std::string>> before = rowsAsTyped();
         const int typedGroup = d.CurKoumoku(), typedRow = d.CurGyou() - 1;
         auto typedInto = [&](int group, std::size_t i) { return group == typedGroup && static_cast<int>(i) == typedRow; };
         note(way == 0 ? "単価入替(no master)" : way == 1 ? "単価入替(cancel)" : "単価入替");
