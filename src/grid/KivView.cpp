@@ -313,7 +313,8 @@ void CKivView::onUserInputDone() {
     // Text typed into a cell goes on undisturbed; a cell left with a change, or a change made
     // by a command the input ran (a range taken by a click), brings the item up to date.
     const CKivDoc* d = GetDocument();
-    if (d && d->ChangeCount() != m_ChangesBeforeInput && !(m_InputTypesText && m_InputCell == CursorCell()))
+    if (d && (d->ChangeCount() != m_ChangesBeforeInput || m_RowRepricedAlone) &&
+        !(m_InputTypesText && m_InputCell == CursorCell()))
         FollowItem();
     GridViewBase::onUserInputDone();
 }
@@ -325,7 +326,7 @@ auto CKivView::FollowScroll(Scroll scroll) {
     const CKivDoc* d = GetDocument();
     const std::uint64_t before = d ? d->ChangeCount() : 0;
     const auto result = scroll();
-    if (d && GetDocument() == d && d->ChangeCount() != before) {
+    if (d && GetDocument() == d && (d->ChangeCount() != before || m_RowRepricedAlone)) {
         FollowItem();
         ShowChangesElsewhere();
     }
@@ -345,8 +346,9 @@ bool CKivView::onMouseWheel(unsigned flags, int delta, kiv::ui::Point p) {
 
 void CKivView::FollowItem() {
     CKivDoc* d = GetDocument();
-    // Nothing to do when the input recalculated the item itself after its last change (Enter).
-    if (!d || isDestroyed() || d->Editor() != this || d->ChangeCount() == m_RecalcedAtChange)
+    // Nothing to do when the input recalculated the item itself after its last change (Enter)
+    // and no row was priced alone since.
+    if (!d || isDestroyed() || d->Editor() != this || !ItemBehindRows())
         return;
     // The row the leaving committed says its messages; the others said theirs before.
     KeepTypingAround(*this, [this] {

@@ -626,4 +626,10 @@ private:
     bool m_InputTypesText = false;
     // The row store's change count when this window last recalculated its item.
     std::uint64_t m_RecalcedAtChange = 0;
+    // A row was priced on its own, with other figures, since the item was last recalculated:
+    // a rate 歩掛け選択 left waiting, priced when its row is left, changes the row's amounts
+    // without a counted change, and the item's totals are behind it.
+    bool m_RowRepricedAlone = false;
+    // The item is behind its rows: rows changed, or one was priced alone, since its last pass.
+    bool ItemBehindRows() const;
 };

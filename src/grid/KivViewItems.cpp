@@ -24,8 +24,15 @@ bool isKingakuRow(const SetteiValues& v, int bunNo) {
 
 void CKivView::RecalcKoumoku() {
     RunRecalcKoumoku(*this);
-    if (const CKivDoc* d = GetDocument())
+    if (const CKivDoc* d = GetDocument()) {
         m_RecalcedAtChange = d->ChangeCount();
+        m_RowRepricedAlone = false;
+    }
+}
+
+bool CKivView::ItemBehindRows() const {
+    const CKivDoc* d = GetDocument();
+    return d && (m_RowRepricedAlone || d->ChangeCount() != m_RecalcedAtChange);
 }
 
 void CKivView::RecalcChangedKoumoku() {
@@ -34,7 +41,14 @@ void CKivView::RecalcChangedKoumoku() {
 }
 
 void CKivView::RecalcGyou() {
+    // A row priced outside its item's pass whose figures move leaves the item behind it.
+    const CKivDoc* d = GetDocument();
+    const int gyou = d ? d->CurGyou() : 0;
+    const bool alone = d && !d->InRecalc() && gyou >= 1 && gyou <= d->GyouCount();
+    const std::string before = alone ? d->WorkGyouAt(gyou) : std::string();
     RunRecalcGyou(*this);
+    if (alone && GetDocument() == d && gyou <= d->GyouCount() && d->WorkGyouAt(gyou) != before)
+        m_RowRepricedAlone = true;
     NoteInputRowSaid();
 }
 

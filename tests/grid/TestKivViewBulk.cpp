@@ -313,6 +313,37 @@ TEST_F(BulkCommands, ARateSentAndTheRowLeftBringsTheItemsTotalsUpToDate) {
     }
 }
 
+// A rate sent into a row priced by its labour line, and nothing typed: the row waits for its next
+// recalculation. Leaving the row with Down prices the row with the rate, and the item's total,
+// expense and tax rows follow it then, as a recalculation of the whole item makes them.
+TEST_F(BulkCommands, ARowPricedWithAWaitingRateAsItIsLeftBringsItsItemAlong) {
+    CBukakeDialog::s_LastBukakeNo.clear();
+    ASSERT_TRUE(kiv::files::writeFileAtomically(exeDir / "分電盤.dat",
+                                                BukakeRecord::format("1", kiv::text::sj("分電盤"), "", "2.5")));
+    estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"),
+               priced("3", "", {{G::Roumu1No, "18"}, {G::Bukake1, "0.1"}, {G::FukuHyouji, "1"}}),
+               kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
+    view->RecalcChangedKoumoku();
+    ASSERT_EQ(at(3, G::Kingaku1), "5700");   // 3 × 0.1 × 19000
+    placeCursor(3, 3, G::HiroidasiSuu1);
+    backend.expectDialog([](DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
+    backend.expectDialog(
+        [](DialogDriver& dd) {
+            dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, "2").click(CBukakeDialog::kBukakeAdd);
+            dd.click(CBukakeDialog::kUtiwakeSend);
+        },
+        CBukakeDialog::kDialogId);
+    run(ID_BUKAKE_SELECT);
+    ASSERT_EQ(at(3, G::Bukake1), "5.000");
+    backend.sendKeyDown(*view, kiv::ui::VK_DOWN);
+    EXPECT_EQ(at(3, G::Kingaku1), "285000") << "the row left is priced with the rate";
+    // The item as a recalculation of all its rows makes it: 3 × 5 × 19000 + 200, then 10 % and
+    // 8 % of what stands above, the fraction dropped.
+    const std::vector<std::string> want = {"338817", "200", "285000", "28520", "25097"};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(at(k, G::Kingaku1), want[static_cast<std::size_t>(k - 1)]) << "row " << k;
+}
+
 // ---------------------------------------------------------------------------------------------
 // 撤去歩掛等に変換
 
