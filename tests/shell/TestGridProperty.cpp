@@ -1629,6 +1629,9 @@ protected:
                     G::putText(row, G::Bikou2, "b2");
                     G::putText(row, G::Roumu1Bikou, "rb");
                 }
+                // A unit-price-table number already given, which 単価表NO記入 counts on from.
+                if (k % 6 == 0)
+                    G::putText(row, G::Bikou1, "No.7");
                 if (k % 2 == 1)
                     G::putNumber(row, G::Hokyuu, "1.1");
                 if (k % 4 == 1 || k % 4 == 2) {
@@ -3065,6 +3068,148 @@ protected:
         return Change::Any;
     }
 
+    // 内訳書に単価表NO記入 over the whole estimate: 備考２を詳細の１に移動 checked or not, the prefix
+    // as offered, typed 単価表- or emptied, now and then 単価ＮＯを１から整理します, now and then the
+    // dialog or the question declined. The rows are what the numbering, worked out here, makes of
+    // them: the number a row priced through its breakdown gets (after the highest found, or from 1),
+    // the number an identical row already got, and the remarks 2 moved where they have room (a
+    // remark with nowhere to go stays). The cursor stays on its row; no undo copy is taken.
+    Change tankaNo() {
+        GyouStore& d = store();
+        if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount() || !figureModel)
+            return Change::None;
+        const bool move = pick(3) != 0;
+        const bool renumber = pick(4) == 0;
+        const int prefixWay = pick(3);   // 0 as offered, 1 typed 単価表-, 2 emptied
+        const int decline = pick(6) != 0 ? 0 : 1 + pick(2);   // the dialog, the question
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        note(std::string("単価表NO記入(") + (move ? "move" : "") + (renumber ? ",renumber" : "") +
+             (prefixWay == 1 ? ",単価表-" : prefixWay == 2 ? ",no prefix" : "") +
+             (decline ? ",declined at " + std::to_string(decline) : "") + ")");
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog(
+            [=](headless::DialogDriver& dd) {
+                if (!move)
+                    dd.click(CTankaNoDialog::kMoveBikou2);
+                if (prefixWay != 0)
+                    dd.type(CTankaNoDialog::kPrefix, prefixWay == 1 ? "単価表-" : "");
+                if (renumber)
+                    dd.click(CTankaNoDialog::kRenumber);
+                dd.click(decline == 1 ? IDCANCEL : IDOK);
+            },
+            CTankaNoDialog::kDialogId);
+        if (decline != 1)
+            hb().expectMessageBox(decline == 2 ? IDCANCEL : IDOK, "内訳書と単価表に印刷できるように単価表ＮＯを入れます");
+        command(*g, ID_TANKA_NO);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "単価表NO記入 did not ask what it asks";
+        if (store().CurKoumoku() != group || store().CurGyou() != cursor)
+            ADD_FAILURE() << "単価表NO記入 left the cursor on row " << store().CurGyou() << " of item "
+                          << store().CurKoumoku() << ", it stood on row " << cursor << " of item " << group;
+        // The rows as the command finds them: the current item is recalculated first, which
+        // may change a composite unit price, part of what makes two rows identical.
+        std::map<int, std::vector<std::string>> rows = before;
+        for (int k = 1; k <= groups; ++k) {
+            const std::vector<std::string> now = rowsOf(k);
+            if (now.size() != rows[k].size())
+                break;   // (said by rowsAsWanted)
+            for (std::size_t i = 0; i < now.size(); ++i)
+                rows[k][i].replace(static_cast<std::size_t>(G::layout(G::FukugouTanka1).Offset),
+                                   static_cast<std::size_t>(G::layout(G::FukugouTanka1).Width),
+                                   G::raw(now[i], G::FukugouTanka1));
+        }
+        auto nonZero = [](const std::string& row, int f) { return !G::toDecimal(row, f).isZero(); };
+        auto labourRated = [&](const std::string& row) {
+            return nonZero(row, G::Roumu1Bukake) || nonZero(row, G::Roumu2Bukake) || nonZero(row, G::Roumu3Bukake);
+        };
+        auto throughBreakdown = [&](const std::string& row) { return nonZero(row, G::ZaiGoukei) || labourRated(row); };
+        // Two rows are identical by symbol, name and specification (the key left out) and their
+        // composite unit price 1.
+        auto identity = [](const std::string& row) {
+            const auto& kikaku = G::layout(G::Kikaku);
+            std::string key = row.substr(0, static_cast<std::size_t>(kikaku.Offset + kikaku.Width));
+            key.replace(0, 8, 8, ' ');
+            return key + std::string(G::raw(row, G::FukugouTanka1));
+        };
+        // The numbers already there: on a row of its own (no row of a breakdown, or one with its
+        // own price or remarks) priced through its breakdown, a text ending in digits.
+        int highest = 0;
+        std::string offered;
+        for (int k = 1; k <= groups; ++k)
+            for (const std::string& row : rows[k]) {
+                bool own = G::isBlank(row, G::BunGyouNo) || !G::isBlank(row, G::Zai1Tanka1);
+                for (int line = 0; line < 6; ++line)
+                    own = own || !G::isBlank(row, G::Zai1Bikou + 8 * line);
+                const std::string remark = trimmed(G::raw(row, G::Bikou1));
+                if (remark.empty() || !own || !throughBreakdown(row))
+                    continue;
+                std::size_t digits = remark.size();
+                while (digits > 0 && std::isdigit(static_cast<unsigned char>(remark[digits - 1])))
+                    --digits;
+                if (remark.size() - digits <= 9 && digits < remark.size())
+                    highest = std::max(highest, std::stoi(remark.substr(digits)));
+                std::string prefix = remark.substr(0, digits);
+                while (!prefix.empty() && prefix.back() == ' ')
+                    prefix.pop_back();
+                offered = prefix;
+            }
+        const std::string prefix = prefixWay == 0 ? offered : prefixWay == 1 ? text::sj("単価表-") : "";
+        int counter = highest;
+        if (renumber) {
+            for (int k = 1; k <= groups; ++k)
+                for (std::string& row : rows[k])
+                    if (throughBreakdown(row) || nonZero(row, G::FukuHyouji))
+                        G::blank(row, G::Bikou1);
+            counter = 0;
+        }
+        std::vector<std::pair<std::string, std::string>> numbered;   // identity, 備考1
+        for (int k = 1; k <= groups; ++k)
+            for (std::string& row : rows[k]) {
+                if (move) {
+                    const std::string remark2(G::raw(row, G::Bikou2));
+                    bool moved = false;
+                    if (labourRated(row)) {
+                        bool single = !G::isBlank(row, G::Zai1Hinmei) && G::isBlank(row, G::Zai1Bikou);
+                        for (int line = 1; line < 7; ++line)
+                            single = single && G::isBlank(row, G::Zai1Hinmei + 8 * line);
+                        if (single) {
+                            G::putTextFitted(row, G::Zai1Bikou, remark2);
+                            moved = true;
+                        }
+                    } else {
+                        if (G::isBlank(row, G::Bikou1) && !nonZero(row, G::ZaiGoukei) && !nonZero(row, G::FukuHyouji)) {
+                            G::putTextFitted(row, G::Bikou1, remark2);
+                            moved = true;
+                        }
+                        if (G::isBlank(row, G::Zai1Bikou)) {
+                            G::putTextFitted(row, G::Zai1Bikou, remark2);
+                            moved = true;
+                        }
+                    }
+                    if (moved)
+                        G::blank(row, G::Bikou2);
+                }
+                const auto same = std::find_if(numbered.begin(), numbered.end(),
+                                               [&](const auto& n) { return n.first == identity(row); });
+                if (same != numbered.end()) {
+                    G::putTextFitted(row, G::Bikou1, same->second);
+                    continue;
+                }
+                if (!throughBreakdown(row))
+                    continue;
+                if (G::isBlank(row, G::Bikou1))
+                    G::putTextFitted(row, G::Bikou1, prefix + std::to_string(++counter));
+                numbered.emplace_back(identity(row), std::string(G::raw(row, G::Bikou1)));
+            }
+        rowsAsWanted("単価表NO記入", before, group, cursor, decline != 0,
+                     [&](int k, int gyou, const std::string&) -> std::optional<std::string> {
+                         if (decline)
+                             return std::nullopt;
+                         return rows[k][static_cast<std::size_t>(gyou - 1)];
+                     });
+        return Change::Any;
+    }
+
     // A number typed into a window that is then closed (Ctrl+F4) while another window shows the
     // document: the number is stored as Enter would store it; a new window takes its place.
     Change closeWithNumber() {
@@ -4448,10 +4593,10 @@ protected:
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
         // (The estimate: also a row command under another window, three times more, the blanking
-        // commands and, twice, 撤去歩掛等に変換.)
-        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37};
+        // commands, twice 撤去歩掛等に変換 and 単価表NO記入.)
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37, 39};
         const int plain = 36;
-        const int extra = kind == Kind::Estimate ? 14 : 6;
+        const int extra = kind == Kind::Estimate ? 15 : 6;
         int choice = pick(plain + extra + (kind == Kind::Master ? 1 : 0));
         if (choice >= plain + extra)
             choice = 38;   // the master: its remarks deletions
@@ -4498,6 +4643,7 @@ protected:
         case 36: return blankingCommand();
         case 37: return tekkyoConversion();
         case 38: return masterRemarksDeletion();
+        case 39: return tankaNo();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
