@@ -881,6 +881,33 @@ bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std
 
 } // namespace
 
+// The pairs a session holds after an edit of the summary page (`pages` as edited, `session` the
+// pairs before it, edited alike): the pairs held, and a row left that holds the sums of a page
+// left (the page of a deleted row too) pairs with it. The row the file read back would pair
+// otherwise and the page it would take (0: a row the file pairs with no page); nothing when both
+// give the same figures.
+std::optional<std::pair<std::size_t, int>> CTotalDoc::FilePairsOtherwise(const std::map<int, std::vector<std::string*>>& pages,
+                                                                        std::vector<int> session,
+                                                                        const std::map<int, PageSums>& sums) const {
+    const std::vector<std::string*>& summary = pages.at(1);
+    std::vector<std::size_t> left;
+    std::vector<int> free;
+    for (std::size_t i = 0; i < session.size(); ++i)
+        if (session[i] == 0 && pairsAtAll(summary, i))
+            left.push_back(i);
+    for (const auto& [k, rows] : pages)
+        if (k != 1 && !rows.empty() && std::find(session.begin(), session.end(), k) == session.end())
+            free.push_back(k);
+    pairBySums(summary, left, pages, free, sums, false, session);
+    const std::vector<int> file = PairSummaryRows(pages);
+    if (sameFigures(session, file, sums, summary))
+        return std::nullopt;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i] != 0 && session[i] != file[i])
+            return std::pair{i, file[i]};
+    return std::pair{std::size_t{0}, 0};
+}
+
 std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
     if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
         return std::string();
@@ -897,27 +924,47 @@ std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
     const std::size_t at = static_cast<std::size_t>(gyou) - 1;
     pages[1].erase(pages[1].begin() + static_cast<std::ptrdiff_t>(at));
     session.erase(session.begin() + static_cast<std::ptrdiff_t>(at));
-    // The session after the deletion: the pairs held, and a row left that holds the sums of a
-    // page left (the deleted row's page too) pairs with it.
-    std::vector<std::size_t> left;
-    std::vector<int> free;
-    for (std::size_t i = 0; i < session.size(); ++i)
-        if (session[i] == 0 && pairsAtAll(pages[1], i))
-            left.push_back(i);
-    for (const auto& [k, rows] : pages)
-        if (k != 1 && !rows.empty() && std::find(session.begin(), session.end(), k) == session.end())
-            free.push_back(k);
-    pairBySums(pages[1], left, pages, free, sums, false, session);
-    const std::vector<int> file = PairSummaryRows(pages);
-    if (sameFigures(session, file, sums, pages[1]))
+    const auto otherwise = FilePairsOtherwise(pages, session, sums);
+    if (!otherwise)
         return std::string();
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (file[i] != 0 && session[i] != file[i]) {
-            const std::string name(nameOf(*pages[1][i]));
-            return "この行は削除できません。削除すると、保存して開き直したときに行「" + kiv::text::toUtf8(name) +
-                   "」が項目" + std::to_string(file[i]) + "の合計を受けてしまいます。";
-        }
+    if (otherwise->second != 0) {
+        const std::string name(nameOf(*pages[1][otherwise->first]));
+        return "この行は削除できません。削除すると、保存して開き直したときに行「" + kiv::text::toUtf8(name) +
+               "」が項目" + std::to_string(otherwise->second) + "の合計を受けてしまいます。";
+    }
     return "この行は削除できません。削除すると、保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
+}
+
+std::string CTotalDoc::SummaryEditRefusal(int gyou, const std::string& stored, const std::string& edited) {
+    if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
+        return std::string();
+    RecalcScope scope(*this);
+    std::string before = stored;
+    std::vector<std::string*> work;
+    for (int g = 1; g <= m_GyouCount; ++g)
+        work.push_back(g == gyou ? &before : &EditWorkGyou(g));
+    std::map<int, std::vector<std::string*>> pages = PoolPages(1, work);
+    const std::vector<int> session = SummaryPairs(pages, PoolPageIds(1));
+    const std::size_t at = static_cast<std::size_t>(gyou) - 1;
+    // A paired row shows its page's title whatever is typed there (refused elsewhere).
+    if (at >= session.size() || session[at] != 0)
+        return std::string();
+    const std::map<int, PageSums> sums = SumsOf(pages);
+    // A state the file could not keep already is not this edit's doing.
+    if (!sameFigures(session, PairSummaryRows(pages), sums, pages[1]))
+        return std::string();
+    std::string row = edited;
+    GyouRecord::padLength(row);
+    pages[1][at] = &row;
+    const auto otherwise = FilePairsOtherwise(pages, session, sums);
+    if (!otherwise)
+        return std::string();
+    const std::string name(nameOf(row));
+    if (otherwise->first == at && otherwise->second != 0)
+        return "この行を「" + kiv::text::toUtf8(name) + "」にはできません。保存して開き直したときに、この行が項目" +
+               std::to_string(otherwise->second) + "の合計を受けてしまいます。";
+    return "この行を「" + kiv::text::toUtf8(name) +
+           "」にはできません。保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
 }
 
 void CTotalDoc::TakeFilePairs() {

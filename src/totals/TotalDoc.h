@@ -143,6 +143,11 @@ public:
     // pairs otherwise (a row of the unit 式 that follows no page would take the deleted row's
     // page): the word why it is refused; empty when the row may go.
     std::string SummaryDeleteRefusal(int gyou);
+    // Row `gyou` of the loaded summary page, a row that follows no page, edited from `stored`
+    // into `edited` (a character typed, cut or pasted into it) would pair otherwise in the file
+    // read back (its new name or unit would make it take a page that no row follows): the word
+    // why the edit is refused; empty when it may stand.
+    std::string SummaryEditRefusal(int gyou, const std::string& stored, const std::string& edited);
     // A page whose heading took a name (or key) since the last look, that no summary row
     // follows, while a later page of that name has one, gets a summary row of its own before
     // that row, as the conversion gives every page one. Before the current page's pass and a
@@ -254,6 +259,9 @@ private:
     // the page), the session takes the file's pairs, so that what follows a reopen is what
     // follows without one.
     void TakeFilePairs();
+    std::optional<std::pair<std::size_t, int>> FilePairsOtherwise(const std::map<int, std::vector<std::string*>>& pages,
+                                                                  std::vector<int> session,
+                                                                  const std::map<int, PageSums>& sums) const;
     // The page sums of `pages` (the summary page and empty pages left out); with `only`, of those
     // pages alone.
     std::map<int, PageSums> SumsOf(const std::map<int, std::vector<std::string*>>& pages,

@@ -7,6 +7,7 @@
 // or changing a cell (Enter, an arrow, a click, a cell paste or cut, a calculator result)
 // recalculates the whole page and the summary page at once and draws them, and every stored
 // change marks the document for a full recalculation.
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -121,6 +122,10 @@ private:
     // true.
     bool TitleCellRefused();
     bool m_RefusedLead = false;   // the last character refused was the first byte of two
+    // `edit` (a character typed, Del, a cell cut, pasted or undone) run on a text cell of a summary
+    // row that follows no page, and taken back with a word when the file read back would pair
+    // the row as edited otherwise than the session does.
+    void RefuseUnkeepableEdit(const std::function<void()>& edit);
     // Around a command: the typed row stored first; the cursor row reloaded, the page redrawn and
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();

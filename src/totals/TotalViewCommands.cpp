@@ -21,7 +21,7 @@ void CTotalView::ConnectEditCommands() {
     onCommandId(ID_GYOU_DELETE, [this] { OnGyouDelete(); });
     onCommandId(ID_GYOU_COPY, [] {});     // 行複写 does nothing in the totals
     onCommandId(cmd::EditCopy, [this] { OnEditCopy(); });
-    onCommandId(cmd::EditCut, [this] { OnEditCut(); });
+    onCommandId(cmd::EditCut, [this] { RefuseUnkeepableEdit([this] { OnEditCut(); }); });
     onCommandId(cmd::EditPaste, [this] { OnEditPaste(); });
     onCommandId(cmd::EditUndo, [this] { OnEditUndo(); });
     onCommandId(ID_KOUMOKU_IDOU, [this] { OnKoumokuMove(); });
@@ -95,7 +95,7 @@ void CTotalView::OnEditPaste() {
     }
     hideCaret();
     if (!CellEditRefused())
-        PasteCell();
+        RefuseUnkeepableEdit([this] { PasteCell(); });
     g_TotalRowPastePending = 0;
     g_TotalTankaPastePending = 0;
     RedrawGyou();
@@ -106,7 +106,7 @@ void CTotalView::OnEditPaste() {
 void CTotalView::OnEditUndo() {
     hideCaret();
     if (!CellEditRefused())
-        UndoCell();
+        RefuseUnkeepableEdit([this] { UndoCell(); });
     RedrawGyou();
     SetCaretToField();
     showCaret();

@@ -4758,6 +4758,9 @@ protected:
             // F4 on a summary row is refused where the file read back would pair otherwise.
             const bool refusedDelete = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
                                        what.find("この行は削除できません。") != std::string::npos;
+            // So is an edit of a summary row's text that would make the file read back pair it.
+            const bool refusedEdit = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
+                                     what.find("にはできません。保存して開き直したときに") != std::string::npos;
             // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
             // refused with a word, and typing over it drops the conversion with a word.
             const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
@@ -4766,7 +4769,7 @@ protected:
             const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos &&
                                     (g ? anItemWithoutSleeve() : sleeveGoneAtReopen);
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete && !twoHeadings && !converted && !sleeveGone)
+                !refusedDelete && !refusedEdit && !twoHeadings && !converted && !sleeveGone)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;

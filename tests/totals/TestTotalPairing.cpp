@@ -837,5 +837,29 @@ TEST_F(TotalPairingTest, F4ThatTheFileCouldNotKeepIsRefusedWithAWord) {
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "100"}));
 }
 
+// A row of the unit 式 that follows no page, and a page C that no row follows: a file read back
+// pairs a 式 row named C with page C. Typing C into the row's 品名 is refused with a word, and
+// the figures after a reopen are those the session showed. Another name is taken as typed.
+TEST_F(TotalPairingTest, ANameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
+    std::vector<std::string> rows =
+        summarised({{"配線", 0, 0, 100, 100}, {"X", 0, 0, 0, 0}}, {{"配線", 0, 0, 100, 100}, {"C", 0, 0, 7000, 7000}});
+    rows[2] = keyedRow(1, 3, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
+    enter(*g, G::Hinmei, 3, "C");
+    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
+    save(*g);
+    const std::vector<std::string> shown = savedAmounts(1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "100", "", "100"}));
+    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "");
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), shown) << "the file read back pairs otherwise than the session";
+    enter(*g, G::Hinmei, 3, "D");
+    save(*g);
+    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "D");
+}
+
 } // namespace
 } // namespace kiv::test
