@@ -554,6 +554,30 @@ std::string headMarkText(const std::string& head) {
     return mark ? (mark->byKey ? "k:" : "n:") + mark->text : std::string();
 }
 
+// A paired summary row `row` shows the title of its page's heading `head` as the conversion writes
+// it (a page headed by a total row names no summary row and leaves it): 品名, 規格 and the master
+// key, and a page without a title is found again by a blank row of the unit 式. True when the row
+// changed.
+bool showPageTitle(std::string& row, const std::string& head) {
+    using G = GyouRecord;
+    if (head.size() < static_cast<std::size_t>(G::Length) || IsTotalKeiGyou(head))
+        return false;
+    bool changed = false;
+    for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo}) {
+        const auto& l = G::layout(f);
+        const auto at = static_cast<std::size_t>(l.Offset), width = static_cast<std::size_t>(l.Width);
+        if (row.compare(at, width, head, at, width) != 0) {
+            row.replace(at, width, head, at, width);
+            changed = true;
+        }
+    }
+    if (!pairMarkOf(row, true)) {
+        PutSummaryUnit(row);
+        changed = true;
+    }
+    return changed;
+}
+
 // The reading rule over what is left: the summary rows `rows` (indices, in row order) with the
 // pages `free` (in page order). A row takes the first page of its mark and 規格 whose sums it
 // holds, then the first of its mark whose sums it holds, then the first page headed by a total
@@ -935,36 +959,72 @@ std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
     return "この行は削除できません。削除すると、保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
 }
 
-std::string CTotalDoc::SummaryEditRefusal(int gyou, const std::string& stored, const std::string& edited) {
-    if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
+std::string CTotalDoc::EditRefusal(int gyou, const std::string& stored, const std::string& edited) {
+    const int current = m_CurKoumoku[0];
+    // A summary row's text, or a page's heading (its first row, the page's title).
+    const bool summaryRow = current == 1;
+    if (gyou < 1 || gyou > m_GyouCount || (!summaryRow && (current < 2 || gyou != 1)))
         return std::string();
     RecalcScope scope(*this);
     std::string before = stored;
     std::vector<std::string*> work;
     for (int g = 1; g <= m_GyouCount; ++g)
         work.push_back(g == gyou ? &before : &EditWorkGyou(g));
-    std::map<int, std::vector<std::string*>> pages = PoolPages(1, work);
-    const std::vector<int> session = SummaryPairs(pages, PoolPageIds(1));
+    std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
+    if (!pages.count(1))
+        return std::string();
+    const std::vector<int> session = SummaryPairs(pages, PoolPageIds(current));
     const std::size_t at = static_cast<std::size_t>(gyou) - 1;
     // A paired row shows its page's title whatever is typed there (refused elsewhere).
-    if (at >= session.size() || session[at] != 0)
+    if (summaryRow && (at >= session.size() || session[at] != 0))
         return std::string();
-    const std::map<int, PageSums> sums = SumsOf(pages);
     // A state the file could not keep already is not this edit's doing.
-    if (!sameFigures(session, PairSummaryRows(pages), sums, pages[1]))
+    if (!sameFigures(session, PairSummaryRows(pages), SumsOf(pages), pages[1]))
         return std::string();
     std::string row = edited;
     GyouRecord::padLength(row);
-    pages[1][at] = &row;
-    const auto otherwise = FilePairsOtherwise(pages, session, sums);
+    pages[current][at] = &row;
+    const std::string name = kiv::text::toUtf8(std::string(nameOf(row)));
+    // The summary row that follows the page takes the page's new title at the next pass.
+    std::string retitled;
+    if (!summaryRow)
+        if (const auto it = std::find(session.begin(), session.end(), current); it != session.end()) {
+            const auto i = static_cast<std::size_t>(it - session.begin());
+            retitled = *pages[1][i];
+            showPageTitle(retitled, row);
+            pages[1][i] = &retitled;
+        }
+    if (!summaryRow) {
+        // A page that no row follows, named like a later page that has one, is given a row of
+        // its own (GiveRowsToUnsaidPages): the file then pairs it by that row.
+        const std::string mark = headMarkText(row);
+        if (std::find(session.begin(), session.end(), current) == session.end() && !mark.empty())
+            for (const auto& [q, later] : pages)
+                if (q > current && !later.empty() && headMarkText(*later.front()) == mark &&
+                    std::find(session.begin(), session.end(), q) != session.end())
+                    return std::string();
+    }
+    const auto otherwise = FilePairsOtherwise(pages, session, SumsOf(pages));
     if (!otherwise)
         return std::string();
-    const std::string name(nameOf(row));
-    if (otherwise->first == at && otherwise->second != 0)
-        return "この行を「" + kiv::text::toUtf8(name) + "」にはできません。保存して開き直したときに、この行が項目" +
-               std::to_string(otherwise->second) + "の合計を受けてしまいます。";
-    return "この行を「" + kiv::text::toUtf8(name) +
-           "」にはできません。保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
+    // A heading is refused only where its new title would hand the page a row typed by hand (a
+    // row of the unit 式 that follows no page, of that title).
+    if (!summaryRow) {
+        const std::string mark = headMarkText(row);
+        const std::string* taken = otherwise->second == current ? pages[1][otherwise->first] : nullptr;
+        const std::optional<PairMark> rowMark = taken ? pairMarkOf(*taken, true) : std::nullopt;
+        if (mark.empty() || session[otherwise->first] != 0 || !rowMark ||
+            (rowMark->byKey ? "k:" : "n:") + rowMark->text != mark)
+            return std::string();
+    }
+    const std::string what = summaryRow ? "この行を「" + name + "」にはできません。" : "この見出しを「" + name + "」にはできません。";
+    if (otherwise->second == 0)
+        return what + "保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
+    const std::string rowName = kiv::text::toUtf8(std::string(nameOf(*pages[1][otherwise->first])));
+    if (summaryRow && otherwise->first == at)
+        return what + "保存して開き直したときに、この行が項目" + std::to_string(otherwise->second) + "の合計を受けてしまいます。";
+    return what + "保存して開き直したときに、分類集計の行「" + rowName + "」が項目" + std::to_string(otherwise->second) +
+           "の合計を受けてしまいます。";
 }
 
 void CTotalDoc::TakeFilePairs() {
@@ -1075,7 +1135,6 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
 
 bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
                                   const std::map<int, PageSums>* known) {
-    using G = GyouRecord;
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
@@ -1088,26 +1147,9 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
         const std::vector<std::string*>& page = pages.at(pageOf[i]);
         const auto held = known ? known->find(pageOf[i]) : std::map<int, PageSums>::const_iterator();
         paired[i] = {pageOf[i], known && held != known->end() ? held->second : ItemSums(itemsOf(page))};
-        // The row shows its page's title as the conversion writes it, so a heading retyped is
-        // retyped here too (a page headed by a total row names no summary row).
-        std::string& row = *summary->second[i];
-        const std::string& head = *page.front();
-        if (head.size() < static_cast<std::size_t>(G::Length) || IsTotalKeiGyou(head))
-            continue;
-        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo}) {
-            const auto& l = G::layout(f);
-            const auto at = static_cast<std::size_t>(l.Offset), width = static_cast<std::size_t>(l.Width);
-            if (row.compare(at, width, head, at, width) != 0) {
-                row.replace(at, width, head, at, width);
-                retitled = true;
-            }
-        }
-        // A page without a title is found again by a blank row of the unit 式, as the conversion
-        // writes it.
-        if (!pairMarkOf(row, true)) {
-            PutSummaryUnit(row);
+        // A heading retyped is retyped in its row too.
+        if (showPageTitle(*summary->second[i], *page.front()))
             retitled = true;
-        }
     }
     return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
 }

@@ -143,11 +143,12 @@ public:
     // pairs otherwise (a row of the unit 式 that follows no page would take the deleted row's
     // page): the word why it is refused; empty when the row may go.
     std::string SummaryDeleteRefusal(int gyou);
-    // Row `gyou` of the loaded summary page, a row that follows no page, edited from `stored`
-    // into `edited` (a character typed, cut or pasted into it) would pair otherwise in the file
-    // read back (its new name or unit would make it take a page that no row follows): the word
-    // why the edit is refused; empty when it may stand.
-    std::string SummaryEditRefusal(int gyou, const std::string& stored, const std::string& edited);
+    // Row `gyou` of the loaded page edited from `stored` into `edited` (a character typed, cut or
+    // pasted into it): on the summary page a row that follows no page, on another page its
+    // heading. The word why the edit is refused when the file read back would then pair
+    // otherwise than the session (a row of the unit 式 named like a page that no row follows
+    // takes that page); empty when it may stand.
+    std::string EditRefusal(int gyou, const std::string& stored, const std::string& edited);
     // A page whose heading took a name (or key) since the last look, that no summary row
     // follows, while a later page of that name has one, gets a summary row of its own before
     // that row, as the conversion gives every page one. Before the current page's pass and a

@@ -274,8 +274,8 @@ bool CTotalView::TitleCellRefused() {
 
 void CTotalView::RefuseUnkeepableEdit(const std::function<void()>& edit) {
     CTotalDoc* d = GetDocument();
-    const int gyou = d ? d->CurGyou() : 0;
-    if (!d || d->CurKoumoku() != 1 || gyou < 1 || gyou > d->GyouCount() || m_FieldPos.IsText == 0) {
+    const int page = d ? d->CurKoumoku() : 0, gyou = d ? d->CurGyou() : 0;
+    if (!d || gyou < 1 || gyou > d->GyouCount() || (page != 1 && gyou != 1) || m_FieldPos.IsText == 0) {
         edit();
         return;
     }
@@ -283,10 +283,10 @@ void CTotalView::RefuseUnkeepableEdit(const std::function<void()>& edit) {
     const std::string buffer = m_EditGyou;
     const int caret = m_CaretOfs;
     edit();
-    if (GetDocument() != d || d->CurKoumoku() != 1 || d->CurGyou() != gyou || gyou > d->GyouCount() ||
+    if (GetDocument() != d || d->CurKoumoku() != page || d->CurGyou() != gyou || gyou > d->GyouCount() ||
         m_EditGyou == buffer)
         return;   // (a first byte of two waits for its second)
-    const std::string refusal = d->SummaryEditRefusal(gyou, stored, m_EditGyou);
+    const std::string refusal = d->EditRefusal(gyou, stored, m_EditGyou);
     if (refusal.empty())
         return;
     m_EditGyou = buffer;

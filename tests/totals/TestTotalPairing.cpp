@@ -861,5 +861,28 @@ TEST_F(TotalPairingTest, ANameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
     EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "D");
 }
 
+// The same from the page's side: a page that no row follows, its heading retyped to the name of a
+// row of the unit 式 that follows no page (5 where the page holds 777), would take that row in the
+// file read back. The heading refuses the name with a word; the figures after a reopen are those
+// the session showed.
+TEST_F(TotalPairingTest, AHeadingNameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
+    std::vector<std::string> rows =
+        summarised({{"照明", 0, 0, 100000, 100000}, {"配線", 0, 0, 5, 5}}, {{"照明", 0, 0, 100000, 100000}, {"Y", 0, 0, 777, 777}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    save(*g);
+    const std::vector<std::string> before = savedAmounts(1);
+    ASSERT_EQ(before, (std::vector<std::string>{"", "100000", "5", "100005"}));
+    showPage(*g, 3);
+    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
+    retitle(*g, "配線");
+    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), before);
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), before) << "the file read back pairs otherwise than the session";
+}
+
 } // namespace
 } // namespace kiv::test
