@@ -481,6 +481,8 @@ void CKivView::OnTankaNo() {
     dlg.m_Prefix = prefix;
     if (dlg.doModal() != kiv::ui::IDOK || !KivAsk(kAskTankaNo)) {
         end();
+        // The current row was entered and computed before the dialog: shown as it now stands.
+        RedrawGyou();
         return;
     }
     reloadCurrent();

@@ -327,6 +327,10 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
     d->NoteRowsRewritten();
     d->RebuildGyouIndex();
     d->LoadKoumokuGyou();
+    // The row buffer follows: the current row is row 1 of the item reloaded, and whoever stores
+    // the row being edited next (the whole-estimate pass that follows) stores that row, not the
+    // one the cursor stood on before the rows moved.
+    view.LoadGyou();
     d->m_KeisanConverted = true;
     d->SetModifiedFlag(true);
     return true;

@@ -11,6 +11,7 @@
 #include "grid/TankaDialogs.h"
 #include "platform/headless/DialogDriver.h"
 #include "recalc/RecalcFixture.h"
+#include "shell/GridPropertySeen.h"
 
 using namespace kivtest;
 using kiv::ui::headless::DialogDriver;
@@ -529,6 +530,26 @@ protected:
         return more;
     }
 };
+
+// A number typed and not entered is entered by the command before its dialog, which computes its
+// row: declined at the dialog or at the question, the grid shows the row as it now stands.
+TEST_F(Prices, TankaNoDeclinedShowsTheRowItEntered) {
+    for (const bool atDialog : {true, false}) {
+        SCOPED_TRACE(atDialog ? "at the dialog" : "at the question");
+        estimate({{{{G::Hinmei, "a"}, {G::Tanka1, "250"}}, {{G::Hinmei, "b"}}}});
+        placeCursor(1, 1, G::HiroidasiSuu1);
+        clickOn(G::HiroidasiSuu1, 1);
+        backend.sendChar(*view, '4');
+        backend.expectDialog([&](DialogDriver& dd) { dd.click(atDialog ? kiv::ui::IDCANCEL : kiv::ui::IDOK); },
+                             CTankaNoDialog::kDialogId);
+        if (!atDialog)
+            QueueKivAnswer(false);
+        command(ID_TANKA_NO);
+        ASSERT_EQ(at(1, G::Kingaku1), "1000");
+        for (int f : {G::SekisanSuu1, G::Kingaku1})
+            EXPECT_EQ(kiv::test::seen::readableCell(shown(f, 1)), kiv::test::seen::readableCell(raw(1, f))) << f;
+    }
+}
 
 TEST_F(TankaNo, IdenticalRowsShareANumberAndLaterRunsContinue) {
     estimate({{composite("P", "1000"), {{G::Hinmei, "plain"}}, composite("P", "2000")},

@@ -265,6 +265,45 @@ TEST_F(SettingsCommands, ToCompositeAndBackDeletesAndInsertsComputedRows) {
     EXPECT_EQ(kiv::grid::StatusPaneText(kiv::grid::kPaneRounding), blanks11);
 }
 
+// The conversion moves rows under the cursor: the row being edited is stored where it stands
+// afterwards, every row of the item is still there and no deleted row comes back.
+TEST_F(SettingsCommands, TheRowUnderTheCursorIsNoneOfTheOthersAfterTheConversion) {
+    struct Case {
+        const char* name;
+        char style;
+        int command;
+        std::vector<Fields> rows;
+        int cursor;
+        std::vector<std::string> expected;
+    };
+    const Fields joint = priced("2", "1000", {{G::TugiteRitu, "0.1"}});
+    const std::vector<Case> cases = {
+        {"to composite, on a row that moves up", '0', ID_FUKUGOU_YOUSHIKI,
+         {named("A", joint), kindRow(E::Tugite, {{G::Hinmei, "J"}}), named("B"), named("K", kindRow(E::Syoukei))}, 3,
+         {"A", "B", "K"}},
+        {"to composite, on the row deleted", '0', ID_FUKUGOU,
+         {named("A", joint), kindRow(E::Tugite, {{G::Hinmei, "J"}}), named("B"), named("K", kindRow(E::Syoukei))}, 2,
+         {"A", "B", "K"}},
+        {"to labour posting, on a row that moves down", '1', ID_ROUMU_YOUSHIKI,
+         {named("A", joint), named("B"), named("K", kindRow(E::Syoukei))}, 2, {"A", "T0", "B", "K"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build({c.rows, {named("C")}}, c.style);
+        writeTemplates();
+        toItem(1);
+        doc->m_CurGyou[0] = c.cursor;
+        doc->m_ScreenGyou[0] = c.cursor;
+        view->LoadGyou();
+        backend.expectDialog([](DialogDriver& dd) { dd.click(CfukugouDialog::kFukugou).click(IDOK); },
+                             CfukugouDialog::kDialogId);
+        QueueKivAnswer(true);
+        run(c.command);
+        EXPECT_EQ(itemRows(1), c.expected);
+        EXPECT_EQ(itemRows(2), (std::vector<std::string>{"C"}));
+    }
+}
+
 TEST_F(SettingsCommands, KeepingTheRowsStillRecalculates) {
     build({labourPostingItem()}, '0');
     const auto before = itemRows(1);

@@ -8,8 +8,10 @@
 // without a master key), 詳細表示 (OK and キャンセル; the master's with its unit price and 備考1
 // typed), in the estimate and the master the unit list 単位入力, the calculator (by its
 // keys and by its buttons), 単価変換, in the estimate 単価入替, 転送 and 部分転送 from a master
-// opened beside it for the action and a CSV file read and pasted, Save about every 20 actions
-// with typing after it where the cursor was left, page switches from the tree, minimise and
+// opened beside it for the action and a CSV file read and pasted, in the estimate the style
+// commands 労務費計上様式に変更 and 複合単価様式に変更 (now and then declined, or the rows kept),
+// Save about every 20 actions with typing after it where the cursor was left, page switches
+// from the tree, minimise and
 // restore, and further windows on the same document taking turns (three on the estimate, two
 // on the totals, one closed now and then with a number typed; the master has one window, so it
 // switches categories in its one window).
@@ -69,6 +71,11 @@
 //   key and the master's key at 302-309, where the cursor was (below it after a row taken
 //   since the window was activated); 部分転送's row takes the master row's key, rates and labour
 //   numbers and keeps the rest; a CSV file's lines are rows with their fields at the cursor;
+//   after a style command every row of every item is what the conversion's rules, worked out
+//   here, make of the rows: the computed rows of the eleven converted kinds gone, and to the
+//   labour-posting style the rows each run calls for inserted, copies of the templates of the
+//   master file the profile names (which the run writes, some kinds without one), renumbered,
+//   補給 1.0 where blank; the settings file holds the style, and the figure model follows it;
 // and after each save the file holds every (group, row) key once, no row with data without its
 // key, and the store's rows (read by the tests' own reader of the file's layout). In every grid
 // a save (in the totals also a page command) now and then closes the document and opens it
@@ -102,7 +109,11 @@
 #include <utility>
 
 #include "estimate/BlockUndo.h"
+#include "estimate/FukugouDialog.h"
 #include "estimate/KivDoc.h"
+#include "estimate/MasterPath.h"
+#include "estimate/MstFile.h"
+#include "estimate/MstFileReader.h"
 #include "estimate/RecalcSeams.h"
 #include "estimate/RoumuFile.h"
 #include "estimate/RoumufileDialog.h"
@@ -246,6 +257,7 @@ protected:
     // wrote (none with settings that cannot serve: no figure is computed then).
     std::optional<kiv::test::EstimateFigureModel> figureModel;
     kiv::test::FigureSettings figureSettings;
+    kiv::test::FigureLabour figureLabour;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     void note(const std::string& what) {
@@ -967,8 +979,10 @@ protected:
         EXPECT_EQ(hb().pendingAnswers(), pending) << "the chooser did not run";
         startState = Start::Good;
         startFigures.clear();
-        if (labour && figureModel)
+        if (labour && figureModel) {
+            figureLabour = goodLabour;
             figureModel.emplace(figureSettings, goodLabour);
+        }
         auto* doc = dynamic_cast<CKivDoc*>(&store());
         EXPECT_TRUE(doc && doc->isModified()) << "the estimate computed with the good file is not a change to save";
         for (int group = 1; group <= groups; ++group)
@@ -1555,6 +1569,23 @@ protected:
                     return std::pair{static_cast<int>(i) + 1, f};
         return std::nullopt;
     }
+    // In the labour-posting style with digit rounding a 雑材 row raises its amount so that the
+    // item's total ends on the rounding, and an expense or tax row below it (or another 雑材 row)
+    // takes that total as its base: the figures go on changing from pass to pass, and neither
+    // the figure model nor a recalculation of its own can tell what a given number of passes
+    // leaves. Such an item is not judged by its figures.
+    bool figuresFollowPasses(const std::vector<std::string>& rows) const {
+        if (figureSettings.sekisanYousiki == 1 || figureSettings.ketaMarume < 1 || figureSettings.ketaMarume > 3)
+            return false;
+        bool zatuzai = false;
+        for (const std::string& row : rows) {
+            if (zatuzai && (ofSlot(row, FigureSlot::Zatuzai) || ofSlot(row, FigureSlot::Keihi1) ||
+                            ofSlot(row, FigureSlot::Keihi2) || ofSlot(row, FigureSlot::Syouhizei)))
+                return true;
+            zatuzai = zatuzai || ofSlot(row, FigureSlot::Zatuzai);
+        }
+        return false;
+    }
     // The current item, or item `onlyItem`.
     void checkRecalc(int onlyItem = 0) {
         auto* live = dynamic_cast<CKivDoc*>(&store());
@@ -1565,6 +1596,8 @@ protected:
         // A heading row takes the totals of later items, which are recalculated after it between
         // saves: its item is what a recalculation gives right after a save.
         if (!figuresSettled && headingTakesALaterItem(item))
+            return;
+        if (figuresFollowPasses(rows))
             return;
         const std::vector<std::string> want = recalculated(*live, item, rows);
         ASSERT_EQ(want.size(), rows.size());
@@ -1603,10 +1636,12 @@ protected:
         labour.lines[31] = {"機械工", "23000", "22000"};
         ASSERT_TRUE(files::writeFileAtomically(exeDir / "電気設定.ett", settings.bytes()));
         ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", labour.bytes()));
+        writeStyleMaster();
         figureModel.reset();
         if (startState == Start::UnusableSettings)
             return;
         labour.serves = startState != Start::UnusableLabour;
+        figureLabour = labour;
         figureModel.emplace(settings, labour);
         if (startState == Start::Good) {
             for (std::string& row : rows)
@@ -1713,13 +1748,20 @@ protected:
     // recalculated, so a heading row's unit price is taken as it stands.
     bool figuresSettled = false;
     void checkFigures() {
-        const bool settled = std::exchange(figuresSettled, false);
+        bool settled = std::exchange(figuresSettled, false);
         if (!figureModel || !dynamic_cast<CKivDoc*>(&store()))
             return;
         std::vector<std::vector<std::string>> items;
         for (int item = 1; item <= groups; ++item)
             items.push_back(rowsOf(item));
         std::vector<std::vector<kiv::test::RowFigures>> wants(items.size());
+        // (An item whose figures follow the passes leaves the later ones alone: each item is then
+        // worked out by itself, a heading row's unit prices as it holds them.)
+        bool followsPasses = false;
+        for (const std::vector<std::string>& rows : items)
+            followsPasses = followsPasses || figuresFollowPasses(rows);
+        if (followsPasses)
+            settled = false;
         if (settled) {
             try {
                 wants = figureModel->estimate(items);
@@ -1732,6 +1774,8 @@ protected:
         for (int item = 1; item <= groups; ++item) {
             const std::vector<std::string>& rows = items[static_cast<std::size_t>(item - 1)];
             std::vector<kiv::test::RowFigures>& want = wants[static_cast<std::size_t>(item - 1)];
+            if (figuresFollowPasses(rows))
+                continue;
             if (!settled)
                 try {
                     want = figureModel->item(rows);
@@ -2088,6 +2132,8 @@ protected:
             // The opening recalculates, and says what the file's rows call for before any window
             // shows them: what it may say is judged by the rows as saved.
             sleeveGoneAtReopen = kind == Kind::Estimate && anItemWithoutSleeve();
+            lackingAtReopen = anItemLacksComputedRows();
+            twoSubtotalsAtReopen = anItemWithTwoSubtotals();
             closeWithoutSaving();
             g = nullptr;
             hb().onUnexpectedPrompt = prompt;
@@ -3074,19 +3120,58 @@ protected:
     // them: the number a row priced through its breakdown gets (after the highest found, or from 1),
     // the number an identical row already got, and the remarks 2 moved where they have room (a
     // remark with nowhere to go stays). The cursor stays on its row; no undo copy is taken.
+    // The numbers 単価表NO記入 finds already given: on a row of its own (no row of a breakdown, or
+    // one with its own price or remarks) priced through its breakdown, a text ending in digits;
+    // the highest number, and the text before the digits of the last one, which it offers.
+    static bool labourRated(const std::string& row) {
+        for (int f : {G::Roumu1Bukake, G::Roumu2Bukake, G::Roumu3Bukake})
+            if (!G::toDecimal(row, f).isZero())
+                return true;
+        return false;
+    }
+    static bool throughBreakdown(const std::string& row) {
+        return !G::toDecimal(row, G::ZaiGoukei).isZero() || labourRated(row);
+    }
+    std::pair<int, std::string> numbersThere(const std::map<int, std::vector<std::string>>& rows) const {
+        int highest = 0;
+        std::string offered;
+        for (int k = 1; k <= groups; ++k)
+            for (const std::string& row : rows.at(k)) {
+                bool own = G::isBlank(row, G::BunGyouNo) || !G::isBlank(row, G::Zai1Tanka1);
+                for (int line = 0; line < 6; ++line)
+                    own = own || !G::isBlank(row, G::Zai1Bikou + 8 * line);
+                const std::string remark = trimmed(G::raw(row, G::Bikou1));
+                if (remark.empty() || !own || !throughBreakdown(row))
+                    continue;
+                std::size_t digits = remark.size();
+                while (digits > 0 && std::isdigit(static_cast<unsigned char>(remark[digits - 1])))
+                    --digits;
+                if (remark.size() - digits <= 9 && digits < remark.size())
+                    highest = std::max(highest, std::stoi(remark.substr(digits)));
+                std::string prefix = remark.substr(0, digits);
+                while (!prefix.empty() && prefix.back() == ' ')
+                    prefix.pop_back();
+                offered = prefix;
+            }
+        return {highest, offered};
+    }
     Change tankaNo() {
         GyouStore& d = store();
         if (kind != Kind::Estimate || d.CurGyou() > d.GyouCount() || !figureModel)
             return Change::None;
         const bool move = pick(3) != 0;
         const bool renumber = pick(4) == 0;
-        const int prefixWay = pick(3);   // 0 as offered, 1 typed 単価表-, 2 emptied
+        int prefixWay = pick(3);   // 0 as offered, 1 typed 単価表-, 2 emptied
         const int decline = pick(6) != 0 ? 0 : 1 + pick(2);   // the dialog, the question
         const int group = d.CurKoumoku(), cursor = d.CurGyou();
         note(std::string("単価表NO記入(") + (move ? "move" : "") + (renumber ? ",renumber" : "") +
              (prefixWay == 1 ? ",単価表-" : prefixWay == 2 ? ",no prefix" : "") +
              (decline ? ",declined at " + std::to_string(decline) : "") + ")");
         const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        // A text offered that is longer than the prefix's twelve bytes (a remark a conversion
+        // wrote into 備考1) the dialog does not take: the user types the prefix.
+        if (prefixWay == 0 && numbersThere(before).second.size() > 12)
+            prefixWay = 1;
         const std::size_t pending = hb().pendingAnswers();
         hb().expectDialog(
             [=](headless::DialogDriver& dd) {
@@ -3119,10 +3204,6 @@ protected:
                                    G::raw(now[i], G::FukugouTanka1));
         }
         auto nonZero = [](const std::string& row, int f) { return !G::toDecimal(row, f).isZero(); };
-        auto labourRated = [&](const std::string& row) {
-            return nonZero(row, G::Roumu1Bukake) || nonZero(row, G::Roumu2Bukake) || nonZero(row, G::Roumu3Bukake);
-        };
-        auto throughBreakdown = [&](const std::string& row) { return nonZero(row, G::ZaiGoukei) || labourRated(row); };
         // Two rows are identical by symbol, name and specification (the key left out) and their
         // composite unit price 1.
         auto identity = [](const std::string& row) {
@@ -3131,28 +3212,7 @@ protected:
             key.replace(0, 8, 8, ' ');
             return key + std::string(G::raw(row, G::FukugouTanka1));
         };
-        // The numbers already there: on a row of its own (no row of a breakdown, or one with its
-        // own price or remarks) priced through its breakdown, a text ending in digits.
-        int highest = 0;
-        std::string offered;
-        for (int k = 1; k <= groups; ++k)
-            for (const std::string& row : rows[k]) {
-                bool own = G::isBlank(row, G::BunGyouNo) || !G::isBlank(row, G::Zai1Tanka1);
-                for (int line = 0; line < 6; ++line)
-                    own = own || !G::isBlank(row, G::Zai1Bikou + 8 * line);
-                const std::string remark = trimmed(G::raw(row, G::Bikou1));
-                if (remark.empty() || !own || !throughBreakdown(row))
-                    continue;
-                std::size_t digits = remark.size();
-                while (digits > 0 && std::isdigit(static_cast<unsigned char>(remark[digits - 1])))
-                    --digits;
-                if (remark.size() - digits <= 9 && digits < remark.size())
-                    highest = std::max(highest, std::stoi(remark.substr(digits)));
-                std::string prefix = remark.substr(0, digits);
-                while (!prefix.empty() && prefix.back() == ' ')
-                    prefix.pop_back();
-                offered = prefix;
-            }
+        const auto [highest, offered] = numbersThere(rows);
         const std::string prefix = prefixWay == 0 ? offered : prefixWay == 1 ? text::sj("単価表-") : "";
         int counter = highest;
         if (renumber) {
@@ -3207,6 +3267,340 @@ protected:
                              return std::nullopt;
                          return rows[k][static_cast<std::size_t>(gyou - 1)];
                      });
+        return Change::Any;
+    }
+
+    // --- The style commands of the estimate's メニュー and 設定: 労務費計上様式に変更, 複合単価様式に
+    // 変更 and 複合単価か労務費計上して積算を選択. The computed rows of the labour-posting style
+    // come from the master file the profile names: the starter's master with the categories of
+    // the eleven converted kinds replaced by rows of the test's own, row 2 of a category being its
+    // kind's template (付属品２計算, 労務費2 and 労務費4 have none: no row of the run ever needs
+    // them).
+    using FigureSlot = kiv::test::EstimateFigureModel::Slot;
+    // The converted kinds in their order of insertion slots, and the order in which the rows of
+    // one place stand: the lump sums, then 労務費1, 労務費4, 労務費3, 労務費2.
+    static constexpr FigureSlot kConvertedKinds[11] = {
+        FigureSlot::Tugite,  FigureSlot::Setugouzai, FigureSlot::Sijizai,  FigureSlot::Unpanhi,
+        FigureSlot::Fuzoku1, FigureSlot::Fuzoku2,    FigureSlot::Zatuzai,  FigureSlot::Roumuhi1,
+        FigureSlot::Roumuhi2, FigureSlot::Roumuhi3,  FigureSlot::Roumuhi4};
+    static constexpr int kPlaceOrder[11] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 9, 8};
+    static constexpr int kFirstLabourKind = 7, kRoumu4Kind = 10, kUnpanKind = 3;
+    // Each kind's template as the master holds it (empty: none).
+    std::array<std::string, 11> styleTemplates;
+    fs::path styleMasterPath;
+    void writeStyleMaster() {
+        std::string message;
+        const auto starter = ReadMstRows(exeDir / DefaultMasterName("1"), message, true);
+        ASSERT_TRUE(starter.has_value()) << message;
+        std::set<int> codes;
+        for (FigureSlot k : kConvertedKinds)
+            codes.insert(figureSettings.codes[static_cast<std::size_t>(k)]);
+        std::vector<std::string> rows;
+        for (std::string row : *starter)
+            if (!codes.count(G::koumokuOf(padded(row))))
+                rows.push_back(padded(row));
+        for (std::size_t i = 0; i < std::size(kConvertedKinds); ++i) {
+            const FigureSlot k = kConvertedKinds[i];
+            const int code = figureSettings.codes[static_cast<std::size_t>(k)];
+            const bool none = k == FigureSlot::Fuzoku2 || k == FigureSlot::Roumuhi2 || k == FigureSlot::Roumuhi4;
+            rows.push_back(keyedRow(code, 1, {{G::Hinmei, "title" + std::to_string(code)}}));
+            styleTemplates[i].clear();
+            if (none)
+                continue;
+            std::vector<std::pair<int, std::string>> f = {{G::Hinmei, "ひな形" + std::to_string(code)},
+                                                          {G::Kikaku, "k" + std::to_string(i)}, {G::Tanni, "式"},
+                                                          {G::Bikou2, "t" + std::to_string(code)}};
+            if (k == FigureSlot::Roumuhi3)
+                f.insert(f.end(), {{G::Tanni, "人"}, {G::Tanka1, "24000"}, {G::Tanka2, "23000"}});
+            if (k == FigureSlot::Roumuhi1)
+                f.insert(f.end(), {{G::Tanni, "人"}, {G::Tanka1, "22000"}, {G::Tanka2, "21000"}});
+            if (k == FigureSlot::Zatuzai)
+                f.emplace_back(G::Kakeritu, "1.1");
+            std::string t = keyedRow(code, 2, f);
+            // A blank 補給, which the row inserted in the estimate gets as 1.0.
+            G::blank(t, G::Hokyuu);
+            rows.push_back(t);
+            // The estimate takes the master's key as its 分類 and ＮＯ.
+            const std::string key = t.substr(0, 8);
+            t.replace(static_cast<std::size_t>(G::layout(G::BunNo).Offset), 8, key);
+            styleTemplates[i] = t;
+            // Row 3 is no template.
+            rows.push_back(keyedRow(code, 3, {{G::Hinmei, "after" + std::to_string(code)}, {G::Tanka1, "5"}}));
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const std::string& a, const std::string& b) { return G::koumokuOf(a) < G::koumokuOf(b); });
+        styleMasterPath = data / "style.MST";
+        ASSERT_TRUE(files::writeFileAtomically(styleMasterPath, WriteMstFile(rows)));
+        profile().writeString("Emaster_Section", "Emaster_Dat", styleMasterPath.string());
+    }
+
+    // Whether `row`'s category is the code of the settings' slot `slot`.
+    bool ofSlot(const std::string& row, int slot) const {
+        const int code = figureSettings.codes[static_cast<std::size_t>(slot)];
+        return code != 0 && G::toInt(row, G::BunNo) == code;
+    }
+    bool converted(const std::string& row) const {
+        return std::any_of(std::begin(kConvertedKinds), std::end(kConvertedKinds), [&](FigureSlot k) { return ofSlot(row, k); });
+    }
+    // The converted kinds (bit i for kind i of kConvertedKinds) a row calls for: a joint, jointing,
+    // support, transport or sundry rate; the 付属品 rate on a row of its base category; a labour
+    // line with its own rate naming 18, 32, 8 or 2.
+    unsigned needsOf(const std::string& row) const {
+        auto rated = [&](int f) { return !G::toDecimal(row, f).isZero(); };
+        unsigned m = 0;
+        const std::pair<int, int> rates[] = {{0, G::TugiteRitu}, {1, G::SetugouRitu}, {2, G::SijiRitu},
+                                             {3, G::UnpanRitu},  {6, G::ZatuzaiRitu}};
+        for (const auto& [kindIndex, f] : rates)
+            if (rated(f))
+                m |= 1u << kindIndex;
+        if (rated(G::FuzokuRitu) && ofSlot(row, FigureSlot::Fuzoku1Hi))
+            m |= 1u << 4;
+        if (rated(G::FuzokuRitu) && ofSlot(row, FigureSlot::Fuzoku2Hi))
+            m |= 1u << 5;
+        const int lineRates[] = {G::Roumu1Bukake, G::Roumu2Bukake, G::Roumu3Bukake};
+        const int lineNumbers[] = {G::Roumu1No, G::Roumu2No, G::Roumu3No};
+        for (int j = 0; j < 3; ++j) {
+            if (!rated(lineRates[j]))
+                continue;
+            switch (G::toInt(row, lineNumbers[j])) {
+            case 18: m |= 1u << 7; break;
+            case 32: m |= 1u << 8; break;
+            case 8: m |= 1u << 9; break;
+            case 2: m |= 1u << 10; break;
+            default: break;
+            }
+        }
+        return m;
+    }
+    // A row that ends a run of rows for kind `kindIndex`: a total row (労務費4 passes over a
+    // 項目内計).
+    bool endsRun(const std::string& row, int kindIndex) const {
+        return ofSlot(row, FigureSlot::HyousiKei) || ofSlot(row, FigureSlot::Tyuukei) || ofSlot(row, FigureSlot::Syoukei) ||
+               ofSlot(row, FigureSlot::Saikei) || (kindIndex != kRoumu4Kind && ofSlot(row, FigureSlot::KoumokunaiKei));
+    }
+    // Whether some run of an item has rows calling for a kind (運搬費 apart) and no row of it.
+    bool lacksComputedRows(const std::vector<std::string>& rows) const {
+        for (int kindIndex = 0; kindIndex < 11; ++kindIndex) {
+            if (kindIndex == kUnpanKind)
+                continue;
+            bool need = false, have = false;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                need = need || (needsOf(rows[k]) >> kindIndex & 1u);
+                have = have || ofSlot(rows[k], kConvertedKinds[kindIndex]);
+                if (endsRun(rows[k], kindIndex) || k + 1 == rows.size()) {
+                    if (need && !have)
+                        return true;
+                    need = have = false;
+                }
+            }
+        }
+        return false;
+    }
+    // In the labour-posting style the recalculation rightly says so of an item that lacks computed
+    // rows its rows call for (each kind when its item is left, the summary after a whole pass,
+    // the question when the estimate is opened), and of one with two 小計 or two 細計 rows and no
+    // 中計 or 表紙計. Whether some item is so; at a reopen, judged by the rows as saved.
+    static bool twoSubtotals(const std::vector<std::string>& rows, const GridPropertyTest& t) {
+        int syoukei = 0, saikei = 0, upper = 0;
+        for (const std::string& row : rows) {
+            syoukei += t.ofSlot(row, FigureSlot::Syoukei);
+            saikei += t.ofSlot(row, FigureSlot::Saikei);
+            upper += t.ofSlot(row, FigureSlot::Tyuukei) || t.ofSlot(row, FigureSlot::HyousiKei);
+        }
+        return (syoukei > 1 || saikei > 1) && upper == 0;
+    }
+    bool lackingAtReopen = false, twoSubtotalsAtReopen = false;
+    bool anItemInLabourPosting(const std::function<bool(const std::vector<std::string>&)>& is, bool atReopen) {
+        if (!g)
+            return atReopen;
+        if (kind != Kind::Estimate || figureSettings.sekisanYousiki == 1)
+            return false;
+        for (int group = 1; group <= groups; ++group)
+            if (is(rowsOf(group)))
+                return true;
+        return false;
+    }
+    bool anItemLacksComputedRows() {
+        return anItemInLabourPosting([this](const std::vector<std::string>& rows) { return lacksComputedRows(rows); },
+                                     lackingAtReopen);
+    }
+    bool anItemWithTwoSubtotals() {
+        return anItemInLabourPosting([this](const std::vector<std::string>& rows) { return twoSubtotals(rows, *this); },
+                                     twoSubtotalsAtReopen);
+    }
+
+    // An item's rows after the conversion: the computed rows of the eleven kinds gone, the others
+    // in their order; with `insert`, each run of rows (up to and with its total row, the rows
+    // after the last total one more run) gets a row of each kind that its rows call for and the
+    // master has a template of: a lump sum right after the run's last row calling for it (the run's
+    // total row itself calling for it: above that row), the labour rows right above the run's
+    // total row (or after its last row), rows of one place in insertion order. Each inserted row
+    // is its template with the item's key; a row that moved takes its new number, and both get
+    // 補給 1.0 where it is blank. An item left without rows keeps one empty numbered row.
+    std::vector<std::string> convertedRows(int item, const std::vector<std::string>& rows, bool insert) const {
+        std::vector<std::string> kept;
+        for (const std::string& row : rows)
+            if (!converted(row))
+                kept.push_back(row);
+        const int n = static_cast<int>(kept.size());
+        // (row before which, kind) in the order they stand.
+        std::vector<std::pair<int, int>> places;
+        for (int kindIndex = 0; insert && kindIndex < 11; ++kindIndex) {
+            if (styleTemplates[static_cast<std::size_t>(kindIndex)].empty())
+                continue;
+            int lastNeed = 0;
+            for (int k = 1; k <= n; ++k) {
+                const std::string& row = kept[static_cast<std::size_t>(k - 1)];
+                if (needsOf(row) >> kindIndex & 1u)
+                    lastNeed = k;
+                const bool ends = endsRun(row, kindIndex);
+                if (!ends && k < n)
+                    continue;
+                if (lastNeed > 0)
+                    places.emplace_back(kindIndex < kFirstLabourKind ? (ends && lastNeed == k ? k : lastNeed + 1)
+                                                                     : (ends ? k : n + 1),
+                                        kindIndex);
+                lastNeed = 0;
+            }
+        }
+        std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : kPlaceOrder[a.second] < kPlaceOrder[b.second];
+        });
+        std::vector<std::string> out;
+        std::size_t next = 0;
+        auto numbered = [&](std::string row, bool moved) {
+            const int gyou = static_cast<int>(out.size()) + 1;
+            if (moved || G::toInt(row, G::GyouNo) != gyou) {
+                G::writeKey(row, item, gyou);
+                if (G::isBlank(row, G::Hokyuu))
+                    G::putNumber(row, G::Hokyuu, "1.0");
+            }
+            out.push_back(row);
+        };
+        for (const auto& [before, kindIndex] : places) {
+            for (; static_cast<int>(next) + 1 < before; ++next)
+                numbered(kept[next], false);
+            numbered(styleTemplates[static_cast<std::size_t>(kindIndex)], true);
+        }
+        for (; next < kept.size(); ++next)
+            numbered(kept[next], false);
+        if (out.empty())
+            numbered(G::blankRow(), true);
+        return out;
+    }
+
+    Change styleCommand() {
+        GyouStore& d = store();
+        auto* doc = dynamic_cast<CKivDoc*>(&store());
+        if (kind != Kind::Estimate || startState != Start::Good || !figureModel || !doc)
+            return Change::None;
+        // (複合単価か労務費計上して積算を選択 recalculates each item once: a total row that sums
+        // rows below it keeps what the pass before left there until the next whole pass, which
+        // no figure check here can tell from a wrong sum. Its own tests hold it.)
+        const int id = pick(2) ? ID_ROUMU_YOUSHIKI : ID_FUKUGOU_YOUSHIKI;
+        const int style = figureSettings.sekisanYousiki == 1 ? 1 : 0;
+        const bool refused = (id == ID_ROUMU_YOUSHIKI && style == 0) || (id == ID_FUKUGOU_YOUSHIKI && style == 1);
+        // The user mostly turns the style the command is named for; now and then leaves the box,
+        // or keeps the computed rows, or declines at the dialog (1) or at the question (2).
+        const bool toggle = pick(8) != 0;
+        const bool keep = pick(6) == 0;
+        const int decline = pick(5) != 0 ? 0 : 1 + pick(2);
+        const int newStyle = toggle ? 1 - style : style;
+        const std::string name = id == ID_ROUMU_YOUSHIKI ? "労務費計上様式に変更" : "複合単価様式に変更";
+        note(name + (refused ? "(already)" : "(" + std::string(toggle ? "to " : "stays ") + (newStyle ? "複合" : "労務") +
+                                                 (keep ? ",kept" : "") +
+                                                 (decline ? ",declined at " + std::to_string(decline) : "") + ")"));
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        const std::string setteiPath = doc->SetteiPath();
+        const std::string fileBefore = files::readFile(setteiPath).value_or("");
+        const bool modifiedBefore = doc->isModified();
+        const bool convert = !refused && !decline && !keep && newStyle != style;
+        // The messages of the command's own recalculation are judged by the style it goes to.
+        const bool done = !refused && !decline;
+        if (done)
+            figureSettings.sekisanYousiki = newStyle;
+        const std::size_t pending = hb().pendingAnswers();
+        if (refused) {
+            hb().expectMessageBox(IDOK, id == ID_ROUMU_YOUSHIKI ? "労務費計上積算モードに設定されています。"
+                                                                : "複合単価積算モード設定されています。");
+        } else {
+            hb().expectDialog(
+                [=](headless::DialogDriver& dd) {
+                    if (toggle)
+                        dd.click(CfukugouDialog::kFukugou);
+                    if (keep)
+                        dd.click(CfukugouDialog::kNokosu);
+                    dd.click(decline == 1 ? IDCANCEL : IDOK);
+                },
+                CfukugouDialog::kDialogId);
+            if (decline != 1)
+                hb().expectMessageBox(decline == 2 ? IDCANCEL : IDOK, "実行すると元には戻りません。");
+            if (convert)
+                hb().expectMessageBox(IDOK, newStyle == 1 ? "内訳作成が複合単価計算モードに設定されました。"
+                                                          : "内訳書の計が細目計・小計分類の場合有効です。");
+        }
+        command(*g, id);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << name << " did not ask what it asks";
+        if (store().CurKoumoku() != group)
+            ADD_FAILURE() << name << " left the cursor in item " << store().CurKoumoku() << ", it stood in item " << group;
+        // The style is the settings record's, in the file the estimate reads it from: the new
+        // one once done, else the old one put back.
+        const std::string fileNow = files::readFile(setteiPath).value_or("");
+        const int styleKept = done ? newStyle : style;
+        if (fileNow.size() <= 121 || fileNow[121] != static_cast<char>('0' + styleKept) ||
+            doc->GetSetteiValues().SekisanYousiki != styleKept)
+            ADD_FAILURE() << name << " left the style " << doc->GetSetteiValues().SekisanYousiki << " and ["
+                          << (fileNow.size() > 121 ? fileNow.substr(121, 1) : "") << "] in the settings file, not "
+                          << styleKept;
+        if (!done && fileNow != fileBefore)
+            ADD_FAILURE() << name << (refused ? " refused" : " declined") << " changed the settings file";
+        if (!convert) {
+            rowsAsWanted(name, before, group, cursor, true,
+                         [](int, int, const std::string&) -> std::optional<std::string> { return std::nullopt; });
+        } else {
+            // Every row of every item: what the conversion worked out here makes of the rows as
+            // the command found them.
+            bool changed = false;
+            for (int k = 1; k <= groups; ++k) {
+                const std::vector<std::string> now = rowsOf(k);
+                const std::vector<std::string> want = convertedRows(k, before.at(k), newStyle == 0);
+                changed = changed || now != before.at(k);
+                auto names = [](const std::vector<std::string>& rows) {
+                    std::string s;
+                    for (const std::string& r : rows)
+                        s += "[" + text::toUtf8(trimmed(G::raw(r, G::Hinmei))) + "]";
+                    return s;
+                };
+                if (now.size() != want.size()) {
+                    ADD_FAILURE() << name << " left item " << k << " with " << now.size() << " rows, not " << want.size()
+                                  << "\n  wanted: " << names(want) << "\n  store:  " << names(now);
+                    break;
+                }
+                bool apart = false;
+                for (std::size_t i = 0; i < now.size() && !apart; ++i)
+                    if (const std::string diff = saved::rowDifference(userFields(now[i]), userFields(want[i])); !diff.empty()) {
+                        ADD_FAILURE() << name << " left row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(now[i], G::Hinmei)))
+                                      << "] of item " << k << ":" << diff << "\n  wanted: " << names(want)
+                                      << "\n  store:  " << names(now);
+                        apart = true;
+                    }
+                if (apart)
+                    break;
+            }
+            if (changed)
+                EXPECT_TRUE(doc->isModified()) << name << " converted the rows and left the estimate unchanged";
+        }
+        if (done && newStyle != style && !modifiedBefore)
+            EXPECT_TRUE(doc->isModified()) << name << " changed the style and left the estimate unchanged";
+        if (done) {
+            // The figures follow the style the settings now hold; every item was recalculated, from
+            // the last to the first.
+            figureModel.emplace(figureSettings, figureLabour);
+            figuresSettled = true;
+            for (int k = 1; k <= groups; ++k)
+                checkRecalc(k);
+        }
         return Change::Any;
     }
 
@@ -4459,8 +4853,10 @@ protected:
                     if (fieldText(row, f) != want)
                         what << " field " << f << " [" << fieldText(row, f) << "], not [" << want << "];";
                 }
+                // (A computed row's take-off quantity is its calculator's: a labour row's is the
+                // labour of its rows, which the その他 rates taken from the master change.)
                 for (int f : {G::Hinmei, G::Kikaku, G::HiroidasiSuu1, G::BunNo, G::Roumu1No, G::Bukake1})
-                    if (G::raw(row, f) != G::raw(was, f) && !(f == G::HiroidasiSuu1 && typedInto(group, i)))
+                    if (G::raw(row, f) != G::raw(was, f) && !(f == G::HiroidasiSuu1 && (typedInto(group, i) || computed)))
                         what << " field " << f << " [" << trimmed(G::raw(row, f)) << "], it held ["
                              << trimmed(G::raw(was, f)) << "];";
                 if (!what.str().empty()) {
@@ -4593,10 +4989,10 @@ protected:
         // commands there (the steps down, 行挿入 and, in the estimate, 合計入力) and a number
         // left by one of the ways of leaving a cell.
         // (The estimate: also a row command under another window, three times more, the blanking
-        // commands, twice 撤去歩掛等に変換 and 単価表NO記入.)
-        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37, 39};
+        // commands, twice 撤去歩掛等に変換, 単価表NO記入 and the style commands.)
+        static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37, 39, 40};
         const int plain = 36;
-        const int extra = kind == Kind::Estimate ? 15 : 6;
+        const int extra = kind == Kind::Estimate ? 16 : 6;
         int choice = pick(plain + extra + (kind == Kind::Master ? 1 : 0));
         if (choice >= plain + extra)
             choice = 38;   // the master: its remarks deletions
@@ -4644,6 +5040,7 @@ protected:
         case 37: return tekkyoConversion();
         case 38: return masterRemarksDeletion();
         case 39: return tankaNo();
+        case 40: return styleCommand();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
@@ -4735,8 +5132,18 @@ protected:
         // says that the settings lack it.
         // A heading symbol standing for two items is said at any recalculation, also while a
         // command waits for its own questions: answered OK wherever it comes.
-        hb().standingMessageAnswer = [](const std::string& text) -> std::optional<int> {
+        // In the labour-posting style an item lacking computed rows its rows call for is said at any
+        // recalculation, and the question after opening is answered キャンセル (nothing changes).
+        hb().standingMessageAnswer = [this](const std::string& text) -> std::optional<int> {
             if (text.find("同じ記号の") != std::string::npos)
+                return IDOK;
+            const bool lacking = (text.find("が入力されていません。追加入力してください。") != std::string::npos ||
+                                  text.find("が入力されていません。追加入力する必要があります。") != std::string::npos ||
+                                  text.find("内訳作成が労務費計上モードです。") != std::string::npos) &&
+                                 anItemLacksComputedRows();
+            if (lacking)
+                return text.find("内訳作成が労務費計上モードです。") != std::string::npos ? IDCANCEL : IDOK;
+            if (text.find("１項目に小計分類が２ヵ所以上あります") != std::string::npos && anItemWithTwoSubtotals())
                 return IDOK;
             return std::nullopt;
         };
