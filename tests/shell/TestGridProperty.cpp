@@ -2323,8 +2323,16 @@ protected:
         const bool inside = (at.X0 + at.Width) * kCharWidth <= g->clientRect().right;
         const std::string drawn = inside ? shown(*g, field, line) : std::string(G::raw(padded(g->m_EditGyou), field));
         const int gyouBefore = d.CurGyou();
+        editRefused = false;
         hb().sendChar(*g, static_cast<unsigned char>(c));
         ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
+        if (textCell && editRefused) {
+            // Refused with a word: the cell holds what it held.
+            ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
+            ASSERT_EQ(G::raw(padded(d.WorkGyouAt(d.CurGyou())), field), drawn.substr(drawn.size() - static_cast<std::size_t>(width)))
+                << "a character refused changed field " << field;
+            return;
+        }
         if (textCell) {
             // What the user saw with the character put in at the caret, the cell's last byte out.
             std::string want = drawn.substr(drawn.size() - static_cast<std::size_t>(width));
@@ -5094,6 +5102,8 @@ protected:
 
     // The word of a summary row that follows a page, whose 品名 and 規格 are its page's title:
     // typing, cutting or pasting there is refused, and only there.
+    // A box said that the edit under way was refused (the file read back would pair otherwise).
+    bool editRefused = false;
     bool refusedTitle(const std::string& what) {
         if (what.find("の合計の行です。品名・規格は") == std::string::npos || !g)
             return false;
@@ -5165,9 +5175,11 @@ protected:
             // F4 on a summary row is refused where the file read back would pair otherwise.
             const bool refusedDelete = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
                                        what.find("この行は削除できません。") != std::string::npos;
-            // So is an edit of a summary row's text that would make the file read back pair it.
-            const bool refusedEdit = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
+            // So is an edit of a summary row's text, or of a page's heading, that would make the
+            // file read back pair a row typed by hand with a page that no row follows.
+            const bool refusedEdit = kind == Kind::Totals && g && (store().CurKoumoku() == 1 || store().CurGyou() == 1) &&
                                      what.find("にはできません。保存して開き直したときに") != std::string::npos;
+            editRefused = editRefused || refusedEdit;
             // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
             // refused with a word, and typing over it drops the conversion with a word.
             const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
