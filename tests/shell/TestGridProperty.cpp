@@ -7,7 +7,9 @@
 // new one) and a page's heading retyped (pages named from a small set with repeats, with and
 // without a master key), 詳細表示 (OK and キャンセル; the master's with its unit price and 備考1
 // typed), in the estimate and the master the unit list 単位入力, the calculator (by its
-// keys and by its buttons), 単価変換, in the estimate 単価入替, 転送 and 部分転送 from a master
+// keys and by its buttons), 単価変換, in the master 単価変換、削除 and その他率を変換 over
+// categories picked in 分類選択, 行を指定して単価変換 (now and then undone) and 歩掛け選択, each
+// now and then declined, in the estimate 単価入替, 転送 and 部分転送 from a master
 // opened beside it for the action and a CSV file read and pasted, in the estimate the style
 // commands 労務費計上様式に変更 and 複合単価様式に変更 (now and then declined, or the rows kept),
 // Save about every 20 actions with typing after it where the cursor was left, page switches
@@ -64,7 +66,11 @@
 //   they stand for; the paste of 単価ｺﾋﾟｰ's prices writes the collected prices (and remarks) into
 //   the rows from the cursor's to the group's last and nothing else, and 元に戻す right after it
 //   gives back every row; the master's 詳細 OK stores what was typed and キャンセル writes
-//   nothing; 単位入力 stores the unit chosen; each such change marks the document changed;
+//   nothing; the master's price commands leave every row of every category as the test's own
+//   rules make it (the prices of the rows in reach times the factor, 0 blanked, tenths
+//   dropped; the その他 rates as typed; 歩掛け選択's rate in 歩掛１; nothing where declined),
+//   the composites following (a rate 歩掛け選択 sent, at the row's next pricing); 単位入力
+//   stores the unit chosen; each such change marks the document changed;
 //   after 単価入替 every row holds the prices, remarks and その他 rates of the
 //   master's first row of its names, or has lost its prices and remarks (a computed row keeps
 //   them), and the estimate counts as changed; 転送's row is the master row with the estimate's
@@ -135,6 +141,7 @@
 #include "pricing/BukakeDialog.h"
 #include "pricing/BukakeRecord.h"
 #include "pricing/BukakeSelectDialog.h"
+#include "master/MstDialogs.h"
 #include "master/MstDoc.h"
 #include "master/MstRowCommands.h"
 #include "recalc/KivRecalc.h"
@@ -842,7 +849,7 @@ protected:
                                                                            : "計算行の演算分類が設定されていません");
         }
         // The table 歩掛け選択 offers for 電気設備盤歩掛: line 1, 分電盤 at 2.5.
-        if (k == Kind::Estimate)
+        if (k != Kind::Totals)
             ASSERT_TRUE(files::writeFileAtomically(exeDir / "分電盤.dat", BukakeRecord::format("1", text::sj("分電盤"), "", "2.5")));
         path = writeFixture(name + (k == Kind::Estimate ? ".KIV" : k == Kind::Master ? ".MST" : ".TTL"), rows);
         openWindows();
@@ -1491,6 +1498,39 @@ protected:
         std::string hinmei, rate, before;
     };
     std::vector<RateWaiting> ratesWaiting;
+    // The master's rows 歩掛け選択 sent a rate into, found as above: a row holding the rate (or a
+    // copy of it) may hold the composite of any rate it held before (`earlier`) until its next
+    // pricing.
+    struct MasterRateSent {
+        GyouStore::RowId id;
+        std::string hinmei, rate;
+        std::vector<std::string> earlier;
+    };
+    std::vector<MasterRateSent> masterRates;
+    static bool holdsRate(const MasterRateSent& w, GyouStore::RowId id, const std::string& row) {
+        return (id == w.id || G::raw(row, G::Hinmei) == w.hinmei) && G::raw(row, G::Bukake1) == w.rate;
+    }
+    // The composites a master row may hold: the ones its rates price, or those of a rate it
+    // held before 歩掛け選択 sent the one it holds.
+    bool masterCompositeHeld(GyouStore::RowId id, const std::string& row, const std::array<std::string, 2>& have) {
+        for (const MasterRateSent& w : masterRates)
+            if (holdsRate(w, id, row))
+                for (const std::string& rate : w.earlier) {
+                    std::string was = row;
+                    saved::putRight(was, G::Bukake1, rate);
+                    if (masterComposites(was) == std::optional(have))
+                        return true;
+                }
+        return false;
+    }
+    std::optional<std::array<std::string, 2>> masterComposites(const std::string& row) const {
+        auto priced = masterprice::composite(row, masterLabour, masterMode);
+        if (priced)
+            for (std::string& p : *priced)
+                if (p == "over")
+                    p.clear();   // too large for the field: left blank
+        return priced;
+    }
     static bool waitsIn(const RateWaiting& w, GyouStore::RowId id, const std::string& row) {
         return (id == w.id || G::raw(row, G::Hinmei) == w.hinmei) && G::raw(row, G::Bukake1) == w.rate;
     }
@@ -1911,23 +1951,30 @@ protected:
         if (!master)
             return;
         for (int group = 1; group <= groups; ++group) {
-            const std::vector<std::string> rows = rowsOf(group);
-            for (std::size_t i = 0; i < rows.size(); ++i)
+            const auto withIds = rowsWithIds(group);
+            std::vector<std::string> rows;
+            for (const auto& [id, row] : withIds)
+                rows.push_back(row);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto priced = masterComposites(rows[i]);
+                if (!priced)
+                    continue;   // (no action types a labour line)
+                std::array<std::string, 2> have;
+                for (std::size_t t = 0; t < 2; ++t)
+                    have[t] = text::trimBlanks(saved::field(rows[i], G::FukugouTanka1 + static_cast<int>(t)));
+                if (have != *priced && masterCompositeHeld(withIds[i].first, rows[i], have))
+                    continue;
                 for (int t = 0; t < 2; ++t) {
-                    const auto priced = masterprice::composite(rows[i], masterLabour, masterMode);
-                    if (!priced)
-                        continue;   // (no action types a labour line)
-                    std::string want = (*priced)[static_cast<std::size_t>(t)];
-                    if (want == "over")
-                        want.clear();   // too large for the field: left blank
-                    const std::string have(text::trimBlanks(saved::field(rows[i], G::FukugouTanka1 + t)));
+                    const std::string& want = (*priced)[static_cast<std::size_t>(t)];
+                    const std::string& is = have[static_cast<std::size_t>(t)];
                     const std::string field = std::to_string(G::FukugouTanka1 + t);
-                    if (tellSum("composite of group " + std::to_string(group), have == want))
+                    if (tellSum("composite of group " + std::to_string(group), is == want))
                         ADD_FAILURE() << "row " << i + 1 << " [" << text::toUtf8(trimmed(G::raw(rows[i], G::Hinmei)))
                                       << "] of category " << group << " holds 単価 ["
                                       << text::trimBlanks(G::raw(rows[i], G::Tanka1 + t)) << "] beside field " << field
-                                      << " 複合単価 [" << have << "], its unit price makes [" << want << "]";
+                                      << " 複合単価 [" << is << "], its unit price makes [" << want << "]";
                 }
+            }
         }
     }
 
@@ -2100,13 +2147,27 @@ protected:
     // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
     // when the windows were made anew.
     bool saveOrReopen() {
-        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed || pricesArmed) {
+        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed || pricesArmed || firstRowWaits()) {
             saveNow();
             return false;
         }
         saveNow();
         reopenOrAnew();
         return true;
+    }
+    // The master's opening prices its first row: a rate 歩掛け選択 left waiting there would be
+    // priced by the reopen and not in the twin.
+    bool firstRowWaits() {
+        if (kind != Kind::Master)
+            return false;
+        const auto rows = rowsWithIds(1);
+        if (rows.empty())
+            return false;
+        const std::string& row = rows.front().second;
+        std::array<std::string, 2> have;
+        for (std::size_t t = 0; t < 2; ++t)
+            have[t] = text::trimBlanks(saved::field(row, G::FukugouTanka1 + static_cast<int>(t)));
+        return masterComposites(row) != std::optional(have) && masterCompositeHeld(rows.front().first, row, have);
     }
     // The document just saved closed and opened again (in the twin, its windows made anew).
     // Outside a twinned run, the reopen.
@@ -2128,6 +2189,15 @@ protected:
                     const auto at = startFigures.find(id);
                     kept[group].push_back(at == startFigures.end() ? std::nullopt : std::optional(at->second));
                 }
+            // The rows a rate waits in, by their place too.
+            std::vector<std::pair<int, std::size_t>> waitingAt(masterRates.size());
+            for (int group = 1; group <= groups; ++group) {
+                const auto rows = rowsWithIds(group);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    for (std::size_t w = 0; w < masterRates.size(); ++w)
+                        if (masterRates[w].id == rows[i].first)
+                            waitingAt[w] = {group, i};
+            }
             const auto prompt = hb().onUnexpectedPrompt;
             // The opening recalculates, and says what the file's rows call for before any window
             // shows them: what it may say is judged by the rows as saved.
@@ -2152,6 +2222,10 @@ protected:
                     if (kept[group][i])
                         startFigures[rows[i].first] = *kept[group][i];
             }
+            for (std::size_t w = 0; w < masterRates.size(); ++w)
+                if (const auto [group, i] = waitingAt[w]; group > 0)
+                    if (const auto rows = rowsWithIds(group); i < rows.size())
+                        masterRates[w].id = rows[i].first;
         }
         if (anew) {
             grids.clear();
@@ -3015,6 +3089,334 @@ protected:
                 G::blank(row, G::Zai1Bikou + 8 * line);
             return row;
         });
+        return Change::Any;
+    }
+
+    // --- The master's price commands over many rows: 単価変換、削除 and その他率を変換 over a range
+    // of categories picked by double clicks in 分類選択, 行を指定して単価変換 over rows picked by
+    // two clicks, and 歩掛け選択 into the cursor row; now and then declined at a question or a
+    // dialog. Every row of every category is held to what the rules, worked out here, make of the
+    // rows as the command found them; the composites follow through the master's own pricing.
+    static constexpr int kMasterPriceFields[] = {13, 14, 42, 43, 50, 51, 58, 59, 66, 67, 74, 75, 82, 83, 90, 91};
+    // A factor the dialogs take, and now and then 0, which clears the prices.
+    std::string masterFactor() {
+        static constexpr const char* kFactors[] = {"1.1", "0.9", "1.05", "2", "0.5", "1.25", "1", "0.85", "1.5", "3", "0.75", "0"};
+        return kFactors[pick(static_cast<int>(std::size(kFactors)))];
+    }
+    // The sixteen unit prices of `row` times `factor`: a product of 0 blanks its field, any other
+    // is rounded to tenths and its tenths dropped (the ten characters "%12.1f" begins with).
+    static std::string pricesTimes(std::string row, const Decimal& factor) {
+        for (int f : kMasterPriceFields) {
+            const Decimal v = masterprice::number(saved::field(row, f)) * factor;
+            saved::putRight(row, f, v.isZero() ? std::string() : whole(v).toString());
+        }
+        return row;
+    }
+    // No product of the prices of `rows` comes near ten digits: the run does not meet the word on
+    // prices too wide for their field.
+    static bool pricesFit(const std::vector<std::string>& rows, const Decimal& factor) {
+        for (const std::string& row : rows)
+            for (int f : kMasterPriceFields)
+                if (std::abs((masterprice::number(saved::field(row, f)) * factor).toDouble()) >= 1e9)
+                    return false;
+        return true;
+    }
+    // A row of the master that a category conversion over `from`..`to` reaches: its own category
+    // number (field 1) lies in the range.
+    static bool inBunRange(const std::string& row, int from, int to) {
+        const long long bun = saved::wholeNumber(row, G::KoumokuNo);
+        return bun != 0 && bun >= from && bun <= to;
+    }
+    // 分類選択 driven by double clicks on the categories `clicks` (the first gives the first of the
+    // range, the last the last), then OK or キャンセル.
+    static void pickBuns(headless::DialogDriver& dd, const std::vector<int>& clicks, bool ok) {
+        TreeView* t = dd.dialog().tree(CMbunSerectDialog::kTree);
+        if (!t) {
+            ADD_FAILURE() << "分類選択 shows no tree";
+            dd.click(IDCANCEL);
+            return;
+        }
+        for (int bun : clicks) {
+            TreeItem item = t->childItem(t->rootItem());
+            for (int k = 1; k < bun && item; ++k)
+                item = t->nextSiblingItem(item);
+            if (!item) {
+                ADD_FAILURE() << "分類選択 lists no category " << bun;
+                continue;
+            }
+            t->selectItem(item);
+            dd.dialog().userDoubleClick(CMbunSerectDialog::kTree);
+        }
+        dd.click(ok ? IDOK : IDCANCEL);
+    }
+    // The double clicks that pick `from`..`to`, now and then with a click between them.
+    std::vector<int> bunClicks(int from, int to) {
+        std::vector<int> clicks = {from};
+        if (pick(4) == 0)
+            clicks.push_back(1 + pick(groups));
+        clicks.push_back(to);
+        return clicks;
+    }
+    // The rows a command leaves to the recalculation besides the composites: a row shown by its
+    // composite takes that as its unit prices.
+    static std::string withOwnPrices(std::string want, const std::string& now) {
+        if (showsComposite(want))
+            for (int f : {G::Tanka1, G::Tanka2})
+                saved::putRight(want, f, text::trimBlanks(saved::field(now, f)));
+        return want;
+    }
+
+    // A category conversion's course: 0 carried out, 1 the question declined, 2 分類選択
+    // cancelled, 3 the parameters' dialog cancelled, 4 the confirmation declined; the range
+    // picked and the double clicks that pick it.
+    struct BunCourse {
+        int decline, from, to;
+        std::vector<int> clicks;
+    };
+    BunCourse bunCourse() {
+        BunCourse c;
+        c.decline = pick(5) != 0 ? 0 : 1 + pick(4);
+        c.from = 1 + pick(groups);
+        c.to = 1 + pick(groups);
+        if (c.from > c.to)
+            std::swap(c.from, c.to);
+        c.clicks = bunClicks(c.from, c.to);
+        return c;
+    }
+    // The parameters' dialog shows the range the conversion will take.
+    static void rangeShown(headless::DialogDriver& dd, int fromId, int toId, int from, int to, const char* what) {
+        if (dd.text(fromId) != std::to_string(from) || dd.text(toId) != std::to_string(to))
+            ADD_FAILURE() << what << " shows the range " << dd.text(fromId) << "-" << dd.text(toId) << ", not " << from
+                          << "-" << to;
+    }
+    void cursorStayed(const char* what, int group, int cursor) {
+        if (store().CurKoumoku() != group || store().CurGyou() != cursor)
+            ADD_FAILURE() << what << " left the cursor on row " << store().CurGyou() << " of category "
+                          << store().CurKoumoku() << ", it stood on row " << cursor << " of category " << group;
+    }
+
+    Change masterBulk() {
+        if (pick(4) == 0)
+            return masterBukakeSelect();
+        switch (pick(3)) {
+        case 0: return masterTankaHenkan();
+        case 1: return masterSonotaHenkan();
+        default: return masterGyouTankaHenkan();
+        }
+    }
+
+    // The master's 歩掛け選択 on a row that names a labour line: 電気設備盤歩掛, line 1 taken back, a
+    // quantity, 歩掛追加, then 内訳に送る or キャンセル. 内訳に送る writes the corrected rate the
+    // calculator shows into 歩掛１ of the cursor row ("%6.3f"), every other field of every row
+    // standing; キャンセル writes nothing. The row is priced with the rate at its next pricing.
+    Change masterBukakeSelect() {
+        GyouStore& d = store();
+        if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        // A rate without a labour line is said at every pricing of its row: the user first clicks
+        // a row on the screen that names one, when the cursor row does not.
+        if (G::toInt(cursorRow(), G::Roumu1No) < 1) {
+            if (!IsFieldShown(*g->Desc().Table, G::Hinmei, g->m_HScrollPairs))
+                return Change::None;
+            const std::vector<std::string> rows = rowsOf(d.CurKoumoku());
+            std::vector<int> lines;
+            for (int line = 1; line <= g->m_VisibleGyou && d.TopGyou() + line <= d.GyouCount(); ++line)
+                if (G::toInt(rows[static_cast<std::size_t>(d.TopGyou() + line - 1)], G::Roumu1No) >= 1)
+                    lines.push_back(line);
+            if (lines.empty())
+                return Change::None;
+            const int line = lines[static_cast<std::size_t>(pick(static_cast<int>(lines.size())))];
+            note("click(" + std::to_string(G::Hinmei) + "," + std::to_string(line) + ")");
+            click(*g, G::Hinmei, line);
+            if (d.CurGyou() > d.GyouCount() || G::toInt(cursorRow(), G::Roumu1No) < 1)
+                return Change::Edit;
+        }
+        const std::string quantity = std::to_string(1 + pick(9));
+        const bool send = pick(4) != 0;
+        note("歩掛け選択(" + quantity + (send ? ",send)" : ",cancel)"));
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        const std::string stored = padded(d.WorkGyouAt(cursor));
+        auto shown = std::make_shared<std::string>();
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectDialog([](headless::DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
+        hb().expectDialog(
+            [=](headless::DialogDriver& dd) {
+                dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, quantity).click(CBukakeDialog::kBukakeAdd);
+                *shown = dd.text(CBukakeDialog::kSyuusei);
+                dd.click(send ? CBukakeDialog::kUtiwakeSend : IDCANCEL);
+            },
+            CBukakeDialog::kDialogId);
+        command(*g, ID_BUKAKE_SELECT);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "歩掛け選択 showed no table";
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%6.3f", std::atof(shown->c_str()));
+        rowsAsWanted("歩掛け選択", before, group, 0, !send, [&](int k, int gyou, std::string row) -> std::optional<std::string> {
+            if (!send || k != group || gyou != cursor)
+                return std::nullopt;
+            saved::putRight(row, G::Bukake1, rate);
+            return row;
+        });
+        if (store().CurKoumoku() == group && cursor <= store().GyouCount()) {
+            const std::string after = padded(store().WorkGyouAt(cursor));
+            if (G::raw(after, G::Bukake1) != G::raw(stored, G::Bukake1)) {
+                // The rate it held, and any that rate's composite may still stand for.
+                MasterRateSent sent{store().WorkRowId(cursor), std::string(G::raw(after, G::Hinmei)),
+                                    std::string(G::raw(after, G::Bukake1)), {std::string(text::trimBlanks(G::raw(stored, G::Bukake1)))}};
+                for (const MasterRateSent& w : masterRates)
+                    if (holdsRate(w, sent.id, stored))
+                        sent.earlier.insert(sent.earlier.end(), w.earlier.begin(), w.earlier.end());
+                masterRates.push_back(std::move(sent));
+            }
+        }
+        return send ? Change::Edit : Change::None;
+    }
+
+    // 単価変換、削除: the question (declined: category 1 alone), 分類選択 (キャンセル: category 1
+    // alone), the factor, the confirmation. Each row of the range has its prices times the factor;
+    // no undo copy is taken.
+    Change masterTankaHenkan() {
+        GyouStore& d = store();
+        if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        // The question declined or 分類選択 cancelled go on with category 1.
+        auto [decline, from, to, clicks] = bunCourse();
+        if (decline == 1 || decline == 2)
+            from = to = 1;
+        const std::string factorText = masterFactor();
+        const Decimal factor = text::parseDecimal(factorText);
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        for (const auto& [k, rows] : before)
+            if (!pricesFit(rows, factor))
+                return Change::None;
+        note("単価変換、削除(" + std::to_string(from) + "-" + std::to_string(to) + ",x" + factorText +
+             (decline ? ",declined at " + std::to_string(decline) : "") + ")");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, "分類毎に単価を変換、削除します。");
+        if (decline != 1)
+            hb().expectDialog([=](headless::DialogDriver& dd) { pickBuns(dd, clicks, decline != 2); },
+                              CMbunSerectDialog::kDialogId);
+        hb().expectDialog(
+            [=](headless::DialogDriver& dd) {
+                rangeShown(dd, CMtankaHenkanDialog::kBunFrom, CMtankaHenkanDialog::kBunTo, from, to, "単価変換、削除");
+                dd.type(CMtankaHenkanDialog::kKakeritu, factorText).click(decline == 3 ? IDCANCEL : IDOK);
+            },
+            CMtankaHenkanDialog::kDialogId);
+        if (decline != 3)
+            hb().expectMessageBox(decline == 4 ? IDCANCEL : IDOK, "実行すると元には戻りません。よろしいですか？");
+        command(*g, ID_TANKA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "単価変換、削除 did not ask what it asks";
+        cursorStayed("単価変換、削除", group, cursor);
+        const bool declined = decline >= 3;
+        rowsAsWanted("単価変換、削除", before, group, 0, declined, [&](int k, int gyou, std::string row) -> std::optional<std::string> {
+            if (declined || !inBunRange(row, from, to))
+                return std::nullopt;
+            return withOwnPrices(pricesTimes(row, factor), rowsOf(k)[static_cast<std::size_t>(gyou - 1)]);
+        });
+        return Change::Any;
+    }
+
+    // その他率を変換: the question, 分類選択, the two rates (empty clears, a number is written as
+    // typed, right-aligned; a row without labour and without 雑材 is only cleared), the
+    // confirmation; any of them declined changes nothing. No undo copy is taken.
+    Change masterSonotaHenkan() {
+        GyouStore& d = store();
+        if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const auto [decline, from, to, clicks] = bunCourse();
+        static constexpr const char* kRates[] = {"", "0.1", "0.05", "0.2", "1", ".15", "0.3"};
+        const std::string rate1 = kRates[pick(7)], rate2 = kRates[pick(7)];
+        const int group = d.CurKoumoku(), cursor = d.CurGyou();
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        note("その他率を変換(" + std::to_string(from) + "-" + std::to_string(to) + ",[" + rate1 + "],[" + rate2 + "]" +
+             (decline ? ",declined at " + std::to_string(decline) : "") + ")");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, "分類毎にその他を変換します。");
+        if (decline != 1)
+            hb().expectDialog([=](headless::DialogDriver& dd) { pickBuns(dd, clicks, decline != 2); },
+                              CMbunSerectDialog::kDialogId);
+        if (decline == 0 || decline >= 3)
+            hb().expectDialog(
+                [=](headless::DialogDriver& dd) {
+                    rangeShown(dd, CMsonotahenkanDialog::kBunFrom, CMsonotahenkanDialog::kBunTo, from, to, "その他率を変換");
+                    dd.type(CMsonotahenkanDialog::kSonota1Ritu, rate1).type(CMsonotahenkanDialog::kSonota2Ritu, rate2);
+                    dd.click(decline == 3 ? IDCANCEL : IDOK);
+                },
+                CMsonotahenkanDialog::kDialogId);
+        if (decline == 0 || decline == 4)
+            hb().expectMessageBox(decline == 4 ? IDCANCEL : IDOK, "実行すると元には戻りません。よろしいですか？");
+        command(*g, ID_SONOTA_HENKAN);
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "その他率を変換 did not ask what it asks";
+        cursorStayed("その他率を変換", group, cursor);
+        rowsAsWanted("その他率を変換", before, group, 0, decline != 0, [&](int, int, std::string row) -> std::optional<std::string> {
+            if (decline || !inBunRange(row, from, to))
+                return std::nullopt;
+            const bool unused = masterprice::number(saved::field(row, G::Bukake1)).isZero() &&
+                                masterprice::number(saved::field(row, G::Bukake2)).isZero() &&
+                                masterprice::number(saved::field(row, G::ZatuzaiRitu)).isZero();
+            for (const auto& [f, rate] : {std::pair{int(G::Sonota1Ritu), rate1}, {int(G::Sonota2Ritu), rate2}})
+                if (rate.empty() || !unused)
+                    saved::putRight(row, f, rate);
+            return row;
+        });
+        return Change::Any;
+    }
+
+    // 行を指定して単価変換 over one to three rows on the screen picked by their 品名 (now and then
+    // the end row typed past the category's last), a factor and a remark (which the master does
+    // not keep); now and then the question, the dialog or the confirmation declined. Once
+    // confirmed, an undo copy is taken: now and then 元に戻す right after gives back every row.
+    Change masterGyouTankaHenkan() {
+        GyouStore& d = store();
+        if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
+            return Change::None;
+        const int decline = pick(6) != 0 ? 0 : 1 + pick(3);   // the question, the dialog, the confirmation
+        const int group = d.CurKoumoku();
+        const auto [first, firstLine, last] = rangeOnScreen();
+        const bool pastEnd = pick(8) == 0;
+        const std::string factorText = masterFactor(), remark = "R" + std::to_string(pick(100));
+        const Decimal factor = text::parseDecimal(factorText);
+        const std::map<int, std::vector<std::string>> before = rowsAsTyped();
+        if (!pricesFit(before.at(group), factor))
+            return Change::None;
+        const int end = pastEnd ? 999 : last;
+        note("行を指定して単価変換(" + std::to_string(first) + "-" + std::to_string(end) + ",x" + factorText + "," + remark +
+             (decline ? ",declined at " + std::to_string(decline) : "") + ")");
+        const std::size_t pending = hb().pendingAnswers();
+        hb().expectMessageBox(decline == 1 ? IDCANCEL : IDOK, "行単位で単価を変換します。");
+        command(*g, ID_GYOU_TANKA_HENKAN);
+        if (decline != 1) {
+            hb().expectDialog(
+                [=](headless::DialogDriver& dd) {
+                    if (pastEnd)
+                        dd.type(CGyouTankaHenkanDialog::kEndGyou, "999");
+                    dd.type(CGyouTankaHenkanDialog::kKakeritu, factorText).type(CGyouTankaHenkanDialog::kText, remark);
+                    dd.click(decline == 2 ? IDCANCEL : IDOK);
+                },
+                CGyouTankaHenkanDialog::kDialogId);
+            if (decline != 2)
+                hb().expectMessageBox(decline == 3 ? IDCANCEL : IDOK, "実行した場合、１回のみ元に作業前に戻ります。");
+            if (!pickRange(firstLine, firstLine + (last - first), pending, false, "行を指定して単価変換"))
+                return Change::None;
+        }
+        EXPECT_EQ(hb().pendingAnswers(), pending) << "行を指定して単価変換 did not ask what it asks";
+        if (store().CurKoumoku() != group)
+            ADD_FAILURE() << "行を指定して単価変換 left category " << group << " for " << store().CurKoumoku();
+        rowsAsWanted("行を指定して単価変換", before, group, 0, decline != 0, [&](int k, int gyou, std::string row) -> std::optional<std::string> {
+            if (decline || k != group || gyou < first || gyou > end)
+                return std::nullopt;
+            return withOwnPrices(pricesTimes(row, factor), rowsOf(k)[static_cast<std::size_t>(gyou - 1)]);
+        });
+        if (decline)
+            return Change::Any;
+        rowCommandSinceReopen = true;   // the command took an undo copy
+        if (pick(3) != 0)
+            return Change::Any;
+        note("undo");
+        command(*g, ID_EDIT_UNDO);
+        rowsAsWanted("元に戻す after 行を指定して単価変換", before, group, 0, false,
+                     [](int, int, std::string row) -> std::optional<std::string> { return row; });
         return Change::Any;
     }
 
@@ -5001,9 +5403,9 @@ protected:
         static constexpr int kMore[] = {1, 13, 15, 20, 25, 17, 22, 22, 35, 35, 35, 36, 37, 37, 39, 40};
         const int plain = 36;
         const int extra = kind == Kind::Estimate ? 16 : 6;
-        int choice = pick(plain + extra + (kind == Kind::Master ? 1 : 0));
+        int choice = pick(plain + extra + (kind == Kind::Master ? 2 : 0));
         if (choice >= plain + extra)
-            choice = 38;   // the master: its remarks deletions
+            choice = choice == plain + extra ? 38 : 41;   // the master: its remarks deletions, its price commands
         else if (choice >= plain)
             choice = kMore[choice - plain];
         switch (choice) {
@@ -5049,6 +5451,7 @@ protected:
         case 38: return masterRemarksDeletion();
         case 39: return tankaNo();
         case 40: return styleCommand();
+        case 41: return masterBulk();
         // In the estimate, the commands that write rows from a master beside it or a CSV file.
         case 34:
             if (kind == Kind::Estimate)
@@ -5134,6 +5537,8 @@ protected:
     void run(Kind k, int seed, int steps) {
         rng.seed(static_cast<unsigned>(seed));
         trace.clear();
+        ratesWaiting.clear();   // (rows of a document of the run before)
+        masterRates.clear();
         step = 0;
         // Pasting a text into a number cell is refused with a message: the one message the
         // actions may meet.
