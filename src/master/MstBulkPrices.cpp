@@ -224,10 +224,12 @@ void CMstView::OnBukakeSelect() {
         return;
     SavePosition(1);
     CBukakeSelectDialog dlg(this);
-    // Only 内訳に送る with a computed rate writes it; the row is priced at its next recalculation.
+    // Only 内訳に送る with a computed rate writes it. The row is priced with it at once, as every
+    // other write of a master row is: the composite the master stores and saves is the rate's.
     if (dlg.doModal() == CBukakeSelectDialog::kSend && dlg.RateSent() && EnsureCursorGyou()) {
         G::blank(m_EditGyou, G::Bukake1);
         G::putText(m_EditGyou, G::Bukake1, dlg.SentRateText());
+        RecalcGyou();
         StoreGyou();
         RedrawGyou();
     }

@@ -600,7 +600,8 @@ TEST_F(MstBulkTest, BukakeSelectWritesTheSentRateIntoRate1Only) {
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     std::string after = line(1, 1);
     EXPECT_EQ(field(after, G::Bukake1), " 7.000");
-    // Nothing else changed: the row is not recalculated here.
+    // Nothing else changed: the row names no labour line, so its composite is its unit price
+    // whatever the rate.
     after.replace(static_cast<std::size_t>(G::layout(G::Bukake1).Offset), 6, field(before, G::Bukake1));
     EXPECT_EQ(after, before);
 }

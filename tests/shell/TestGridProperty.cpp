@@ -69,7 +69,7 @@
 //   nothing; the master's price commands leave every row of every category as the test's own
 //   rules make it (the prices of the rows in reach times the factor, 0 blanked, tenths
 //   dropped; the その他 rates as typed; 歩掛け選択's rate in 歩掛１; nothing where declined),
-//   the composites following (a rate 歩掛け選択 sent, at the row's next pricing); 単位入力
+//   the composites following at once (歩掛け選択's rate too); 単位入力
 //   stores the unit chosen; each such change marks the document changed;
 //   after 単価入替 every row holds the prices, remarks and その他 rates of the
 //   master's first row of its names, or has lost its prices and remarks (a computed row keeps
@@ -1498,31 +1498,6 @@ protected:
         std::string hinmei, rate, before;
     };
     std::vector<RateWaiting> ratesWaiting;
-    // The master's rows 歩掛け選択 sent a rate into, found as above: a row holding the rate (or a
-    // copy of it) may hold the composite of any rate it held before (`earlier`) until its next
-    // pricing.
-    struct MasterRateSent {
-        GyouStore::RowId id;
-        std::string hinmei, rate;
-        std::vector<std::string> earlier;
-    };
-    std::vector<MasterRateSent> masterRates;
-    static bool holdsRate(const MasterRateSent& w, GyouStore::RowId id, const std::string& row) {
-        return (id == w.id || G::raw(row, G::Hinmei) == w.hinmei) && G::raw(row, G::Bukake1) == w.rate;
-    }
-    // The composites a master row may hold: the ones its rates price, or those of a rate it
-    // held before 歩掛け選択 sent the one it holds.
-    bool masterCompositeHeld(GyouStore::RowId id, const std::string& row, const std::array<std::string, 2>& have) {
-        for (const MasterRateSent& w : masterRates)
-            if (holdsRate(w, id, row))
-                for (const std::string& rate : w.earlier) {
-                    std::string was = row;
-                    saved::putRight(was, G::Bukake1, rate);
-                    if (masterComposites(was) == std::optional(have))
-                        return true;
-                }
-        return false;
-    }
     std::optional<std::array<std::string, 2>> masterComposites(const std::string& row) const {
         auto priced = masterprice::composite(row, masterLabour, masterMode);
         if (priced)
@@ -1962,8 +1937,6 @@ protected:
                 std::array<std::string, 2> have;
                 for (std::size_t t = 0; t < 2; ++t)
                     have[t] = text::trimBlanks(saved::field(rows[i], G::FukugouTanka1 + static_cast<int>(t)));
-                if (have != *priced && masterCompositeHeld(withIds[i].first, rows[i], have))
-                    continue;
                 for (int t = 0; t < 2; ++t) {
                     const std::string& want = (*priced)[static_cast<std::size_t>(t)];
                     const std::string& is = have[static_cast<std::size_t>(t)];
@@ -2147,27 +2120,13 @@ protected:
     // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
     // when the windows were made anew.
     bool saveOrReopen() {
-        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed || pricesArmed || firstRowWaits()) {
+        if (reopening == Reopening::Off || pick(4) != 0 || rowsArmed || pricesArmed) {
             saveNow();
             return false;
         }
         saveNow();
         reopenOrAnew();
         return true;
-    }
-    // The master's opening prices its first row: a rate 歩掛け選択 left waiting there would be
-    // priced by the reopen and not in the twin.
-    bool firstRowWaits() {
-        if (kind != Kind::Master)
-            return false;
-        const auto rows = rowsWithIds(1);
-        if (rows.empty())
-            return false;
-        const std::string& row = rows.front().second;
-        std::array<std::string, 2> have;
-        for (std::size_t t = 0; t < 2; ++t)
-            have[t] = text::trimBlanks(saved::field(row, G::FukugouTanka1 + static_cast<int>(t)));
-        return masterComposites(row) != std::optional(have) && masterCompositeHeld(rows.front().first, row, have);
     }
     // The document just saved closed and opened again (in the twin, its windows made anew).
     // Outside a twinned run, the reopen.
@@ -2189,15 +2148,6 @@ protected:
                     const auto at = startFigures.find(id);
                     kept[group].push_back(at == startFigures.end() ? std::nullopt : std::optional(at->second));
                 }
-            // The rows a rate waits in, by their place too.
-            std::vector<std::pair<int, std::size_t>> waitingAt(masterRates.size());
-            for (int group = 1; group <= groups; ++group) {
-                const auto rows = rowsWithIds(group);
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    for (std::size_t w = 0; w < masterRates.size(); ++w)
-                        if (masterRates[w].id == rows[i].first)
-                            waitingAt[w] = {group, i};
-            }
             const auto prompt = hb().onUnexpectedPrompt;
             // The opening recalculates, and says what the file's rows call for before any window
             // shows them: what it may say is judged by the rows as saved.
@@ -2222,10 +2172,6 @@ protected:
                     if (kept[group][i])
                         startFigures[rows[i].first] = *kept[group][i];
             }
-            for (std::size_t w = 0; w < masterRates.size(); ++w)
-                if (const auto [group, i] = waitingAt[w]; group > 0)
-                    if (const auto rows = rowsWithIds(group); i < rows.size())
-                        masterRates[w].id = rows[i].first;
         }
         if (anew) {
             grids.clear();
@@ -3208,7 +3154,8 @@ protected:
     // The master's 歩掛け選択 on a row that names a labour line: 電気設備盤歩掛, line 1 taken back, a
     // quantity, 歩掛追加, then 内訳に送る or キャンセル. 内訳に送る writes the corrected rate the
     // calculator shows into 歩掛１ of the cursor row ("%6.3f"), every other field of every row
-    // standing; キャンセル writes nothing. The row is priced with the rate at its next pricing.
+    // standing; キャンセル writes nothing. The row is priced with the rate at once: the composite
+    // the master stores is the rate's.
     Change masterBukakeSelect() {
         GyouStore& d = store();
         if (kind != Kind::Master || d.CurGyou() > d.GyouCount())
@@ -3236,7 +3183,6 @@ protected:
         note("歩掛け選択(" + quantity + (send ? ",send)" : ",cancel)"));
         const int group = d.CurKoumoku(), cursor = d.CurGyou();
         const std::map<int, std::vector<std::string>> before = rowsAsTyped();
-        const std::string stored = padded(d.WorkGyouAt(cursor));
         auto shown = std::make_shared<std::string>();
         const std::size_t pending = hb().pendingAnswers();
         hb().expectDialog([](headless::DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
@@ -3257,18 +3203,6 @@ protected:
             saved::putRight(row, G::Bukake1, rate);
             return row;
         });
-        if (store().CurKoumoku() == group && cursor <= store().GyouCount()) {
-            const std::string after = padded(store().WorkGyouAt(cursor));
-            if (G::raw(after, G::Bukake1) != G::raw(stored, G::Bukake1)) {
-                // The rate it held, and any that rate's composite may still stand for.
-                MasterRateSent sent{store().WorkRowId(cursor), std::string(G::raw(after, G::Hinmei)),
-                                    std::string(G::raw(after, G::Bukake1)), {std::string(text::trimBlanks(G::raw(stored, G::Bukake1)))}};
-                for (const MasterRateSent& w : masterRates)
-                    if (holdsRate(w, sent.id, stored))
-                        sent.earlier.insert(sent.earlier.end(), w.earlier.begin(), w.earlier.end());
-                masterRates.push_back(std::move(sent));
-            }
-        }
         return send ? Change::Edit : Change::None;
     }
 
@@ -5538,7 +5472,6 @@ protected:
         rng.seed(static_cast<unsigned>(seed));
         trace.clear();
         ratesWaiting.clear();   // (rows of a document of the run before)
-        masterRates.clear();
         step = 0;
         // Pasting a text into a number cell is refused with a message: the one message the
         // actions may meet.
