@@ -3935,8 +3935,13 @@ protected:
             if (changed)
                 EXPECT_TRUE(doc->isModified()) << name << " converted the rows and left the estimate unchanged";
         }
-        if (done && newStyle != style && !modifiedBefore)
-            EXPECT_TRUE(doc->isModified()) << name << " changed the style and left the estimate unchanged";
+        // A style that changes a figure of the estimate changes the estimate: its file holds the
+        // figures. (One that changes none may leave it as it was: the style is in the settings.)
+        bool figuresMoved = false;
+        for (const auto& [k, rows] : before)
+            figuresMoved = figuresMoved || rowsOf(k) != rows;
+        if (done && newStyle != style && !modifiedBefore && figuresMoved)
+            EXPECT_TRUE(doc->isModified()) << name << " changed the style and the figures and left the estimate unchanged";
         if (done) {
             // The figures follow the style the settings now hold; every item was recalculated, from
             // the last to the first.
