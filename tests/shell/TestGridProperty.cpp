@@ -4010,7 +4010,8 @@ protected:
         const int last = std::min(first + pick(3), onScreen);
         note(std::string("F2(") + std::to_string(first) + "-" + std::to_string(last) + (inDialog ? " in its dialog)" : ")"));
         const std::size_t pending = hb().pendingAnswers();
-        hb().expectMessageBox(IDOK);
+        // (Named: a box a recalculation raises on the way takes its standing answer, not these.)
+        hb().expectMessageBox(IDOK, "行単位でデーターをコピー・移動します");
         keyPress(VK_F2);
         if (hb().pendingAnswers() != pending) {
             ADD_FAILURE() << "F2 did not start 行複写";
@@ -4023,7 +4024,7 @@ protected:
                 dd.click(IDOK);
             },
             CCopyDialog::kDialogId);
-        hb().expectMessageBox(IDOK);
+        hb().expectMessageBox(IDOK, "コピー・移動したい場所にカーソルを移動して張り付けを押してください");
         if (!pickRange(firstLine, inDialog ? firstLine : firstLine + (last - first), pending, kind == Kind::Estimate,
                        "行複写"))
             return Change::None;
@@ -5497,6 +5498,9 @@ protected:
             if (lacking)
                 return text.find("内訳作成が労務費計上モードです。") != std::string::npos ? IDCANCEL : IDOK;
             if (text.find("１項目に小計分類が２ヵ所以上あります") != std::string::npos && anItemWithTwoSubtotals())
+                return IDOK;
+            // So is an item whose jointed rows call for a sleeve it lacks.
+            if (text.find("スリーブ材が入力されていません") != std::string::npos && (g ? anItemWithoutSleeve() : sleeveGoneAtReopen))
                 return IDOK;
             return std::nullopt;
         };
