@@ -4011,7 +4011,7 @@ protected:
         note(std::string("F2(") + std::to_string(first) + "-" + std::to_string(last) + (inDialog ? " in its dialog)" : ")"));
         const std::size_t pending = hb().pendingAnswers();
         // (Named: a box a recalculation raises on the way takes its standing answer, not these.)
-        hb().expectMessageBox(IDOK, "行単位でデーターをコピー・移動します");
+        hb().expectMessageBox(IDOK, "開始行は品名、規格を左クリックして終了行も左クリックしてください");
         keyPress(VK_F2);
         if (hb().pendingAnswers() != pending) {
             ADD_FAILURE() << "F2 did not start 行複写";
