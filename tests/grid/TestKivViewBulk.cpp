@@ -40,6 +40,18 @@ protected:
         RecalcFixture::TearDown();
     }
     void run(int command) { ASSERT_TRUE(view->onCommand(command)); }
+    // 歩掛け選択 → 電気設備盤歩掛 (line 1 分電盤 at 2.5, as the test writes its table) × 2 → 内訳に送る:
+    // rate 5.000 into the cursor row.
+    void sendRate() {
+        backend.expectDialog([](DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
+        backend.expectDialog(
+            [](DialogDriver& dd) {
+                dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, "2").click(CBukakeDialog::kBukakeAdd);
+                dd.click(CBukakeDialog::kUtiwakeSend);
+            },
+            CBukakeDialog::kDialogId);
+        run(ID_BUKAKE_SELECT);
+    }
 
     // A range command over rows `from`..`to` picked by two clicks: the range question answered OK,
     // `script` run in dialog `dialogId`, then the confirmations answered in order.
@@ -288,14 +300,7 @@ TEST_F(BulkCommands, ARateSentAndTheRowLeftBringsTheItemsTotalsUpToDate) {
         // A quantity typed and not yet entered, as the calculator leaves it.
         placeCursor(3, 3, G::HiroidasiSuu1);
         backend.sendChar(*view, '6');
-        backend.expectDialog([](DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
-        backend.expectDialog(
-            [](DialogDriver& dd) {
-                dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, "2").click(CBukakeDialog::kBukakeAdd);
-                dd.click(CBukakeDialog::kUtiwakeSend);
-            },
-            CBukakeDialog::kDialogId);
-        run(ID_BUKAKE_SELECT);
+        sendRate();
         ASSERT_EQ(at(3, G::Bukake1), "5.000");
         if (leave == kiv::ui::VK_DOWN)
             backend.sendKeyDown(*view, kiv::ui::VK_DOWN);
@@ -326,14 +331,7 @@ TEST_F(BulkCommands, ARowPricedWithAWaitingRateAsItIsLeftBringsItsItemAlong) {
     view->RecalcChangedKoumoku();
     ASSERT_EQ(at(3, G::Kingaku1), "5700");   // 3 × 0.1 × 19000
     placeCursor(3, 3, G::HiroidasiSuu1);
-    backend.expectDialog([](DialogDriver& dd) { dd.click(1260); }, CBukakeSelectDialog::kDialogId);
-    backend.expectDialog(
-        [](DialogDriver& dd) {
-            dd.doubleClick(CBukakeDialog::kList, 0).type(CBukakeDialog::kSuuryou, "2").click(CBukakeDialog::kBukakeAdd);
-            dd.click(CBukakeDialog::kUtiwakeSend);
-        },
-        CBukakeDialog::kDialogId);
-    run(ID_BUKAKE_SELECT);
+    sendRate();
     ASSERT_EQ(at(3, G::Bukake1), "5.000");
     backend.sendKeyDown(*view, kiv::ui::VK_DOWN);
     EXPECT_EQ(at(3, G::Kingaku1), "285000") << "the row left is priced with the rate";
