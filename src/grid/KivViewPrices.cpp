@@ -426,6 +426,10 @@ void CKivView::OnTankaNo() {
     CKivDoc* d = GetDocument();
     if (!d)
         return;
+    // A number typed and not entered is entered first, as Enter enters it: a total standing above
+    // the rows it adds up takes the number at the settling pass, which the command's own pass
+    // over the item does not run.
+    StoreTypedAsEnter();
     SavePosition1();
     auto reloadCurrent = [&] {
         StoreGyou();

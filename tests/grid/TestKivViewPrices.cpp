@@ -536,18 +536,21 @@ protected:
 TEST_F(Prices, TankaNoDeclinedShowsTheRowItEntered) {
     for (const bool atDialog : {true, false}) {
         SCOPED_TRACE(atDialog ? "at the dialog" : "at the question");
-        estimate({{{{G::Hinmei, "a"}, {G::Tanka1, "250"}}, {{G::Hinmei, "b"}}}});
-        placeCursor(1, 1, G::HiroidasiSuu1);
-        clickOn(G::HiroidasiSuu1, 1);
+        // A total above the rows it adds up takes the number entered, as after Enter.
+        estimate({{kindRow(EnzanCode::HyousiKei), {{G::Hinmei, "a"}, {G::Tanka1, "250"}}, {{G::Hinmei, "b"}}}});
+        view->RecalcChangedKoumoku();
+        placeCursor(2, 2, G::HiroidasiSuu1);
+        clickOn(G::HiroidasiSuu1, 2);
         backend.sendChar(*view, '4');
         backend.expectDialog([&](DialogDriver& dd) { dd.click(atDialog ? kiv::ui::IDCANCEL : kiv::ui::IDOK); },
                              CTankaNoDialog::kDialogId);
         if (!atDialog)
             QueueKivAnswer(false);
         command(ID_TANKA_NO);
-        ASSERT_EQ(at(1, G::Kingaku1), "1000");
+        ASSERT_EQ(at(2, G::Kingaku1), "1000");
+        EXPECT_EQ(at(1, G::Kingaku1), "1000") << "the total above the row";
         for (int f : {G::SekisanSuu1, G::Kingaku1})
-            EXPECT_EQ(kiv::test::seen::readableCell(shown(f, 1)), kiv::test::seen::readableCell(raw(1, f))) << f;
+            EXPECT_EQ(kiv::test::seen::readableCell(shown(f, 2)), kiv::test::seen::readableCell(raw(2, f))) << f;
     }
 }
 
