@@ -301,6 +301,10 @@ void GyouStore::RestoreGyouFromUndo() {
         m_Gyou[j].assign(UndoGyou(static_cast<int>(j)));
     m_GyouId = m_UndoGyouId;
     m_LoadedKoumoku = 0;
+    NoteRowsGone(before);
+}
+
+void GyouStore::NoteRowsGone(const std::vector<std::tuple<RowId, int, int>>& before) {
     if (before.empty())
         return;
     // One pass over the copy: which of those rows it holds, and for the groups they stood in the

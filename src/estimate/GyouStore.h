@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -316,6 +317,11 @@ public:
         m_GroupSlotsStale = true;
         return true;
     }
+    // Rows that stood at (group, row) before the pool changed, by identity: each one the pool no
+    // longer holds names, as a deleted row does, the row now at its place or the place after the
+    // last row of its group, so that a window that stood on it stays in its group. The slot index
+    // must be the new pool's.
+    void NoteRowsGone(const std::vector<std::tuple<RowId, int, int>>& before);
     // The pool becomes `rows` (slots beyond them cleared of what they held); the caller rebuilds
     // the index.
     // `ids`: the rows' identities, in the same order (rows without one get new ones).

@@ -211,10 +211,12 @@ void CKivView::StyleChange(int id) {
             KivMessage(kiv::files::cannotCreateMessage(error));
     };
     CfukugouDialog dlg;
+    bool confirmed = false;
     if (dlg.doModal() == kiv::ui::IDOK) {
         if (!KivAsk(kAskIrreversible)) {
             putBack();
         } else {
+            confirmed = true;
             SavePosition1();
             if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount())
                 StoreGyou();
@@ -250,6 +252,11 @@ void CKivView::StyleChange(int id) {
             UpdateFukugouPanes();
     }
     if (menuCommand) {
+        // Declined, the command ran no pass over the items: the missing-row flag still holds what
+        // some earlier item recalculation found, which rows typed since may have settled. Only a
+        // pass of this command's own is reported.
+        if (!confirmed)
+            m_KeisanMissing = 0;
         ClearKeisanGyouFlags();
         RedrawGyou();
     }

@@ -228,6 +228,8 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
 
     // Every item planned before anything changes, so that a limit stops the whole conversion.
     std::vector<ItemPlan> plans(byItem.size());
+    // The computed rows taken out, where they stood: a window on one stays in its item.
+    std::vector<std::tuple<GyouStore::RowId, int, int>> dropped;
     long total = static_cast<long>(others.size());
     bool changed = false;
     // A kind without a code, or without its template in the master, is left out: a row of it
@@ -238,10 +240,13 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
         const std::vector<int>& pool = byItem[static_cast<std::size_t>(item)];
         std::vector<int> kept;
         std::vector<std::string_view> keptRows;
-        for (int j : pool) {
+        for (std::size_t at = 0; at < pool.size(); ++at) {
+            const int j = pool[at];
             const std::string& row = d->PoolGyou(j);
-            if (IsKeisanGyou(row, s))
+            if (IsKeisanGyou(row, s)) {
+                dropped.emplace_back(d->PoolRowId(j), item, static_cast<int>(at) + 1);
                 continue;
+            }
             kept.push_back(j);
             keptRows.emplace_back(row);
         }
@@ -326,6 +331,7 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
     d->ReplacePoolRows(std::move(pool), ids);
     d->NoteRowsRewritten();
     d->RebuildGyouIndex();
+    d->NoteRowsGone(dropped);
     d->LoadKoumokuGyou();
     // The row buffer follows: the current row is row 1 of the item reloaded, and whoever stores
     // the row being edited next (the whole-estimate pass that follows) stores that row, not the

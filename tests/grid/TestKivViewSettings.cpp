@@ -319,6 +319,28 @@ TEST_F(SettingsCommands, KeepingTheRowsStillRecalculates) {
     EXPECT_EQ(at(1, G::Kingaku1), "2200");
 }
 
+TEST_F(SettingsCommands, AComputedRowTheConversionTakesOutLeavesItsPlaceToTheRowAfterIt) {
+    // A window standing on item 2's 継手 row (its third) follows the row that takes its place,
+    // in item 2, and goes with that item when an item is inserted before it.
+    build({labourPostingItem(), labourPostingItem()}, '0');
+    toItem(2);
+    ASSERT_EQ(at(3, G::Hinmei), "J");
+    const GyouStore::RowId joint = doc->WorkRowId(3);
+    toItem(1);
+    backend.expectDialog([](DialogDriver& dd) { dd.click(CfukugouDialog::kFukugou).click(IDOK); },
+                         CfukugouDialog::kDialogId);
+    QueueKivAnswer(true);
+    run(ID_FUKUGOU);
+    ASSERT_EQ(itemRows(2), (std::vector<std::string>{"A", "B", "S", "K"}));
+    GyouStore::Place p = doc->PlaceOfRow(joint);
+    EXPECT_TRUE(p.Found && p.Gone);
+    EXPECT_EQ(std::pair(p.Koumoku, p.Gyou), std::pair(2, 3));
+    toItem(1);
+    ASSERT_TRUE(doc->InsertKoumoku());
+    p = doc->PlaceOfRow(joint);
+    EXPECT_EQ(std::pair(p.Koumoku, p.Gyou), std::pair(3, 3));
+}
+
 TEST_F(SettingsCommands, StyleMenuCommandsRefuseTheStyleAlreadySet) {
     build(threeItems(), '0');
     run(ID_ROUMU_YOUSHIKI);
@@ -336,6 +358,43 @@ TEST_F(SettingsCommands, StyleMenuCommandsRefuseTheStyleAlreadySet) {
     backend.expectDialog([](DialogDriver& dd) { dd.click(IDCANCEL); }, CfukugouDialog::kDialogId);
     run(ID_FUKUGOU_YOUSHIKI);
     EXPECT_EQ(doc->m_Settei.byte(SetteiRecord::SekisanYousikiPos), '2');
+}
+
+TEST_F(SettingsCommands, ADeclinedStyleCommandDoesNotWarnOfRowsAnEarlierRecalculationMissed) {
+    // The item once lacked its 継手 row (an item recalculation noted it); the rate that called for
+    // it is then cleared. Nothing lacks now: a declined 複合単価様式に変更 warns of nothing.
+    build({{named("r1", priced("4", "2500", {{G::TugiteRitu, "0.02"}})), named("r2", kindRow(E::Syoukei))}}, '0');
+    for (int decline : {1, 2}) {
+        SCOPED_TRACE(decline == 1 ? "キャンセル in the dialog" : "the question declined");
+        toItem(1);
+        doc->m_CurGyou[0] = 1;
+        view->LoadGyou();
+        G::putNumber(view->m_EditGyou, G::TugiteRitu, "0.02");
+        view->StoreGyou();
+        recalcItem();
+        G::blank(view->m_EditGyou, G::TugiteRitu);
+        view->StoreGyou();
+        recalcItem();
+        ClearKivPrompts();
+        backend.expectDialog([decline](DialogDriver& dd) { dd.click(decline == 1 ? IDCANCEL : IDOK); },
+                             CfukugouDialog::kDialogId);
+        if (decline == 2)
+            QueueKivAnswer(false);
+        run(ID_FUKUGOU_YOUSHIKI);
+        EXPECT_EQ(messagesWith(kMsgSummary), 0);
+    }
+    // Rows that do lack their computed rows are still named by a pass that finds them.
+    ClearKivPrompts();
+    toItem(1);
+    doc->m_CurGyou[0] = 1;
+    view->LoadGyou();
+    G::putNumber(view->m_EditGyou, G::TugiteRitu, "0.02");
+    view->StoreGyou();
+    view->StoreKoumoku();
+    backend.expectDialog([](DialogDriver& dd) { dd.click(CfukugouDialog::kNokosu).click(IDOK); }, CfukugouDialog::kDialogId);
+    QueueKivAnswer(true);
+    run(ID_FUKUGOU_YOUSHIKI);
+    EXPECT_EQ(messagesWith(kMsgSummary), 1);
 }
 
 TEST_F(SettingsCommands, LabourPostingMenuCommandInsertsAndRecalculatesTwice) {
