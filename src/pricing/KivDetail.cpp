@@ -23,10 +23,13 @@ void setText(std::string& to, std::string_view row, int field) { to.assign(G::te
 
 bool flagSet(std::string_view row, int field) { return G::toInt(row, field) == 1; }
 
-// The unit: the text of field 11 followed by the text of field 12.
+// The unit: the four bytes of fields 11 and 12 as stored, without the blanks after them. The grid
+// types them as two cells, so a blank may end the first ("m" then "ZH"): joining the two texts
+// would close it up, and OK would write the closed-up unit back over the four bytes.
 void setUnit(std::string& to, std::string_view row) {
-    setText(to, row, G::Tanni);
-    to.append(G::text(row, G::TanniTail));
+    to.assign(G::raw(row, G::Tanni));
+    to.append(G::raw(row, G::TanniTail));
+    to.erase(kiv::text::trimRightBlanks(to).size());
 }
 
 // The captions the overflow messages name the fields by.

@@ -170,6 +170,17 @@ TEST_F(KivDialogTest, UnitIsReplacedOverAllFourBytes) {
     EXPECT_EQ(docRow(1).substr(108, 4), "m   ");
 }
 
+TEST_F(KivDialogTest, UnitTypedInTwoCellsComesBackAsItWasTyped) {
+    // 単 "m", 位 "ZH" in the grid's two unit cells: the dialog shows the four bytes as the row holds
+    // them, and OK without touching the box leaves them so.
+    openPriced({makeRow(1, {{F::Tanni, "m"}, {F::TanniTail, "ZH"}})}, 1);
+    EXPECT_TRUE(show([&](Driver& dr) {
+        EXPECT_EQ(dr.text(IDC_TANNI), "m ZH");
+        dr.click(IDOK);
+    }));
+    EXPECT_EQ(docRow(1).substr(108, 4), "m ZH");
+}
+
 TEST_F(KivDialogTest, LabourRemarkIsCutOnACharacterBoundary) {
     openPriced({makeRow(1)}, 1);
     std::string remark = "a";

@@ -5491,6 +5491,11 @@ protected:
         hb().standingMessageAnswer = [this](const std::string& text) -> std::optional<int> {
             if (text.find("同じ記号の") != std::string::npos)
                 return IDOK;
+            // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
+            // refused with a word, and typing over it drops the conversion with a word, also when
+            // the cell is left by the click that picks a command's range.
+            if (kind == Kind::Estimate && text.find("行を指定して単価変換") != std::string::npos)
+                return IDOK;
             const bool lacking = (text.find("が入力されていません。追加入力してください。") != std::string::npos ||
                                   text.find("が入力されていません。追加入力する必要があります。") != std::string::npos ||
                                   text.find("内訳作成が労務費計上モードです。") != std::string::npos) &&
@@ -5527,15 +5532,12 @@ protected:
             const bool refusedEdit = kind == Kind::Totals && g && (store().CurKoumoku() == 1 || store().CurGyou() == 1) &&
                                      what.find("にはできません。保存して開き直したときに") != std::string::npos;
             editRefused = editRefused || refusedEdit;
-            // A unit price that 単価変換 by rows converted is guarded: a cut or a cell undo there is
-            // refused with a word, and typing over it drops the conversion with a word.
-            const bool converted = kind == Kind::Estimate && what.find("行を指定して単価変換") != std::string::npos;
             // An item whose jointed rows call for a sleeve says so when it is left without its
             // スリーブ row (deleted, cut or moved away).
             const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos &&
                                     (g ? anItemWithoutSleeve() : sleeveGoneAtReopen);
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete && !refusedEdit && !twoHeadings && !converted && !sleeveGone)
+                !refusedDelete && !refusedEdit && !twoHeadings && !sleeveGone)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;
