@@ -546,6 +546,20 @@ Sums pricesOf(const std::string& row) {
     return {GyouRecord::toDecimal(row, GyouRecord::Tanka1), GyouRecord::toDecimal(row, GyouRecord::Tanka2)};
 }
 
+// The unit-price bytes of a summary row: as it holds them, or as pairing with a page of `sums`
+// writes them (a sum too wide for them: the sums as text, which no row holds). A row holds its
+// page's sums only in these bytes: a 0 typed where the pairing leaves the field blank is the
+// user's figure, which no pass may take for the page's.
+std::string pricesHeld(const std::string& row) {
+    return std::string(GyouRecord::raw(row, GyouRecord::Tanka1)) + std::string(GyouRecord::raw(row, GyouRecord::Tanka2));
+}
+std::string pricesWritten(const Sums& sums) {
+    std::string row = GyouRecord::blankRow();
+    if (PutTotalWhole(row, GyouRecord::Tanka1, sums[0]) && PutTotalWhole(row, GyouRecord::Tanka2, sums[1]))
+        return pricesHeld(row);
+    return "too wide " + kiv::text::cformat("%.1f", sums[0]) + " " + kiv::text::cformat("%.1f", sums[1]);
+}
+
 // A heading's mark as text, "" for a heading that names no row (a total row).
 std::string headMarkText(const std::string& head) {
     if (IsTotalKeiGyou(head))
@@ -616,7 +630,7 @@ void pairBySums(const std::vector<std::string*>& summary, const std::vector<std:
             if (!mark)
                 continue;
             const auto holding = bySums.find(pricesOf(*summary[i]));
-            if (holding == bySums.end())
+            if (holding == bySums.end() || pricesHeld(*summary[i]) != pricesWritten(holding->first))
                 continue;
             for (int k : holding->second)
                 if (!taken.count(k) && fits(i, k, *mark)) {
@@ -895,7 +909,7 @@ bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std
     if (a.size() != b.size() || a.size() != summary.size())
         return false;
     auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
-        return pairs[i] != 0 ? sums.at(pairs[i]) : pricesOf(*summary[i]);
+        return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : pricesHeld(*summary[i]);
     };
     for (std::size_t i = 0; i < a.size(); ++i)
         if (pricesUnder(a, i) != pricesUnder(b, i))

@@ -861,6 +861,28 @@ TEST_F(TotalPairingTest, ANameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
     EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "D");
 }
 
+// A 0 typed into a row named like a page whose items sum to 0 is the user's figure: the pairing
+// writes a zero sum as blanks, so the row holds no page's sums and keeps its 0 through a save, a
+// reopen and the pass of a print (the file read back once paired the two and blanked it).
+TEST_F(TotalPairingTest, AZeroTypedInARowNamedLikeAPageSummingToZeroStaysTheUsers) {
+    std::vector<std::string> rows =
+        summarised({{"配線", 0, 0, 100, 100}}, {{"配線", 0, 0, 100, 100}, {"B", 0, 0, 0, 0}});
+    rows.insert(rows.begin() + 2, keyedRow(1, 3, {{G::Hinmei, "B"}, {G::Tanka2, "0"}}));
+    G::writeKey(rows[3], 1, 4);   // 　計
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    save(*g);
+    const std::string typed(G::raw(savedPage(1)[2], G::Tanka2));
+    EXPECT_EQ(typed, "         0");
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(std::string(G::raw(savedPage(1)[2], G::Tanka2)), typed) << "the file read back took the 0 for page B's sum";
+    hb().expectPrintDialog([](print::PrintSettings&) { return false; });
+    key(*g, 'P', ui::ModCtrl);
+    save(*g);
+    EXPECT_EQ(std::string(G::raw(savedPage(1)[2], G::Tanka2)), typed) << "the print's pass took the 0 for page B's sum";
+}
+
 // The same from the page's side: a page that no row follows, its heading retyped to the name of a
 // row of the unit 式 that follows no page (5 where the page holds 777), would take that row in the
 // file read back. The heading refuses the name with a word; the figures after a reopen are those
