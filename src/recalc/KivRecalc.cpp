@@ -928,6 +928,15 @@ void KivRecalc::RecalcAllKoumoku(int times) {
             v.RecalcKoumoku();
             v.StoreKoumoku();
         }
+        // Passes repeated to settle the items (after a style conversion) settle them: a total
+        // read above rows that the last pass changed is behind them, and takes one more pass,
+        // quiet, as after typing, so that no item is left with a figure its next recalculation
+        // changes. (A single pass stays a single pass.)
+        if (times > 1 && SettleNeeded()) {
+            const KivMessageQuiet quiet;
+            RecalcKoumoku();
+            v.StoreKoumoku();
+        }
     }
     d.m_CurKoumoku[0] = saved.koumoku;
     v.LoadKoumoku();
