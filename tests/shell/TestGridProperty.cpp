@@ -446,7 +446,24 @@ protected:
     // file read, whose figures may be stale) each row of the unit 式 still left takes the next
     // page of its mark left. `sums`: each page's sum (the oracle's own, from its items).
     using PageSum = std::array<Decimal, 2>;
-    static PageSum unitPricesOf(const std::string& row) { return {G::toDecimal(row, G::Tanka1), G::toDecimal(row, G::Tanka2)}; }
+    // A summary row's unit-price bytes: as it holds them, or as pairing with a page of `sum` writes
+    // them: a zero sum leaves the field blank, any other its whole units right-aligned (a sum too
+    // wide for the field: bytes no row holds). A row holds its page's sums only so.
+    static std::string unitPricesOf(const std::string& row) {
+        return std::string(G::raw(row, G::Tanka1)) + std::string(G::raw(row, G::Tanka2));
+    }
+    static std::string pricesWritten(const PageSum& sum) {
+        std::string out;
+        for (const Decimal& d : sum) {
+            const int width = G::layout(G::Tanka1).Width;
+            std::string digits = d.isZero() ? std::string() : d.toString();
+            digits = digits.substr(0, digits.find('.'));
+            if (static_cast<int>(digits.size()) > width)
+                return "too wide";
+            out += std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+        }
+        return out;
+    }
     static std::vector<int> readingPairs(const std::vector<std::pair<int, std::string>>& headings,
                                          const std::vector<std::string>& summary, const std::vector<bool>& rowsLeft,
                                          const std::map<int, PageSum>& sums, bool stale) {
@@ -457,7 +474,7 @@ protected:
         };
         auto holds = [&](std::size_t i, int page) {
             const auto s = sums.find(page);
-            return s != sums.end() && s->second == unitPricesOf(summary[i]);
+            return s != sums.end() && pricesWritten(s->second) == unitPricesOf(summary[i]);
         };
         for (int pass = 0; pass < 3; ++pass)
             for (std::size_t i = 1; i < summary.size(); ++i) {
@@ -525,7 +542,7 @@ protected:
         if (file == held || file.size() != held.size())
             return;
         auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
-            return pairs[i] != 0 ? sums.at(pairs[i]) : unitPricesOf(summary[i]);
+            return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : unitPricesOf(summary[i]);
         };
         for (std::size_t i = 0; i < held.size(); ++i)
             if (pricesUnder(held, i) != pricesUnder(file, i))
