@@ -30,6 +30,10 @@ KivRecalc::EstimatePass* KivRecalc::s_EstimatePass = nullptr;
 
 namespace {
 
+// The most passes that bring an item's totals along after the first (a chain of rows each read
+// above the next is rarely longer; the 雑材 and 経費 ladder never settles and is left as it is).
+constexpr int kSettlePasses = 3;
+
 // The record of settled rows and items is kept and used; only tests turn it off
 // (KivRecalcTesting.h).
 bool g_SkipRecordOn = true;
@@ -141,11 +145,12 @@ void KivRecalc::Connect() {
             return;
         KivRecalc recalc(v);
         // Once over the item is enough unless a row was read above it before the pass changed it.
-        if (!recalc.SettleNeeded())
-            return;
-        // The first pass said what there was to say about the rows.
+        // A total above a row that itself reads a row below it (雑材 over a labour row) is two
+        // such steps behind: passes follow until none is, a few at most. The first pass said
+        // what there was to say about the rows.
         const KivMessageQuiet quiet;
-        recalc.RecalcKoumoku();
+        for (int pass = 0; pass < kSettlePasses && recalc.SettleNeeded(); ++pass)
+            recalc.RecalcKoumoku();
     };
     recalcSeams().checkKeisanGyou = [](CKivView& v) {
         if (v.GetDocument())
@@ -929,13 +934,15 @@ void KivRecalc::RecalcAllKoumoku(int times) {
             v.StoreKoumoku();
         }
         // Passes repeated to settle the items (after a style conversion) settle them: a total
-        // read above rows that the last pass changed is behind them, and takes one more pass,
+        // read above rows that the last pass changed is behind them, and takes further passes,
         // quiet, as after typing, so that no item is left with a figure its next recalculation
         // changes. (A single pass stays a single pass.)
-        if (times > 1 && SettleNeeded()) {
+        if (times > 1) {
             const KivMessageQuiet quiet;
-            RecalcKoumoku();
-            v.StoreKoumoku();
+            for (int pass = 0; pass < kSettlePasses && SettleNeeded(); ++pass) {
+                RecalcKoumoku();
+                v.StoreKoumoku();
+            }
         }
     }
     d.m_CurKoumoku[0] = saved.koumoku;
