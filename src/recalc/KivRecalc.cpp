@@ -143,14 +143,7 @@ void KivRecalc::Connect() {
     recalcSeams().settleKoumoku = [](CKivView& v) {
         if (!v.GetDocument())
             return;
-        KivRecalc recalc(v);
-        // Once over the item is enough unless a row was read above it before the pass changed it.
-        // A total above a row that itself reads a row below it (雑材 over a labour row) is two
-        // such steps behind: passes follow until none is, a few at most. The first pass said
-        // what there was to say about the rows.
-        const KivMessageQuiet quiet;
-        for (int pass = 0; pass < kSettlePasses && recalc.SettleNeeded(); ++pass)
-            recalc.RecalcKoumoku();
+        KivRecalc(v).SettleKoumoku(false);
     };
     recalcSeams().checkKeisanGyou = [](CKivView& v) {
         if (v.GetDocument())
@@ -203,6 +196,19 @@ void KivRecalc::NoteAmountsRead(int k) const {
 void KivRecalc::NoteRowRead(int k) const {
     if (ItemPass* ip = s_ItemPass; ip && ip->reader > 0 && k > ip->reader && ip->view == &m_View)
         ip->rowsReadBelow = std::min(ip->rowsReadBelow, ip->reader);
+}
+
+void KivRecalc::SettleKoumoku(bool store) {
+    // Once over the item is enough unless a row was read above it before the pass changed it.
+    // A total above a row that itself reads a row below it (雑材 over a labour row) is two such
+    // steps behind: passes follow until none is, a few at most. The first pass said what there
+    // was to say about the rows, so these are quiet.
+    const KivMessageQuiet quiet;
+    for (int pass = 0; pass < kSettlePasses && SettleNeeded(); ++pass) {
+        RecalcKoumoku();
+        if (store)
+            m_View.StoreKoumoku();
+    }
 }
 
 bool KivRecalc::SettleNeeded() const {
@@ -933,17 +939,11 @@ void KivRecalc::RecalcAllKoumoku(int times) {
             v.RecalcKoumoku();
             v.StoreKoumoku();
         }
-        // Passes repeated to settle the items (after a style conversion) settle them: a total
-        // read above rows that the last pass changed is behind them, and takes further passes,
-        // quiet, as after typing, so that no item is left with a figure its next recalculation
-        // changes. (A single pass stays a single pass.)
-        if (times > 1) {
-            const KivMessageQuiet quiet;
-            for (int pass = 0; pass < kSettlePasses && SettleNeeded(); ++pass) {
-                RecalcKoumoku();
-                v.StoreKoumoku();
-            }
-        }
+        // Passes repeated to settle the items (after a style conversion) settle them as typing
+        // does, so that no item is left with a figure its next recalculation changes. (A single
+        // pass stays a single pass.)
+        if (times > 1)
+            SettleKoumoku(true);
     }
     d.m_CurKoumoku[0] = saved.koumoku;
     v.LoadKoumoku();

@@ -47,6 +47,10 @@ public:
     // position is the one on entry and the buffer holds the current row. The caller stores the
     // item afterwards.
     void RecalcKoumoku();
+    // Further quiet passes over the current item while one was still behind its rows (a total
+    // read above a row the last pass changed), a few at most; `store` puts the item back in the
+    // pool after each.
+    void SettleKoumoku(bool store);
     // Every item, from the last to the first, `times` times each, as one pass: the current row
     // and item are stored first, and the position, item and row are back afterwards.
     void RecalcAllKoumoku(int times = 1);
