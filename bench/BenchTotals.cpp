@@ -120,4 +120,20 @@ void BM_TotalsRebuildKoumokuList(benchmark::State& state) {
 }
 BENCHMARK(BM_TotalsRebuildKoumokuList)->Unit(benchmark::kMillisecond);
 
+// The pass after a row of one page is typed (Enter): the page, then the summary rows paired and
+// priced, on a document of 999 pages.
+void BM_TotalsTypingPass(benchmark::State& state) {
+    static FullTotals full;
+    CTotalDoc doc;
+    if (!doc.OnOpenDocument(full.path.string()) || doc.m_KoumokuCount != 999) {
+        state.SkipWithError("totals not opened");
+        return;
+    }
+    doc.m_CurKoumoku[0] = 500;
+    doc.LoadKoumokuGyou();
+    for (auto _ : state)
+        doc.RecalcCurrentKoumoku();
+}
+BENCHMARK(BM_TotalsTypingPass)->Unit(benchmark::kMillisecond);
+
 } // namespace

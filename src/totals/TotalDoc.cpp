@@ -695,7 +695,8 @@ std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::ve
     return sums;
 }
 
-std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) const {
+std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
+                                            const std::map<int, PageSums>* known) const {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return {};
@@ -709,7 +710,7 @@ std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std:
         if (k != 1 && !page.empty())
             pageNumbers.push_back(k);
     std::vector<int> pageOf(rows.size(), 0);
-    pairBySums(rows, candidates, pages, pageNumbers, SumsOf(pages), true, pageOf);
+    pairBySums(rows, candidates, pages, pageNumbers, known ? *known : SumsOf(pages), true, pageOf);
     return pageOf;
 }
 
@@ -1045,16 +1046,51 @@ void CTotalDoc::TakeFilePairs() {
     StoreKoumokuGyou();
     RecalcScope scope(*this);
     const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
-    const auto summary = pages.find(1);
     const PageIds ids = PoolPageIds(0);
+    TakeFilePairs(pages, ids, SummaryPairs(pages, ids));
+}
+
+void CTotalDoc::TakeFilePairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                              const std::vector<int>& session, const std::map<int, PageSums>* known,
+                              bool pairedRowsOnly) {
+    const auto summary = pages.find(1);
     const auto summaryIds = ids.find(1);
     if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
         return;
-    const std::vector<int> session = SummaryPairs(pages, ids);
-    const std::vector<int> file = PairSummaryRows(pages);
+    // The file can pair a row only with a page of its mark or one headed by a total row: the
+    // sums of those pages and of the pages the session pairs are all the rule needs (this runs at
+    // every pass, and most pages of a large document are neither).
+    std::map<int, PageSums> sums;
+    if (known) {
+        sums = *known;
+    } else {
+        std::set<PairMark> marks;
+        for (std::size_t i = 0; i < summary->second.size(); ++i)
+            if (pairsAtAll(summary->second, i))
+                if (const std::optional<PairMark> mark = pairMarkOf(*summary->second[i], true))
+                    marks.insert(*mark);
+        std::vector<int> only;
+        for (const auto& [k, rows] : pages) {
+            if (k == 1 || rows.empty())
+                continue;
+            const std::optional<PairMark> mark = pairMarkOf(*rows.front(), false);
+            if (IsTotalKeiGyou(*rows.front()) || (mark && marks.count(*mark)) ||
+                std::find(session.begin(), session.end(), k) != session.end())
+                only.push_back(k);
+        }
+        sums = SumsOf(pages, &only);
+    }
+    const std::vector<int> file = PairSummaryRows(pages, &sums);
     // Taken only where no figure differs: the same rows paired, each with a page of the same sums.
-    if (session == file || !sameFigures(session, file, SumsOf(pages), summary->second))
+    if (session == file || !sameFigures(session, file, sums, summary->second))
         return;
+    // After a pass, only a paired row goes over to another page of its title and sums: a row
+    // that follows no page is the user's while it is being typed (a row just named, its prices
+    // still blank, holds the sums of a page of no sum of that name).
+    if (pairedRowsOnly)
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if ((file[i] != 0) != (session[i] != 0))
+                return;
     m_SummaryPage.clear();
     for (std::size_t i = 0; i < file.size(); ++i)
         if (file[i] != 0)
@@ -1148,7 +1184,7 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
 }
 
 bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                                  const std::map<int, PageSums>* known) {
+                                  const std::map<int, PageSums>* known, bool takeFilePairs) {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
@@ -1165,7 +1201,13 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
         if (showPageTitle(*summary->second[i], *page.front()))
             retitled = true;
     }
-    return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
+    const bool changed = RecalcKoumokuRows(1, summary->second, &paired) || retitled;
+    // Every row now holds its figures and its page's title: where the file read back would give a
+    // paired row another page with no figure other, the session pairs so from here on, saved or
+    // not.
+    if (takeFilePairs)
+        TakeFilePairs(pages, ids, pageOf, known, true);
+    return changed;
 }
 
 void CTotalDoc::RecalcPool() {
@@ -1217,8 +1259,10 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     // The pages as stored, the current one as it stands in the work rows.
     std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
     bool changedRows = current != 1 && RecalcKoumokuRows(current, work, nullptr);
-    // The summary page follows: its rows are paired with the pages afresh, whatever changed.
-    changedRows = RecalcSummaryRows(pages, PoolPageIds(current)) || changedRows;
+    // The summary page follows: its rows are paired with the pages afresh, whatever changed. (The
+    // pages have been given their rows first: a page named like a later page that a row follows
+    // has a row of its own before any pair goes over to the file's.)
+    changedRows = RecalcSummaryRows(pages, PoolPageIds(current), nullptr, true) || changedRows;
     // Amounts that were stale are a change of the document: closing it asks to save.
     if (changedRows || given)
         SetModifiedFlag();

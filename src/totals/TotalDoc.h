@@ -120,16 +120,20 @@ public:
     // figures are stale, each row of the unit 式 still left takes the next page of its mark left
     // in page order. The summary page's own first row and its total rows pair with nothing.
     // Nothing outside the fields is read or written for it.
-    std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages) const;
+    // (`known`: the pages' sums, when they have just been worked out.)
+    std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
+                                     const std::map<int, PageSums>* known = nullptr) const;
     // The pairs of the session. They are made when the document is read or made (by the reading
     // rule) and then held by the rows' identities: a summary row follows the page it follows
     // through every edit (a heading retyped, cut or deleted, pages inserted, deleted or moved to,
-    // rows inserted or deleted on the summary page) until the user deletes the row or the page.
-    // A row that follows no page and a page that no row follows pair only when the row holds the
-    // page's sums, as the file read back would pair them: a page whose row the user deleted
-    // stays out of 計, and a row typed by hand keeps its figures. A paired row shows its page's
-    // title (品名, 規格 and the master key of the page's first row). `ids`: the identities of
-    // the rows of `pages`. `known`: the pages' sums where the caller has them already.
+    // rows inserted or deleted on the summary page) until the user deletes the row or the page,
+    // or until a pass finds that the file would give it another page of its title and sums (two
+    // such pages a file cannot tell apart: TakeFilePairs). A row that follows no page and a page
+    // that no row follows pair only when the row holds the page's sums, as the file read back
+    // would pair them: a page whose row the user deleted stays out of 計, and a row typed by
+    // hand keeps its figures. A paired row shows its page's title (品名, 規格 and the master key
+    // of the page's first row). `ids`: the identities of the rows of `pages`. `known`: the
+    // pages' sums where the caller has them already.
     using PageIds = std::map<int, std::vector<RowId>>;
     std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
                                   const std::map<int, PageSums>* known = nullptr);
@@ -248,9 +252,10 @@ private:
     // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
     // The summary page's rows recalculated, each paired row priced from its page's items
-    // (`known`: the pages' sums, when the pass has just computed every page).
+    // (`known`: the pages' sums, when the pass has just computed every page; `takeFilePairs`: a
+    // paired row the file would give another page of the same sums follows that page afterwards).
     bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                           const std::map<int, PageSums>* known = nullptr);
+                           const std::map<int, PageSums>* known = nullptr, bool takeFilePairs = false);
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
@@ -260,6 +265,12 @@ private:
     // the page), the session takes the file's pairs, so that what follows a reopen is what
     // follows without one.
     void TakeFilePairs();
+    // The same after every pass over the summary rows (`session`: its pairs), for the rows paired
+    // (`pairedRowsOnly`): a paired row follows the page the file would give it from then on,
+    // saved or not. (`known`: the pages' sums, when they have just been worked out.)
+    void TakeFilePairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
+                       const std::vector<int>& session, const std::map<int, PageSums>* known = nullptr,
+                       bool pairedRowsOnly = false);
     std::optional<std::pair<std::size_t, int>> FilePairsOtherwise(const std::map<int, std::vector<std::string*>>& pages,
                                                                   std::vector<int> session,
                                                                   const std::map<int, PageSums>& sums) const;

@@ -528,9 +528,11 @@ protected:
         return sums;
     }
     // Before a save the program takes the file's pairs where no figure differs (each summary row
-    // takes the same unit prices under both: a paired row its page's sum, another its own): the
-    // oracle does the same, so that what follows a reopen is what follows without one.
-    void takeFilePairs() {
+    // takes the same unit prices under both: a paired row its page's sum, another its own), and
+    // after every pass it does so for the rows paired (`pairedRowsOnly`: the same rows paired
+    // under both): the oracle does the same, so that what follows a reopen, or a save, is what
+    // follows without one.
+    void takeFilePairs(bool pairedRowsOnly = false) {
         const std::vector<int> held = heldPairsNow(false);
         const std::vector<std::string> summary = rowsOf(1);
         std::vector<std::pair<int, std::string>> headings;
@@ -545,7 +547,7 @@ protected:
             return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : unitPricesOf(summary[i]);
         };
         for (std::size_t i = 0; i < held.size(); ++i)
-            if (pricesUnder(held, i) != pricesUnder(file, i))
+            if (pricesUnder(held, i) != pricesUnder(file, i) || (pairedRowsOnly && (held[i] != 0) != (file[i] != 0)))
                 return;
         holdPairs(file);
     }
@@ -1460,6 +1462,9 @@ protected:
         }
         lastPages = std::move(pages);
         pairingUndone = false;
+        // The program's pass ends, where the file read back would give a paired row another page
+        // while no figure differs, by taking the file's pairs: so does the oracle's look.
+        takeFilePairs(true);
     }
 
     // The estimate's item shown against a full recalculation of its rows: the recalculation with
@@ -4553,11 +4558,18 @@ protected:
             return Change::Any;
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
-        // The heading left blank for a moment may have paired its page (the pass after the cut).
-        if (kind == Kind::Totals)
+        // The heading left blank for a moment may have paired its page, or given its row to the
+        // file's page (the pass after the cut), and so may the name typed before an undo.
+        if (kind == Kind::Totals) {
             heldPairsNow(true);
+            takeFilePairs(true);
+        }
         hb().sendText(*g, name);
         hb().sendChar(*g, '\r');
+        if (undo && kind == Kind::Totals) {
+            heldPairsNow(true);
+            takeFilePairs(true);
+        }
         if (undo) {
             click(*g, G::Hinmei, 1);
             command(*g, ID_EDIT_UNDO);

@@ -906,5 +906,38 @@ TEST_F(TotalPairingTest, AHeadingNameTheFileWouldPairOtherwiseIsRefusedWithAWord
     EXPECT_EQ(savedAmounts(1), before) << "the file read back pairs otherwise than the session";
 }
 
+// Two pages without a title that sum to 0 cannot be told apart in a file: a row that follows the
+// second (its heading just cut to blank) is read back as the first's. The session pairs so from
+// the pass that blanked the row, saved or not, so that when the second page is later retitled and
+// priced, a reopen in between changes nothing.
+TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOrNot) {
+    std::vector<std::string> shown[2];
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
+        std::vector<std::string> rows = summarised({{"配線", 0, 0, 100, 100}, {"X", 0, 0, 0, 0}},
+                                                   {{"配線", 0, 0, 100, 100}, {"", 0, 0, 0, 0}, {"X", 0, 0, 0, 0}});
+        rows[2] = keyedRow(1, 3, {{G::Hinmei, "X"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
+        GridViewBase* g = open(rows);
+        ASSERT_NE(g, nullptr);
+        showPage(*g, 4);
+        retitle(*g, "");
+        if (reopen) {
+            save(*g);
+            closeAll();
+            g = openGrid(path, 8);
+            ASSERT_NE(g, nullptr);
+        }
+        showPage(*g, 4);
+        retitle(*g, "配管");
+        enter(*g, G::Tanka1, 2, "5");
+        enter(*g, G::Tanka2, 2, "5");
+        save(*g);
+        shown[reopen] = savedAmounts(1);
+        closeAll();
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "", "100"}));
+}
+
 } // namespace
 } // namespace kiv::test
