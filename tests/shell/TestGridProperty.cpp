@@ -4559,14 +4559,15 @@ protected:
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
         // The heading left blank for a moment may have paired its page, or given its row to the
-        // file's page (the pass after the cut), and so may the name typed before an undo.
+        // file's page (the pass after the cut), and so may the name typed, before an undo or an
+        // item typed.
         if (kind == Kind::Totals) {
             heldPairsNow(true);
             takeFilePairs(true);
         }
         hb().sendText(*g, name);
         hb().sendChar(*g, '\r');
-        if (undo && kind == Kind::Totals) {
+        if (kind == Kind::Totals) {
             heldPairsNow(true);
             takeFilePairs(true);
         }
