@@ -533,13 +533,16 @@ protected:
     // under both): the oracle does the same, so that what follows a reopen, or a save, is what
     // follows without one.
     void takeFilePairs(bool pairedRowsOnly = false) {
-        const std::vector<int> held = heldPairsNow(false);
-        const std::vector<std::string> summary = rowsOf(1);
         std::vector<std::pair<int, std::string>> headings;
         for (int page = 2; page <= groups; ++page)
             if (const std::vector<std::string> rows = rowsOf(page); !rows.empty())
                 headings.emplace_back(page, rows.front());
-        const std::map<int, PageSum> sums = oracleSums();
+        takeFilePairs(pairedRowsOnly, heldPairsNow(false), rowsOf(1), headings, oracleSums());
+    }
+    // The same where the look has them already: the pairs held, the summary rows, the pages'
+    // headings (in page order) and sums.
+    void takeFilePairs(bool pairedRowsOnly, const std::vector<int>& held, const std::vector<std::string>& summary,
+                       const std::vector<std::pair<int, std::string>>& headings, const std::map<int, PageSum>& sums) {
         const std::vector<int> file = readingPairs(headings, summary, std::vector<bool>(summary.size(), true), sums, true);
         if (file == held || file.size() != held.size())
             return;
@@ -1464,7 +1467,7 @@ protected:
         pairingUndone = false;
         // The program's pass ends, where the file read back would give a paired row another page
         // while no figure differs, by taking the file's pairs: so does the oracle's look.
-        takeFilePairs(true);
+        takeFilePairs(true, pageOf, lastPages[1], headings, sums);
     }
 
     // The estimate's item shown against a full recalculation of its rows: the recalculation with
