@@ -552,6 +552,19 @@ protected:
         for (std::size_t i = 0; i < held.size(); ++i)
             if (pricesUnder(held, i) != pricesUnder(file, i) || (pairedRowsOnly && (held[i] != 0) != (file[i] != 0)))
                 return;
+        // The pass takes them with every paired row showing its page's title: a heading changed
+        // since the last pass (stored by a command that runs none) waits for the next.
+        if (pairedRowsOnly) {
+            std::map<int, const std::string*> heads;
+            for (const auto& [page, head] : headings)
+                heads[page] = &head;
+            for (std::size_t i = 0; i < held.size(); ++i)
+                if (held[i] != 0)
+                    if (const auto h = heads.find(held[i]); h != heads.end() && !namedTotal(*h->second))
+                        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo})
+                            if (G::raw(summary[i], f) != G::raw(*h->second, f))
+                                return;
+        }
         holdPairs(file);
     }
     // The pairs `pageOf` (the page of each summary row) held from here on.
