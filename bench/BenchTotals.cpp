@@ -106,13 +106,19 @@ struct FullTotals {
     ~FullTotals() { fs::remove(path); }
 };
 
-void BM_TotalsRebuildKoumokuList(benchmark::State& state) {
+// The full document opened (written once for every benchmark that opens it).
+bool openFullTotals(CTotalDoc& doc, benchmark::State& state) {
     static FullTotals full;
+    if (doc.OnOpenDocument(full.path.string()) && doc.m_KoumokuCount == 999)
+        return true;
+    state.SkipWithError("totals not opened");
+    return false;
+}
+
+void BM_TotalsRebuildKoumokuList(benchmark::State& state) {
     CTotalDoc doc;
-    if (!doc.OnOpenDocument(full.path.string()) || doc.m_KoumokuCount != 999) {
-        state.SkipWithError("totals not opened");
+    if (!openFullTotals(doc, state))
         return;
-    }
     for (auto _ : state) {
         doc.m_NeedRecalc = 1;
         doc.RebuildKoumokuList();
@@ -123,12 +129,9 @@ BENCHMARK(BM_TotalsRebuildKoumokuList)->Unit(benchmark::kMillisecond);
 // The pass after a row of one page is typed (Enter): the page, then the summary rows paired and
 // priced, on a document of 999 pages.
 void BM_TotalsTypingPass(benchmark::State& state) {
-    static FullTotals full;
     CTotalDoc doc;
-    if (!doc.OnOpenDocument(full.path.string()) || doc.m_KoumokuCount != 999) {
-        state.SkipWithError("totals not opened");
+    if (!openFullTotals(doc, state))
         return;
-    }
     doc.m_CurKoumoku[0] = 500;
     doc.LoadKoumokuGyou();
     for (auto _ : state)
