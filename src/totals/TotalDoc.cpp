@@ -1086,11 +1086,19 @@ void CTotalDoc::TakeFilePairs(const std::map<int, std::vector<std::string*>>& pa
         return;
     // After a pass, only a paired row goes over to another page of its title and sums: a row
     // that follows no page is the user's while it is being typed (a row just named, its prices
-    // still blank, holds the sums of a page of no sum of that name).
-    if (pairedRowsOnly)
+    // still blank, holds the sums of a page of no sum of that name). The page of the pass, once
+    // headed by a total row, is the exception: such a heading names no row, and the file gives
+    // the page the first row that holds its sums, whichever row followed it while its heading
+    // was being typed (a pass follows each character: 小 on the way to 小計 pairs a row 小).
+    if (pairedRowsOnly) {
+        const int current = m_CurKoumoku[0];
+        const auto page = pages.find(current);
+        const bool totalHeaded =
+            current != 1 && page != pages.end() && !page->second.empty() && IsTotalKeiGyou(*page->second.front());
         for (std::size_t i = 0; i < file.size(); ++i)
-            if ((file[i] != 0) != (session[i] != 0))
+            if ((file[i] != 0) != (session[i] != 0) && !(totalHeaded && (file[i] == current || session[i] == current)))
                 return;
+    }
     m_SummaryPage.clear();
     for (std::size_t i = 0; i < file.size(); ++i)
         if (file[i] != 0)

@@ -939,5 +939,37 @@ TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOr
     EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "", "100"}));
 }
 
+// A name typed into a heading pairs its page at the Enter, as the file read back pairs it, and
+// not at a character on the way: typing 小計 passes through 小, the name of a row of no prices
+// that a save would never give the page. Saved and reopened or not, the row that holds no prices
+// first takes the page headed 小計, and so the page's next title.
+TEST_F(TotalPairingTest, AHeadingPairsItsPageAtTheEnterNotAtACharacterOnTheWay) {
+    std::vector<std::string> names[2];
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
+        std::vector<std::string> rows = summarised({{"A", 0, 0, 0, 0}, {"小", 0, 0, 0, 0}}, {{"", 0, 0, 0, 0}});
+        rows[1] = keyedRow(1, 2, {{G::Hinmei, "A"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}});
+        rows[2] = keyedRow(1, 3, {{G::Hinmei, "小"}, {G::Tanni, "式"}});
+        GridViewBase* g = open(rows);
+        ASSERT_NE(g, nullptr);
+        showPage(*g, 2);
+        retitle(*g, "小計");
+        if (reopen) {
+            save(*g);
+            closeAll();
+            g = openGrid(path, 8);
+            ASSERT_NE(g, nullptr);
+            showPage(*g, 2);
+        }
+        retitle(*g, "C小計");
+        save(*g);
+        for (const std::string& row : savedPage(1))
+            names[reopen].push_back(readable(G::raw(row, G::Hinmei)));
+        closeAll();
+    }
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_EQ(names[1], (std::vector<std::string>{text::sj("分類集計"), text::sj("C小計"), text::sj("小"), text::sj("　計")}));
+}
+
 } // namespace
 } // namespace kiv::test
