@@ -69,8 +69,11 @@ public:
     // fields with it (in order; one that shares none is a new row with a new tag).
     // `anchor`: the row (0-based) where the action stood; rows from it on are matched from the
     // end first, so that of two rows that hold the same the one at the action is the one
-    // inserted or deleted.
-    const std::vector<Tag>& follow(int group, const std::vector<Row>& now, std::size_t anchor = kNoAnchor) {
+    // inserted or deleted. `newAtAnchor`: a row is known to have been inserted at the anchor, so
+    // of two rows from there on that could each be the row kept (changed alike), the first is
+    // the new one.
+    const std::vector<Tag>& follow(int group, const std::vector<Row>& now, std::size_t anchor = kNoAnchor,
+                                   bool newAtAnchor = false) {
         std::vector<Tag>& tags = tags_[group];
         std::vector<Row>& was = seen_[group];
         const std::size_t n = was.size(), m = now.size();
@@ -130,7 +133,9 @@ public:
         };
         while (i < a || j < b) {
             const long w = i < a && j < b ? worth(i, j) : 0;
-            if (w && best[i][j] == w + best[i + 1][j + 1]) {
+            const bool skipAsNew = newAtAnchor && anchor != kNoAnchor && head + j >= anchor && j < b &&
+                                   best[i][j + 1] == best[i][j];
+            if (w && best[i][j] == w + best[i + 1][j + 1] && !skipAsNew) {
                 settle();
                 out.push_back(tags[head + i]);
                 ++i;

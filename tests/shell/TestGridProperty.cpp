@@ -549,8 +549,17 @@ protected:
         auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
             return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : unitPricesOf(summary[i]);
         };
+        // (The page acted on, once headed by 小計 or 計, takes the row the file gives it, paired
+        // before or not: a heading that names no row says nothing of which row follows it.)
+        const int current = store().CurKoumoku();
+        bool totalHeaded = false;
+        for (const auto& [page, head] : headings)
+            if (page == current)
+                totalHeaded = namedTotal(head);
         for (std::size_t i = 0; i < held.size(); ++i)
-            if (pricesUnder(held, i) != pricesUnder(file, i) || (pairedRowsOnly && (held[i] != 0) != (file[i] != 0)))
+            if (pricesUnder(held, i) != pricesUnder(file, i) ||
+                (pairedRowsOnly && (held[i] != 0) != (file[i] != 0) &&
+                 !(totalHeaded && (held[i] == current || file[i] == current))))
                 return;
         // The pass takes them with every paired row showing its page's title: a heading changed
         // since the last pass (stored by a command that runs none) waits for the next.
@@ -596,14 +605,14 @@ protected:
         return {identityOf(row), row.substr(8), std::move(fields)};
     }
     void followRows() {
-        auto follow = [&](int group, std::size_t anchor) {
+        auto follow = [&](int group, std::size_t anchor, bool newAtAnchor = false) {
             std::vector<kiv::test::OracleRowTags::Row> held;
             for (const std::string& row : rowsOf(group))
                 held.push_back(tagRow(row));
             const bool here = group == tagsLookedAt.group && tagsLookedAt.gyou >= 1;
             if (anchor == rowTags.kNoAnchor && here)
                 anchor = static_cast<std::size_t>(tagsLookedAt.gyou - 1);
-            rowTags.follow(group, held, anchor);
+            rowTags.follow(group, held, anchor, newAtAnchor);
         };
         for (int group = 2; group <= groups; ++group)
             follow(group, rowTags.kNoAnchor);
@@ -614,7 +623,8 @@ protected:
             const PagesLook look = lookAtPages();
             const std::vector<RowId> before = rowTags.of(1);
             // Where the pages give a row, it goes before the row of the later page: of two rows
-            // alike there, the first is the new one.
+            // alike there, the first is the new one (the later one's figures may have changed in
+            // the same action: a page's typing stored by the command that made the new page).
             std::size_t anchor = rowTags.kNoAnchor;
             for (std::size_t i = 1; i < before.size() && anchor == rowTags.kNoAnchor; ++i)
                 if (const int q = look.pageHeld(heldPairs, before[i]))
@@ -623,7 +633,7 @@ protected:
                             anchor = i;
                             break;
                         }
-            follow(1, anchor);
+            follow(1, anchor, anchor != rowTags.kNoAnchor);
             pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()), look);
             headMarksSeen = look.headMarks;
         }
@@ -4572,21 +4582,28 @@ protected:
         hb().sendScroll(*g, SB_VERT, SB_THUMBTRACK, 0);
         if (d.TopGyou() != 0)
             return Change::Any;
+        // The heading left blank for a moment may have paired its page, or given its row to the
+        // file's page (the pass after the cut), and so may each character of the name typed (a
+        // pass follows each one typed into a 品名: 小 on the way to 小計), before an undo or an
+        // item typed.
+        auto lookAsThePassDoes = [&] {
+            if (kind == Kind::Totals) {
+                heldPairsNow(true);
+                takeFilePairs(true);
+            }
+        };
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
-        // The heading left blank for a moment may have paired its page, or given its row to the
-        // file's page (the pass after the cut), and so may the name typed, before an undo or an
-        // item typed.
-        if (kind == Kind::Totals) {
-            heldPairsNow(true);
-            takeFilePairs(true);
+        lookAsThePassDoes();
+        for (std::size_t at = 0; at < name.size();) {
+            const auto lead = static_cast<unsigned char>(name[at]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            hb().sendText(*g, name.substr(at, length));
+            lookAsThePassDoes();
+            at += length;
         }
-        hb().sendText(*g, name);
         hb().sendChar(*g, '\r');
-        if (kind == Kind::Totals) {
-            heldPairsNow(true);
-            takeFilePairs(true);
-        }
+        lookAsThePassDoes();
         if (undo) {
             click(*g, G::Hinmei, 1);
             command(*g, ID_EDIT_UNDO);
