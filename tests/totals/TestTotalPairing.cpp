@@ -169,6 +169,12 @@ protected:
                 break;
         }
     }
+    // The document saved, closed and opened again.
+    GridViewBase* saveAndReopen(GridViewBase& g) {
+        save(g);
+        closeAll();
+        return openGrid(path, 8);
+    }
     // The saved file closed, opened again and saved again.
     GridViewBase* reopenAndSave() {
         closeAll();
@@ -922,9 +928,7 @@ TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOr
         showPage(*g, 4);
         retitle(*g, "");
         if (reopen) {
-            save(*g);
-            closeAll();
-            g = openGrid(path, 8);
+            g = saveAndReopen(*g);
             ASSERT_NE(g, nullptr);
         }
         showPage(*g, 4);
@@ -939,11 +943,11 @@ TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOr
     EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "", "100"}));
 }
 
-// A name typed into a heading pairs its page at the Enter, as the file read back pairs it, and
-// not at a character on the way: typing 小計 passes through 小, the name of a row of no prices
-// that a save would never give the page. Saved and reopened or not, the row that holds no prices
-// first takes the page headed 小計, and so the page's next title.
-TEST_F(TotalPairingTest, AHeadingPairsItsPageAtTheEnterNotAtACharacterOnTheWay) {
+// A pass follows each character typed into a heading: typing 小計 passes through 小, which pairs
+// the page with a summary row 小 of no prices. A heading 小計 names no row, and the file read back
+// gives the page the first row that holds its sum: the session takes that row too, so that saved
+// and reopened or not, the page's next title goes to the same row.
+TEST_F(TotalPairingTest, AHeadingTypedAsATotalTakesTheRowTheFileGivesIt) {
     std::vector<std::string> names[2];
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
@@ -955,9 +959,7 @@ TEST_F(TotalPairingTest, AHeadingPairsItsPageAtTheEnterNotAtACharacterOnTheWay) 
         showPage(*g, 2);
         retitle(*g, "小計");
         if (reopen) {
-            save(*g);
-            closeAll();
-            g = openGrid(path, 8);
+            g = saveAndReopen(*g);
             ASSERT_NE(g, nullptr);
             showPage(*g, 2);
         }
