@@ -620,6 +620,42 @@ protected:
         click(grid, G::HiroidasiSuu1, 1);
         type(grid, "60\r");
     }
+    // The estimate `job` (computed by good files) opened, 拾出 60 typed and saved with the good
+    // files: the bytes saved (checked against the figures good files give) and the window closed.
+    std::string typed60WithGoodFiles(const fs::path& job) {
+        GridViewBase* grid = openGrid(job, 12);
+        EXPECT_NE(grid, nullptr);
+        if (!grid)
+            return {};
+        type60(*grid);
+        save(*grid);
+        const std::string want = files::readFile(job).value_or("");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        const KivFileContent wanted = ReadKivFile(want);
+        EXPECT_EQ(wanted.rows.size(), 6u);
+        const struct {
+            int row, field;
+            const char* figure;
+        } figures[] = {{0, G::HiroidasiSuu1, "60"}, {0, G::SekisanSuu1, "60"}, {0, G::Kingaku1, "37200"},
+                       {2, G::Kingaku1, "136200"}, {3, G::Kingaku1, "6810"}, {4, G::Kingaku1, "14301"},
+                       {5, G::Kingaku1, "157311"}};
+        for (const auto& f : figures)
+            if (static_cast<std::size_t>(f.row) < wanted.rows.size())
+                EXPECT_EQ(number(wanted.rows[static_cast<std::size_t>(f.row)], f.field), f.figure) << "row " << f.row + 1;
+        return want;
+    }
+    // 拾出 60 typed into the held-back estimate `job` shown in `grid` and saved: typed as typed,
+    // nothing computed.
+    void type60AndSaveHeldBack(GridViewBase& grid, const fs::path& job) {
+        type60(grid);
+        save(grid);
+        const KivFileContent held = ReadKivFile(files::readFile(job).value_or(""));
+        ASSERT_EQ(held.rows.size(), 6u);
+        EXPECT_EQ(number(held.rows[0], G::HiroidasiSuu1), "60");
+        EXPECT_EQ(number(held.rows[0], G::Kingaku1), "31000");
+        EXPECT_EQ(number(held.rows[5], G::Kingaku1), "150150");
+    }
     // The unusable settings files, each with the first line of its message.
     std::vector<Case> setteiCases(const std::string& good) const {
         const fs::path settei = setteiFile("1");
@@ -642,42 +678,54 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
     const fs::path job = data / "conduit.KIV";
     const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
 
-    // What good files give for the typing.
-    GridViewBase* grid = openGrid(job, 12);
-    ASSERT_NE(grid, nullptr);
-    type60(*grid);
-    save(*grid);
-    const std::string want = files::readFile(job).value_or("");
-    hb().sendCommand(cmd::FileClose);
-    hb().processPending();
-    const KivFileContent wanted = ReadKivFile(want);
-    ASSERT_EQ(wanted.rows.size(), 6u);
-    const struct {
-        int row, field;
-        const char* figure;
-    } figures[] = {{0, G::HiroidasiSuu1, "60"}, {0, G::SekisanSuu1, "60"}, {0, G::Kingaku1, "37200"},
-                   {2, G::Kingaku1, "136200"}, {3, G::Kingaku1, "6810"}, {4, G::Kingaku1, "14301"},
-                   {5, G::Kingaku1, "157311"}};
-    for (const auto& f : figures)
-        EXPECT_EQ(number(wanted.rows[static_cast<std::size_t>(f.row)], f.field), f.figure) << "row " << f.row + 1;
+    const std::string want = typed60WithGoodFiles(job);
 
     for (const Case& c : setteiCases(good)) {
         SCOPED_TRACE(c.name);
         forgetChosenFiles();
-        grid = openedUnder(settei, c.bytes, job, computed, c.said);
+        GridViewBase* grid = openedUnder(settei, c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
-        type60(*grid);
-        save(*grid);
-        // Held back: typed as typed, nothing computed.
-        const KivFileContent held = ReadKivFile(files::readFile(job).value_or(""));
-        ASSERT_EQ(held.rows.size(), 6u);
-        EXPECT_EQ(number(held.rows[0], G::HiroidasiSuu1), "60");
-        EXPECT_EQ(number(held.rows[0], G::Kingaku1), "31000");
+        type60AndSaveHeldBack(*grid, job);
 
         choose(*grid, copy, false);
         EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
         EXPECT_TRUE(g_pKivDoc && g_pKivDoc->isModified()) << "the computed figures are not a change to save";
         expectSavedAs(*grid, job, want);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Two estimates held back by the same settings, 拾出 60 typed into the second and saved there;
+// good settings chosen in the first: the second is computed with them too, not only marked
+// changed, and Ctrl+S writes what good files give for the typing.
+TEST_F(UsableFileChosenLaterTest, SettingsChosenInOneEstimateComputeAnotherTheyHeldBack) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodLabourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+    const fs::path first = data / "first.KIV", job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
+    const std::string want = typed60WithGoodFiles(job);
+
+    for (const Case& c : setteiCases(good)) {
+        SCOPED_TRACE(c.name);
+        forgetChosenFiles();
+        GridViewBase* firstGrid = openedUnder(settei, c.bytes, first, computed, c.said);
+        ASSERT_NE(firstGrid, nullptr);
+        GridViewBase* grid = openedUnder(settei, c.bytes, job, computed, c.said);
+        ASSERT_NE(grid, nullptr);
+        type60AndSaveHeldBack(*grid, job);
+
+        firstGrid->parentFrame()->activateFrame();
+        choose(*firstGrid, copy, false);
+        const CKivDoc* second = dynamic_cast<const CKivDoc*>(grid->Store());
+        EXPECT_TRUE(second && second->isModified()) << "the computed figures are not a change to save";
+        grid->parentFrame()->activateFrame();
+        expectSavedAs(*grid, job, want);
+        closeUnsaved();
         if (HasFatalFailure())
             return;
     }
