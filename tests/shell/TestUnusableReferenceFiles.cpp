@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "estimate/ReferenceRecords.h"
 #include "estimate/SetteiDialog.h"
@@ -23,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "totals/SyuukeiDialog.h"
 #include "totals/TotalDoc.h"
+#include "totals/TtextDialog.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -831,6 +833,108 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
         EXPECT_EQ(ReadTotalFile(files::readFile(totals).value_or("")), goodPage);
         for (std::size_t i = 0; i < grids.size(); ++i)
             closeUnsaved();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A totals document under settings that cannot serve, a page holding an expense and a tax row,
+// every figure stale: Ctrl+S, 印刷 and テキストファイル出力 change no figure the file holds, and the
+// text file shows them as held. Good settings chosen in an estimate work out the page's sums and
+// the summary page's 計 at once (the window shows them before any save), and Ctrl+S writes them.
+TEST_F(UsableFileChosenLaterTest, TotalsHeldBackKeepTheirFiguresThroughEveryPassUntilSettingsServe) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodLabourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const SetteiValues codes = setteiCodes("1");
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
+    auto amount = [](const char* name, const char* kingaku, std::vector<std::pair<int, std::string>> more = {}) {
+        more.insert(more.begin(), {{G::Hinmei, name}, {G::Kingaku1, kingaku}});
+        return more;
+    };
+    // Page 1 sums page 2; every amount but the item's is stale (1, 2, 3, ...).
+    const std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+        keyedRow(1, 2, amount("照明", "1", {{G::SekisanSuu1, "1"}, {G::Tanka1, "1"}})),
+        keyedRow(1, 3, amount("　計", "2")),
+        keyedRow(2, 1, {{G::Hinmei, "照明"}}),
+        keyedRow(2, 2, amount("照明器具", "120000", {{G::SekisanSuu1, "10"}, {G::Tanka1, "12000"}})),
+        keyedRow(2, 3, amount("諸経費", "3", {{G::BunNo, enzanCode(codes, EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}})),
+        keyedRow(2, 4, amount("消費税", "4", {{G::BunNo, enzanCode(codes, EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}})),
+        keyedRow(2, 5, amount("　小計", "5"))};
+    const fs::path totals = data / "held.TTL";
+    auto amounts = [](const std::vector<std::string>& saved) {
+        std::vector<std::string> out;
+        for (const std::string& row : saved)
+            out.push_back(number(row, G::Kingaku1));
+        return out;
+    };
+    const std::vector<std::string> held = {"", "1", "2", "", "120000", "3", "4", "5"};
+
+    for (const Case& c : setteiCases(good)) {
+        SCOPED_TRACE(c.name);
+        forgetChosenFiles();
+        ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
+        writeTotals(totals.filename().string(), rows);
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* grid = openGrid(totals, 12);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(grid->Store());
+        ASSERT_NE(ttl, nullptr);
+
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), held) << "saved";
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        hb().sendCommand(cmd::FilePrint);
+        hb().processPending();
+        const fs::path text = data / "held.TXT";
+        hb().expectDialog([&text](headless::DialogDriver& d) { d.type(CTtextDialog::IDC_PATH, text.string()).click(IDOK); },
+                          CTtextDialog::IDD);
+        command(*grid, ID_TEXT_OUT);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // The text file of the summary page: 照明 and 計 as held.
+        std::vector<std::string> shownAmounts;
+        std::istringstream lines(files::readFile(text).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int i = 0; i <= 3 && std::getline(cells, cell, '\t'); ++i) {
+            }
+            shownAmounts.push_back(std::string(text::trimBlanks(cell)));
+        }
+        EXPECT_EQ(shownAmounts, (std::vector<std::string>{"", "1", "2"})) << "the text file";
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), held) << "saved after the outputs";
+
+        // Good settings chosen in an estimate: the totals are worked out at once.
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* estimate = openGrid(job, 12);
+        ASSERT_NE(estimate, nullptr);
+        choose(*estimate, copy, false);
+        EXPECT_TRUE(ttl->isModified());
+        std::vector<std::string> now;
+        for (int k : {1, 2}) {
+            ttl->SetCurKoumoku(k);
+            ttl->LoadKoumokuGyou();
+            for (int gyou = 1; gyou <= ttl->GyouCount(); ++gyou)
+                now.push_back(number(ttl->WorkGyouAt(gyou), G::Kingaku1));
+        }
+        ttl->SetCurKoumoku(1);
+        ttl->LoadKoumokuGyou();
+        // The page's 小計 and the summary page's 計 worked out, not waiting for a save.
+        ASSERT_EQ(now.size(), held.size());
+        EXPECT_EQ(now[7], "120000");
+        EXPECT_EQ(now[2], now[1]);
+        closeUnsaved();   // the estimate
+        grid->parentFrame()->activateFrame();
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), now) << "saved as shown";
+        closeUnsaved();
         if (HasFatalFailure())
             return;
     }
