@@ -736,9 +736,9 @@ TEST_F(UsableFileChosenLaterTest, SettingsChosenInOneEstimateComputeAnotherTheyH
 // Each unusable settings or labour file: a master, a totals document and an estimate opened under
 // it (each names it once, the master's and the totals' status bars say 設定不備 while the settings
 // cannot serve), a price typed into the master's labour row, then the good file chosen in the
-// estimate: the master computes its rows with it (10,000 → 11,000 plus 電工 24,000 × 0.5), the
-// totals count its 中計 row out of the page's 小計 again, each marked changed, and saved as the
-// good files save them.
+// estimate: the master computes its rows with it and with the settings' own rounding (11,050 plus
+// 電工 24,000 × 0.5 is 23,050, cut to three places: 23,000), the totals count its 中計 row out of
+// the page's 小計 again, each marked changed, and saved as the good files save them.
 TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsItHeldBack) {
     const std::string goodRoumu = goodLabourBytes();
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
@@ -813,7 +813,7 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
         GridViewBase* estimateGrid = grids[2];
         masterGrid->parentFrame()->activateFrame();
         click(*masterGrid, G::Tanka1, 1);
-        type(*masterGrid, "11000\r");
+        type(*masterGrid, "11050\r");
         MstDoc* mst = dynamic_cast<MstDoc*>(masterGrid->Store());
         CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(totalsGrid->Store());
         ASSERT_TRUE(mst && ttl);
