@@ -838,6 +838,52 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
     }
 }
 
+// A master and a totals document held back by a labour list that lacks line 8, which their rows
+// name; a list chosen in an estimate that still lacks it (seven lines of other prices) serves the
+// estimate but not them: the master keeps the composite its file holds when a price is typed
+// (no price is made from the new list's lines), the totals keep a list that gives no price, and
+// neither is marked changed by the choice.
+TEST_F(UsableFileChosenLaterTest, AChosenListStillLackingALineLeavesTheDocumentsThatNameItHeldBack) {
+    const std::string goodRoumu = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    const SetteiValues codes = setteiCodes("1");
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
+    const fs::path shortList = data / "七行.rab";
+    ASSERT_TRUE(files::writeFileAtomically(shortList, otherLabourPrices()));
+
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize)));
+    const std::string said = roumuLacksLineMessage(roumuFile(), 8);
+    const fs::path master = writeMaster("labour.MST", {labourMasterRow()});
+    const fs::path totals = writeTotals("page.TTL", {keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::SekisanSuu1, "10"},
+                                                                     {G::Tanka1, "12000"}, {G::Roumu1No, "8"}})});
+    hb().expectMessageBox(IDOK, said);
+    GridViewBase* masterGrid = openGrid(master, 12);
+    hb().expectMessageBox(IDOK, said);
+    GridViewBase* totalsGrid = openGrid(totals, 12);
+    GridViewBase* estimateGrid = openGrid(job, 12);
+    ASSERT_TRUE(masterGrid && totalsGrid && estimateGrid);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    MstDoc* mst = dynamic_cast<MstDoc*>(masterGrid->Store());
+    CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(totalsGrid->Store());
+    ASSERT_TRUE(mst && ttl);
+
+    choose(*estimateGrid, shortList, true);
+    EXPECT_FALSE(mst->isModified());
+    EXPECT_FALSE(ttl->isModified());
+    EXPECT_FALSE(mst->m_Roumu.serves());
+    EXPECT_FALSE(ttl->GetRoumu().serves());
+    masterGrid->parentFrame()->activateFrame();
+    click(*masterGrid, G::Tanka1, 1);
+    type(*masterGrid, "11050\r");
+    save(*masterGrid);
+    EXPECT_EQ(number(ReadMstFile(files::readFile(master).value_or("")).rows.at(0), G::FukugouTanka1), "22000");
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    for (int i = 0; i < 3; ++i)
+        closeUnsaved();
+}
+
 // A totals document under settings that cannot serve, a page holding an expense and a tax row,
 // every figure stale: Ctrl+S, 印刷 and テキストファイル出力 change no figure the file holds, and the
 // text file shows them as held. Good settings chosen in an estimate work out the page's sums and
