@@ -347,6 +347,48 @@ TEST_F(UnusableFileOutputsTest, SettingsThatCannotServeButSayTheCompositeStyleLe
     }
 }
 
+// 照明器具 naming its labour, 電工 (line 8) × 0.3, on its third labour field alone, the list cut to
+// 7 lines: every output shows what the good files show but the composite sheet, whose labour line
+// says 単価なし and whose 計 shows no figure; 詳細 shows 単価なし on that third line and the
+// composite the row holds (19,200).
+TEST_F(UnusableFileOutputsTest, ALabourLineWithoutPriceOnlyOnTheThirdFieldIsSaidAsOnTheFirst) {
+    const std::string goodRoumu = labourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = estimateRows("1");
+    G::blank(rows[0], G::Roumu1No);
+    G::blank(rows[0], G::Roumu1Bukake);
+    G::putNumber(rows[0], G::Roumu3No, "8");
+    G::putNumber(rows[0], G::Roumu3Bukake, "0.3");
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, rows);
+    ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(computed).rows.at(0), G::FukugouTanka1))), "19200");
+    const std::vector<Lines> good = everyOutput(job, computed, "");
+    const std::string cut = goodRoumu.substr(0, 7 * RoumuRecord::FileSize);
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), cut));
+    const std::string said = roumuLacksLineMessage(roumuFile(), 8);
+    const std::vector<Lines> have = everyOutput(job, computed, said);
+    ASSERT_EQ(have.size(), good.size());
+    for (std::size_t o = 0; o < good.size(); ++o) {
+        SCOPED_TRACE(outputs()[o].name);
+        expectSameFigures(have[o], good[o], outputs()[o].sheet, true, true);
+    }
+
+    GridViewBase* grid = openedUnder(roumuFile(), cut, job, computed, said);
+    ASSERT_NE(grid, nullptr);
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA1)), "19200");
+            EXPECT_EQ(d.textUtf8(res::IDC_ROUMUKINGAKU1[2]), kNoPrice);
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_ROUMUKEI1)), "");
+            d.click(IDCANCEL);
+        },
+        res::IDD_KIVDIALOG);
+    command(*grid, ID_SYOUSAI);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    closeUnsaved();
+}
+
 // 詳細 on 照明器具 with a labour file that cannot price line 8, or settings that cannot serve:
 // before OK the dialog shows the composite the row holds (19,200), no 材工計 made without the
 // labour price, and the line without a price says so; OK still refuses and leaves the row.
