@@ -350,7 +350,7 @@ TEST_F(UnusableFileOutputsTest, SettingsThatCannotServeButSayTheCompositeStyleLe
 // 照明器具 naming its labour, 電工 (line 8) × 0.3, on its third labour field alone, the list cut to
 // 7 lines: every output shows what the good files show but the composite sheet, whose labour line
 // says 単価なし and whose 計 shows no figure; 詳細 shows 単価なし on that third line and the
-// composite the row holds (19,200).
+// composites the row holds, 積算 (19,200) and 実行 each its own.
 TEST_F(UnusableFileOutputsTest, ALabourLineWithoutPriceOnlyOnTheThirdFieldIsSaidAsOnTheFirst) {
     const std::string goodRoumu = labourBytes();
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
@@ -360,9 +360,14 @@ TEST_F(UnusableFileOutputsTest, ALabourLineWithoutPriceOnlyOnTheThirdFieldIsSaid
     G::blank(rows[0], G::Roumu1Bukake);
     G::putNumber(rows[0], G::Roumu3No, "8");
     G::putNumber(rows[0], G::Roumu3Bukake, "0.3");
+    // The 実行 price apart from the 積算 one, so that 詳細 shows which composite it holds.
+    G::putNumber(rows[0], G::Tanka2, "11000");
     const fs::path job = data / "job.KIV";
     const std::string computed = computedWithGoodFiles(job, rows);
-    ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(computed).rows.at(0), G::FukugouTanka1))), "19200");
+    const std::string lighting = ReadKivFile(computed).rows.at(0);
+    ASSERT_EQ(std::string(text::trimBlanks(G::raw(lighting, G::FukugouTanka1))), "19200");
+    const std::string heldJikkou(text::trimBlanks(G::raw(lighting, G::FukugouTanka2)));
+    ASSERT_NE(heldJikkou, "19200");
     const std::vector<Lines> good = everyOutput(job, computed, "");
     const std::string cut = goodRoumu.substr(0, 7 * RoumuRecord::FileSize);
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), cut));
@@ -379,6 +384,7 @@ TEST_F(UnusableFileOutputsTest, ALabourLineWithoutPriceOnlyOnTheThirdFieldIsSaid
     hb().expectDialog(
         [&](headless::DialogDriver& d) {
             EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA1)), "19200");
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA2)), heldJikkou);
             EXPECT_EQ(d.textUtf8(res::IDC_ROUMUKINGAKU1[2]), kNoPrice);
             EXPECT_EQ(text::trimBlanks(d.text(res::IDC_ROUMUKEI1)), "");
             d.click(IDCANCEL);
