@@ -475,6 +475,37 @@ TEST_F(UnusableReferenceFilesTest, UnusableSettingsAreSaidAtOpenAndInTheStatusBa
     expectSameEstimate(job, computed);
 }
 
+// A labour list of 7 lines serves an estimate none of whose rows names line 8, but its 電工 labour
+// row, whose trade is line 8, has no price from it: 拾出 60 typed into 電線管 computes the item,
+// and the labour row keeps the quantity and amount its file holds (3.00 人, 72,000), counted in 計.
+TEST_F(UnusableLabourFileTest, ALabourRowWhoseTradeTheListLacksKeepsItsFiguresWhenNoRowNamesIt) {
+    const std::string good = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), good.substr(0, 7 * RoumuRecord::FileSize)));
+    ASSERT_EQ(start("1"), 0);
+    const SetteiValues codes = setteiCodes("1");
+    std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::SekisanSuu1, "50"}, {G::Tanka1, "620"},
+                        {G::Kingaku1, "31000"}}),
+        keyedRow(1, 2, {{G::Hinmei, "電工"}, {G::BunNo, enzanCode(codes, EnzanCode::Roumuhi3)}, {G::HiroidasiSuu1, "3.00"},
+                        {G::SekisanSuu1, "3.00"}, {G::Tanka1, "24000"}, {G::Kingaku1, "72000"}})};
+    for (std::string& row : closingRows(codes, 3))
+        rows.push_back(std::move(row));
+    const fs::path job = writeEstimate("labour.KIV", rows);
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(hb().messageTexts().size(), 0u) << "a list no row names a missing line of serves";
+    click(*grid, G::HiroidasiSuu1, 1);
+    type(*grid, "60\r");
+    save(*grid);
+    const KivFileContent saved = ReadKivFile(files::readFile(job).value_or(""));
+    ASSERT_EQ(saved.rows.size(), 6u);
+    EXPECT_EQ(number(saved.rows[0], G::Kingaku1), "37200");
+    EXPECT_EQ(number(saved.rows[1], G::SekisanSuu1), "3.00");
+    EXPECT_EQ(number(saved.rows[1], G::Kingaku1), "72000");
+    EXPECT_EQ(number(saved.rows[2], G::Kingaku1), "109200");
+    closeUnsaved();
+}
+
 // Every command of the estimate that computes rows, run with each labour or settings file that
 // cannot serve (the estimate opened after the file was named): Ctrl+S writes every figure as the
 // good files computed it. The commands: Enter on every row (the row and its item computed), 詳細
