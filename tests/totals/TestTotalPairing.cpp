@@ -774,14 +774,23 @@ TEST_F(TotalPairingTest, APrinted計ThatLeavesAPagesGrowthOutSaysWhichPage) {
 
 // A second window on the row after a page's last stays there through what the first window does
 // (its page recalculated and saved, the page before it deleted): what it types then makes a new
-// last row of its own page, and the page's 小計 keeps its name.
+// last row of its own page, and the page's 小計 keeps its name. Its own page deleted, it stands
+// where the deleting window stands, on row 1 of the page that took the number, not after that
+// page's last row: what it types goes into that row.
 TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
     struct Case {
         const char* what;
         int shownPage;                                // the page the second window stands on
         std::function<void(GridViewBase&)> act;      // in the first window
         int pageThen;                                 // its number afterwards
+        bool ownDeleted = false;                      // the page the window stood on is gone
     } cases[] = {
+        {"its own page deleted", 2,
+         [this](GridViewBase& a) {
+             showPage(a, 2);
+             deletePage(a);
+         },
+         2, true},
         {"its page recalculated and saved", 2,
          [this](GridViewBase& a) {
              showPage(a, 2);
@@ -816,6 +825,12 @@ TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
         EXPECT_EQ(b->Store()->CurKoumoku(), c.pageThen);
         save(*b);
         const std::vector<std::string> saved = savedPage(c.pageThen);
+        if (c.ownDeleted) {
+            ASSERT_EQ(saved.size(), 3u);
+            EXPECT_EQ(text::toUtf8(readable(G::raw(saved[0], G::Hinmei))), "X労務費2");
+            closeAll();
+            continue;
+        }
         ASSERT_EQ(saved.size(), 4u);
         EXPECT_NE(text::toUtf8(readable(G::raw(saved[2], G::Hinmei))).find("小計"), std::string::npos);
         EXPECT_EQ(readable(G::raw(saved[3], G::Hinmei)), "X");
