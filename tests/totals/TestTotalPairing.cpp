@@ -838,6 +838,37 @@ TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
     }
 }
 
+// A second window stands on 配線's summary row while the first inserts a page before 配線, names
+// it 配線 and gives it an item: the summary row given to the new page goes above the second
+// window's row, and the window stays on its own row, so what it types lands in 配線's row.
+TEST_F(TotalPairingTest, ASecondWindowOnTheSummaryPageKeepsItsRowWhenARowIsGivenAboveIt) {
+    GridViewBase* a = open(lightingAndWiring());
+    ASSERT_NE(a, nullptr);
+    hb().focus(*a);
+    hb().sendCommand(ui::cmd::WindowNew);
+    hb().processPending();
+    GridViewBase* b = activeGrid();
+    ASSERT_NE(b, a);
+    sizeGrid(*b, 8);
+    click(*b, G::Bikou1, 3);
+    ASSERT_EQ(b->Store()->CurGyou(), 3);
+    hb().focus(*a);
+    showPage(*a, 3);
+    insertPage(*a);
+    enter(*a, G::Hinmei, 1, "配線");
+    typeRow(*a, 2, "NEW", "1", "1000");
+    enter(*a, G::Hinmei, 3, "小計");
+    hb().focus(*b);
+    hb().sendText(*b, "Z");
+    hb().sendChar(*b, '\r');
+    save(*b);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1000", "9500", "83500"}));
+    const std::vector<std::string> summary = savedPage(1);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(readable(G::raw(summary[3], G::Bikou1)), "Z");
+    EXPECT_EQ(readable(G::raw(summary[2], G::Bikou1)), "");
+}
+
 // A row of the unit 式 that follows no page (a file with more rows of a name than pages) would
 // take a page whose row the user deletes once the file is read back: F4 on that page's row is
 // refused with a word, and the figures after a reopen are those of before.
