@@ -212,7 +212,7 @@ TEST_F(MstRowCommands, ACellCommittedAfterARowCommandIsKeptByTheUndo) {
 
 // Any change after a row command keeps the rows as they are shown, the change and the command's
 // work both: 元に戻す restores nothing and says why once, unless the cell's undo has a text to
-// give back; the file saved then holds what the window showed.
+// give back; the file saved then holds what the window showed (in both modes).
 TEST_F(MstRowCommands, AChangeAfterARowCommandKeepsBothAndTheUndoSaysWhy) {
     const std::vector<std::string> rows = {mstLine(1, 1, {{G::Hinmei, "品A"}, {G::Tanka1, "111"}}),
                                            mstLine(1, 2, {{G::Hinmei, "品C"}, {G::Tanka1, "333"}}),
@@ -257,10 +257,15 @@ TEST_F(MstRowCommands, AChangeAfterARowCommandKeepsBothAndTheUndoSaysWhy) {
         {"F4, 品名 cut", f4, deleted, cutName, false, "111"},
     };
     int n = 0;
+    for (const std::string mode : {"1", "2"})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE("mode " + mode + ", " + c.what);
+        if (mode == "2" && n == static_cast<int>(std::size(cases))) {
+            app.reset();
+            ASSERT_EQ(start(mode), 0);
+        }
         g_MstBlockUndoReady = 0;
-        const std::string file = "k" + std::to_string(++n) + ".MST";
+        const std::string file = "k" + std::to_string(++n) + (mode == "1" ? ".MST" : ".MMS");
         Window w = open(file, rows);
         ASSERT_NE(w.grid, nullptr);
         click(*w.grid, G::Hinmei, 2);
@@ -288,6 +293,33 @@ TEST_F(MstRowCommands, AChangeAfterARowCommandKeepsBothAndTheUndoSaysWhy) {
         hb().sendCommand(ui::cmd::FileClose);
         hb().processPending();
     }
+}
+
+// Two masters: F4 in the first, then a price typed there; 元に戻す in the second acts on its own
+// cell only (a 品名 cut there comes back) and says nothing, and leaves the first master's snapshot
+// to the first, whose 元に戻す then says why it restores nothing.
+TEST_F(MstRowCommands, AnUndoInAnotherMasterLeavesASnapshotThatChangesFollowedToItsOwn) {
+    Window a = open("a.MST", namedRows(1, 3, "A"));
+    Window b = open("b.MST", namedRows(1, 2, "B"));
+    ASSERT_TRUE(a.grid && b.grid);
+    click(*b.grid, G::Hinmei, 2);
+    command(*b.grid, 57635);
+    ASSERT_EQ(names(*b.doc), (std::vector<std::string>{"B1", ""}));
+    click(*a.grid, G::Hinmei, 2);
+    hb().sendKeyDown(*a.grid, ui::VK_F4);
+    click(*a.grid, G::Tanka1, 1);
+    hb().sendText(*a.grid, "77");
+    hb().sendChar(*a.grid, '\r');
+    const std::size_t shown = hb().messageTexts().size();
+    click(*b.grid, G::Hinmei, 2);
+    command(*b.grid, 57643);
+    EXPECT_EQ(hb().messageTexts().size(), shown);
+    EXPECT_EQ(names(*b.doc), (std::vector<std::string>{"B1", "B2"}));
+    hb().expectMessageBox(ui::IDOK, kUndoAfterChanges);
+    command(*a.grid, 57643);
+    EXPECT_EQ(names(*a.doc), (std::vector<std::string>{"A1", "A3"}));
+    EXPECT_EQ(g_MstBlockUndoReady, 0);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
 }
 
 TEST_F(MstRowCommands, DeleteTakesTheCursorRowAndASecondUndoIsTheCellsOnly) {
