@@ -6,20 +6,11 @@
 
 #include "estimate/BlockUndo.h"
 #include "estimate/GyouRecord.h"
-#include "estimate/KivMessage.h"
 #include "grid/GyouRowOps.h"
 #include "grid/KivView.h"
 #include "grid/PasteWait.h"
 #include "grid/RowClipboard.h"
 #include "platform/text/Cp932.h"
-
-namespace {
-
-const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
-const char* const kMsgUndoAfterChanges =
-    "行の操作の後にデータが変更されたので、元に戻しません。元に戻すと、その後の入力や変更が失われるためです。";
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The cell buffers (ｺﾋﾟｰ and 切り取り are the grid's)
@@ -86,10 +77,9 @@ void CKivView::OnEditUndo() {
     if (!d)
         return;
     hideCaret();
-    // A snapshot that something else has changed its estimate since is not used: the cell's
-    // undo acts, as without one.
-    if (CKivDoc* owner = BlockUndoDoc()) {
-        if (owner == d) {
+    UndoRowCommandOrCell(
+        g_BlockUndoReady, g_BlockMove, NewestBlockUndoDoc(), *d,
+        [this, d] {
             // The window whose command is undone here goes back to where it ran it (where it
             // noted it stood: the store's position slots are shared by every window on it);
             // every other window that still stands where the command left it stands again where
@@ -103,25 +93,12 @@ void CKivView::OnEditUndo() {
                 ReturnToRow(held);
             d->MarkNeedsRecalc();
             d->SetModifiedFlag();
-        } else {
-            KivMessage(kMsgUndoElsewhere);
-        }
-        g_BlockMove = 0;
-        g_BlockUndoReady = 0;
-    } else {
-        // Restoring a snapshot that changes have followed would throw them all away, in any item
-        // and any window, unseen: the rows stay as they are shown. The cell's undo acts when it
-        // has a text to give back; when nothing at all is undone, the user is told why.
-        const bool outdated = BlockUndoOutdatedIn(*d);
-        g_BlockUndoReady = 0;
-        WarnGyouTankaHenkan();
-        const bool cellUndone = !m_EditRefused && UndoCell();
-        if (outdated) {
-            g_BlockMove = 0;
-            if (!cellUndone && !m_EditRefused)
-                KivMessage(kMsgUndoAfterChanges);
-        }
-    }
+        },
+        [this] {
+            // A converted price refuses the cell's undo with its own message.
+            WarnGyouTankaHenkan();
+            return m_EditRefused != 0 || UndoCell();
+        });
     m_EditRefused = 0;
     RedrawGyou();
     CalcFieldPos();

@@ -16,6 +16,8 @@ extern int g_MstTankaHenkanBusy;  // 1 while 単価変換、削除 waits: 貼り
 // snapshot, in this or another master, is no longer reachable. g_MstBlockUndoReady is the
 // caller's to set.
 void TakeMstBlockUndo(MstDoc& doc);
+// The master of the newest snapshot not used yet, changed since its command or not; null when none.
+const MstDoc* NewestMstBlockUndoDoc();
 // The master whose snapshot 元に戻す would use: the newest snapshot, not used yet, its master
 // unchanged since the command that took it ended (GyouStore::ChangeCount). Null when none.
 const MstDoc* MstBlockUndoDoc();

@@ -37,7 +37,6 @@ const char* const kAskGyouCopy =
 const char* const kAskGyouPaste =
     "コピー・移動したい場所にカーソルを移動して張り付けを押してください。実行した場合、元に戻す操作で１回のみ元に"
     "作業前に戻ります。（別ファイルで作業していない場合）";
-const char* const kMsgUndoElsewhere = "コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。";
 
 // The master whose snapshot is the newest, by its identity (DocId), never by its address:
 // a closed master takes its snapshot with it, and one opened later, even at the same address, has
@@ -66,12 +65,16 @@ void DiscardMstBlockUndoOf(const MstDoc& doc) {
     g_MstBlockMove = 0;
 }
 
-const MstDoc* MstBlockUndoDoc() {
+const MstDoc* NewestMstBlockUndoDoc() {
     const MstDoc* doc = g_MstUndoOwner.store != 0 ? MstDoc::FindOpen(g_MstUndoOwner.store) : nullptr;
-    if (g_MstBlockUndoReady != 1 || !doc || doc->UndoSerial() == 0 || g_MstUndoOwner.serial != doc->UndoSerial() ||
-        !doc->UndoUnchanged())
+    if (g_MstBlockUndoReady != 1 || !doc || doc->UndoSerial() == 0 || g_MstUndoOwner.serial != doc->UndoSerial())
         return nullptr;
     return doc;
+}
+
+const MstDoc* MstBlockUndoDoc() {
+    const MstDoc* doc = NewestMstBlockUndoDoc();
+    return doc && doc->UndoUnchanged() ? doc : nullptr;
 }
 
 bool MstBlockUndoBelongsTo(const MstDoc& doc) { return MstBlockUndoDoc() == &doc; }
@@ -310,25 +313,21 @@ void CMstView::OnEditUndo() {
     if (!d)
         return;
     hideCaret();
-    // A snapshot that something else has changed its master since no longer counts: the cell's
-    // undo then, as without one.
-    if (const MstDoc* owner = MstBlockUndoDoc()) {
-        if (owner == d) {
+    UndoRowCommandOrCell(
+        g_MstBlockUndoReady, g_MstBlockMove, NewestMstBlockUndoDoc(), *d,
+        [this, d] {
             RestoreMstBlockUndo(*d);
             rowops::RestoreUndoPosition(*this, kCommandSlot);
-        } else {
-            KivMessage(kMsgUndoElsewhere);
-        }
-        // The snapshot serves once, wherever it was asked for.
-        g_MstBlockMove = 0;
-        g_MstBlockUndoReady = 0;
-    } else {
-        g_MstBlockUndoReady = 0;
-        if (UndoField() && d->CurGyou() <= d->GyouCount()) {
-            NoteNumberEdited();
-            StoreGyou();
-        }
-    }
+        },
+        [this, d] {
+            if (!UndoField())
+                return false;
+            if (d->CurGyou() <= d->GyouCount()) {
+                NoteNumberEdited();
+                StoreGyou();
+            }
+            return true;
+        });
     RedrawGyou();
     CalcFieldPos();
     SetCaretToField();

@@ -444,6 +444,45 @@ TEST_F(KivViewRows, UndoInAnotherEstimateShowsTheMessageAndChangesNothing) {
     EXPECT_EQ(names(), (std::vector<std::string>{"R1", "R2", "R3", "R4", "R5"}));
 }
 
+// A snapshot that changes followed in its own estimate is that estimate's to refuse: 元に戻す in
+// another estimate acts on its own cell and leaves it, so that the estimate of the command still
+// says why when its own 元に戻す comes.
+TEST_F(KivViewRows, UndoInAnotherEstimateLeavesASnapshotThatChangesFollowedToItsOwn) {
+    for (const bool cutInB : {false, true}) {
+        SCOPED_TRACE(cutInB ? "a cell cut in B" : "nothing cut in B");
+        ClearKivPrompts();
+        g_BlockUndoReady = 0;
+        open(namedRows(3));
+        openSecond({itemRow(1, 1, "B1"), itemRow(1, 2, "B2")});
+        if (cutInB) {
+            doc2->m_CurGyou[0] = 2;
+            view2->m_CurField[0] = GyouRecord::Hinmei;
+            view2->LoadGyou();
+            view2->CalcFieldPos();
+            command(ID_EDIT_CUT, view2.get());
+            ASSERT_EQ(names(*doc2), (std::vector<std::string>{"B1", ""}));
+        }
+        placeCursor(2, 2, GyouRecord::Hinmei);
+        command(ID_GYOU_INSERT);
+        placeCursor(4, 4, GyouRecord::HiroidasiSuu1);
+        backend.sendChar(*view, '7');
+        enter();
+        command(ID_EDIT_UNDO, view2.get());
+        EXPECT_TRUE(messages().empty());
+        // B's own cell undo acted: the cut 品名 is back.
+        EXPECT_EQ(names(*doc2), (std::vector<std::string>{"B1", "B2"}));
+        EXPECT_EQ(names(), (std::vector<std::string>{"R1", "", "R2", "R3"}));
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(messages(), std::vector<std::string>{kMsgUndoAfterChanges});
+        EXPECT_EQ(names(), (std::vector<std::string>{"R1", "", "R2", "R3"}));
+        EXPECT_EQ(GyouRecord::toInt(work(4), GyouRecord::HiroidasiSuu1), 7);
+        EXPECT_EQ(g_BlockUndoReady, 0);
+        view2.reset();
+        doc2.reset();
+        view.reset();
+    }
+}
+
 TEST_F(KivViewRows, UntitledEstimatesAreToldApartAndClosingDiscardsTheSnapshot) {
     open(namedRows(3));
     openSecond({itemRow(1, 1, "B1")});

@@ -341,6 +341,25 @@ TEST_F(SettingsCommands, AComputedRowTheConversionTakesOutLeavesItsPlaceToTheRow
     EXPECT_EQ(std::pair(p.Koumoku, p.Gyou), std::pair(3, 3));
 }
 
+// A window on the 継手 row that is item 1's last: the conversion takes it out and leaves no row at
+// its place, so the window comes back after the item's last row (B's), not on B nor on A.
+TEST_F(SettingsCommands, AComputedLastRowTheConversionTakesOutLeavesTheRowAfterTheLast) {
+    build({{named("A", priced("2", "1000", {{G::TugiteRitu, "0.1"}})), named("B"), kindRow(E::Tugite, {{G::Hinmei, "J"}})},
+           {named("C")}},
+          '0');
+    toItem(1);
+    ASSERT_EQ(at(3, G::Hinmei), "J");
+    const GyouStore::RowId joint = doc->WorkRowId(3);
+    backend.expectDialog([](DialogDriver& dd) { dd.click(CfukugouDialog::kFukugou).click(IDOK); },
+                         CfukugouDialog::kDialogId);
+    QueueKivAnswer(true);
+    run(ID_FUKUGOU);
+    ASSERT_EQ(itemRows(1), (std::vector<std::string>{"A", "B"}));
+    const GyouStore::Place p = doc->PlaceOfRow(joint);
+    EXPECT_TRUE(p.Found && p.Gone);
+    EXPECT_EQ(std::pair(p.Koumoku, p.Gyou), std::pair(1, 3));
+}
+
 TEST_F(SettingsCommands, StyleMenuCommandsRefuseTheStyleAlreadySet) {
     build(threeItems(), '0');
     run(ID_ROUMU_YOUSHIKI);

@@ -3,9 +3,12 @@
 // 分類削除, 新分類追加, the remark clearings and the font size, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/BlockSelect.h"
 #include "grid/CopyDialog.h"
 #include "grid/RowClipboard.h"
+#include "grid/TanniDialog.h"
 #include "master/BunMoveDialog.h"
 #include "master/MstDoc.h"
 #include "master/MstFixture.h"
@@ -16,6 +19,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 #include "platform/ui/Keys.h"
+#include "resources/KivDialogResources.h"
 #include "shell/MSplitFrame.h"
 #include "shell/ShellFixture.h"
 
@@ -37,6 +41,7 @@ const char* const kAskInsert = "分類の挿入を行います。復活できま
 const char* const kAskDelete = "分類の削除を行います。復活できません。よろしいですか？";
 const char* const kAskNewBun = "新しい分類を追加します。よろしいですか？";
 const char* const kPoolFull = "データ数が最大値を超えました。これ以上は入力できません。";
+const char* const kUndoAfterChanges = "行の操作の後にデータが変更されたので、元に戻しません。";
 
 // Rows R1..Rn of category `bun`.
 std::vector<std::string> namedRows(int bun, int n, const std::string& prefix = "R") {
@@ -192,13 +197,129 @@ TEST_F(MstRowCommands, ACellCommittedAfterARowCommandIsKeptByTheUndo) {
         if (committed)
             hb().sendChar(g, 'X');
         hb().sendChar(g, '\r');
-        // A cell changed after the row command: the snapshot is gone and 元に戻す acts on the
-        // cell (nothing was cut). Enter on an unchanged cell changes nothing: the row comes back.
+        // A cell changed after the row command: the snapshot is not used and, nothing having been
+        // cut, 元に戻す says why the rows stay. Enter on an unchanged cell changes nothing: the
+        // row comes back.
+        if (committed)
+            hb().expectMessageBox(ui::IDOK, kUndoAfterChanges);
         command(g, 57643);
         EXPECT_EQ(names(*w.doc), committed ? (std::vector<std::string>{"XR1", "R3"})
                                            : (std::vector<std::string>{"R1", "R2", "R3"}));
         EXPECT_EQ(g_MstBlockUndoReady, 0);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
     }
+}
+
+// Any change after a row command keeps the rows as they are shown, the change and the command's
+// work both: 元に戻す restores nothing and says why once, unless the cell's undo has a text to
+// give back; the file saved then holds what the window showed (in both modes).
+TEST_F(MstRowCommands, AChangeAfterARowCommandKeepsBothAndTheUndoSaysWhy) {
+    const std::vector<std::string> rows = {mstLine(1, 1, {{G::Hinmei, "品A"}, {G::Tanka1, "111"}}),
+                                           mstLine(1, 2, {{G::Hinmei, "品C"}, {G::Tanka1, "333"}}),
+                                           mstLine(1, 3, {{G::Hinmei, "品E"}, {G::Tanka1, "555"}})};
+    struct Case {
+        const char* what;
+        std::function<void(Window&)> command;   // on 品C's row
+        std::vector<std::string> afterCommand;  // the names the command leaves
+        std::function<void(Window&)> edit;      // then, on 品A's row
+        bool why;                               // 元に戻す says why it restores nothing
+        std::string tanka;                      // 品A's 単価 saved
+    };
+    auto f4 = [this](Window& w) { hb().sendKeyDown(*w.grid, ui::VK_F4); };
+    auto f3 = [this](Window& w) { hb().sendKeyDown(*w.grid, ui::VK_F3); };
+    auto typed77 = [this](Window& w) {
+        click(*w.grid, G::Tanka1, 1);
+        hb().sendText(*w.grid, "77");
+        hb().sendChar(*w.grid, '\r');
+    };
+    auto detailOk = [this](Window& w) {
+        click(*w.grid, G::Hinmei, 1);
+        hb().expectDialog([](DialogDriver& dd) { dd.click(ui::IDOK); }, res::IDD_KIVDIALOG);
+        w.grid->OnSyousai();
+    };
+    auto unit = [this](Window& w) {
+        click(*w.grid, G::Tanni, 1);
+        hb().expectDialog([](DialogDriver& dd) { dd.select(CTanniDialog::kTanni, 3).click(ui::IDOK); },
+                          CTanniDialog::kDialogId);
+        hb().sendMouse(*w.grid, ui::MouseEvent::RButtonDown, cell(*w.grid, G::Tanni, 1));
+    };
+    auto cutName = [this](Window& w) {
+        click(*w.grid, G::Hinmei, 1);
+        command(*w.grid, 57635);
+    };
+    const std::vector<std::string> deleted = {"品A", "品E"}, inserted = {"品A", "", "品C", "品E"};
+    const Case cases[] = {
+        {"F4, 単価 typed", f4, deleted, typed77, true, "77"},
+        {"F4, 詳細 OK", f4, deleted, detailOk, true, "111"},
+        {"F4, 単位 chosen", f4, deleted, unit, true, "111"},
+        {"F3, 単価 typed", f3, inserted, typed77, true, "77"},
+        // The cell's undo gives the cut 品名 back: that is the undo, no message.
+        {"F4, 品名 cut", f4, deleted, cutName, false, "111"},
+    };
+    int n = 0;
+    for (const std::string mode : {"1", "2"})
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + mode + ", " + c.what);
+        if (mode == "2" && n == static_cast<int>(std::size(cases))) {
+            app.reset();
+            ASSERT_EQ(start(mode), 0);
+        }
+        g_MstBlockUndoReady = 0;
+        const std::string file = "k" + std::to_string(++n) + (mode == "1" ? ".MST" : ".MMS");
+        Window w = open(file, rows);
+        ASSERT_NE(w.grid, nullptr);
+        click(*w.grid, G::Hinmei, 2);
+        c.command(w);
+        ASSERT_EQ(names(*w.doc), c.afterCommand);
+        c.edit(w);
+        const std::size_t shownBefore = hb().messageTexts().size();
+        if (c.why)
+            hb().expectMessageBox(ui::IDOK, kUndoAfterChanges);
+        command(*w.grid, 57643);
+        EXPECT_EQ(hb().messageTexts().size() - shownBefore, c.why ? 1u : 0u);
+        EXPECT_EQ(g_MstBlockUndoReady, 0);
+        EXPECT_EQ(names(*w.doc), c.afterCommand);
+        hb().sendCommand(ui::cmd::FileSave);
+        hb().processPending();
+        const std::vector<std::string> saved = ReadMstFile(*files::readFile(data / file)).rows;
+        std::vector<std::string> savedNames;
+        for (const std::string& row : saved)
+            savedNames.push_back(name(row));
+        EXPECT_EQ(savedNames, c.afterCommand);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(std::string(text::trimBlanks(G::raw(saved[0], G::Tanka1))), c.tanka);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        w.doc->setModifiedFlag(false);
+        hb().sendCommand(ui::cmd::FileClose);
+        hb().processPending();
+    }
+}
+
+// Two masters: F4 in the first, then a price typed there; 元に戻す in the second acts on its own
+// cell only (a 品名 cut there comes back) and says nothing, and leaves the first master's snapshot
+// to the first, whose 元に戻す then says why it restores nothing.
+TEST_F(MstRowCommands, AnUndoInAnotherMasterLeavesASnapshotThatChangesFollowedToItsOwn) {
+    Window a = open("a.MST", namedRows(1, 3, "A"));
+    Window b = open("b.MST", namedRows(1, 2, "B"));
+    ASSERT_TRUE(a.grid && b.grid);
+    click(*b.grid, G::Hinmei, 2);
+    command(*b.grid, 57635);
+    ASSERT_EQ(names(*b.doc), (std::vector<std::string>{"B1", ""}));
+    click(*a.grid, G::Hinmei, 2);
+    hb().sendKeyDown(*a.grid, ui::VK_F4);
+    click(*a.grid, G::Tanka1, 1);
+    hb().sendText(*a.grid, "77");
+    hb().sendChar(*a.grid, '\r');
+    const std::size_t shown = hb().messageTexts().size();
+    click(*b.grid, G::Hinmei, 2);
+    command(*b.grid, 57643);
+    EXPECT_EQ(hb().messageTexts().size(), shown);
+    EXPECT_EQ(names(*b.doc), (std::vector<std::string>{"B1", "B2"}));
+    hb().expectMessageBox(ui::IDOK, kUndoAfterChanges);
+    command(*a.grid, 57643);
+    EXPECT_EQ(names(*a.doc), (std::vector<std::string>{"A1", "A3"}));
+    EXPECT_EQ(g_MstBlockUndoReady, 0);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
 }
 
 TEST_F(MstRowCommands, DeleteTakesTheCursorRowAndASecondUndoIsTheCellsOnly) {

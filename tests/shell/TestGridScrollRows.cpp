@@ -489,6 +489,39 @@ TEST_F(GridScrollRowsTest, AnAmountTooWideSaysSoOnceWhenItsCellIsLeft) {
     }
 }
 
+// One action that raises the same message for two rows says it for both: 品3 left with an amount
+// too wide, then 99,999,999 typed into 品4 too and the cell left by a double click on item 2 in
+// the tree. The row committed says it of 品4, and the titles' pass over the estimate that follows
+// names 品3 in its box (品4 said already).
+TEST_F(GridScrollRowsTest, OneActionSaysTheSameMessageOfTwoRowsForBoth) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = eighteenRows();
+    for (int g : {2, 3})
+        G::putNumber(rows[static_cast<std::size_t>(g)], G::Tanka1, "9999999");
+    const std::string wide = "金額が12桁を越しました。再入力してください。";
+    grid = dynamic_cast<CKivView*>(openGrid(writeEstimate("two.KIV", rows), kRows));
+    ASSERT_NE(grid, nullptr);
+    const CKivDoc& d = *grid->GetDocument();
+    click(*grid, G::HiroidasiSuu1, 3);
+    type(*grid, "99999999");
+    hb().expectMessageBox(IDOK, wide);
+    type(*grid, "\r");
+    ASSERT_EQ(number(d.WorkGyouAt(3), G::Kingaku1), "");
+    const std::size_t before = hb().messageTexts().size();
+    click(*grid, G::HiroidasiSuu1, 4);
+    type(*grid, "99999999");
+    hb().expectMessageBox(IDOK, wide);
+    hb().expectMessageBox(IDOK, "（1件。最初は項目 1 の 0003行目）");
+    showGroupInTree(*main().activeChild(), 2);
+    hb().processPending();
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    const std::vector<std::string> said = hb().messageTexts();
+    ASSERT_EQ(said.size(), before + 2);
+    EXPECT_EQ(said[before].rfind(wide, 0), 0u) << said[before];
+    EXPECT_NE(said[before].find("0004行目"), std::string::npos) << said[before];
+    EXPECT_EQ(said[before + 1].rfind(wide, 0), 0u) << said[before + 1];
+}
+
 // A master category whose row g is priced g × 100: 77 typed into 品10's 単価 (1,000), or 品3's 300
 // pasted over it, and the cell left by each way that does not itself recalculate the row, a click
 // on something that is no cell to type into among them: the row's 複合単価 follows its 単価 at

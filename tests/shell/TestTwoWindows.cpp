@@ -1282,6 +1282,47 @@ TEST_F(TwoWindowsTest, AWindowOnADeletedItemStandsWhereTheDeletingWindowStands) 
 }
 
 
+// 項目削除 of item 1 while another window stands on the row after the last of item 2, or of item
+// 3: that window stays after the last row of its own item, renumbered with the deletion, not
+// after the last row of the item that took its item's number; what it types next is a new last
+// row there.
+TEST_F(TwoWindowsTest, AWindowAfterTheLastRowOfItsItemStaysThereWhenAnEarlierItemIsDeleted) {
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = twoItems();
+    rows.push_back(pricedRow(3, 1, "盤", "1", "90000"));
+    struct Case {
+        int item, afterLast;   // the other window's item and its row after the last
+        int savedItem;         // that item's number after the deletion
+        std::vector<std::pair<std::string, std::string>> expected;   // its 品名 and 単価 as saved
+    } cases[] = {
+        {2, 4, 1, {{sj("配管"), "300"}, {sj("ボックス"), "250"}, {sj("スイッチ"), "800"}, {"", "35"}}},
+        {3, 2, 2, {{sj("盤"), "90000"}, {"", "35"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const fs::path path = writeRows("a" + std::to_string(++n) + ".KIV", rows);
+        EstimateWindow one = open(path);
+        EstimateWindow two = newWindow(one);
+        showItem(two, c.item);
+        click(two, GyouRecord::Tanka1, c.afterLast);
+        ASSERT_EQ(two.grid->Store()->CurGyou(), c.afterLast);
+        const int field = two.grid->m_CurField[0];
+        click(one, GyouRecord::Hinmei, 1);
+        hb().expectMessageBox(IDOK);   // the question before the command
+        command(one, ID_KOUMOKU_DELETE);
+        takeKeys(two);
+        type(two, "35");
+        save(two);
+        std::vector<std::pair<std::string, std::string>> expected = c.expected;
+        if (field != GyouRecord::Tanka1)
+            for (auto& [name, value] : expected)
+                value = name.empty() ? "35" : "";
+        EXPECT_EQ(savedItem(path, c.savedItem, field), expected);
+        closeUnsaved();
+    }
+}
+
 // A cell cut in one window whose row the other window then deletes: 元に戻す on the row that took
 // its place writes nothing there.
 TEST_F(TwoWindowsTest, ACutCellsUndoNeverWritesTheRowThatTookItsPlace) {

@@ -260,6 +260,34 @@ TEST_F(UndoWindowsTest, APasteOnTheRowAfterTheLastAddsOnlyTheRowsAndIsUndone) {
     }
 }
 
+// The other window stands on 配管1 pasted on the row after 大型設備; 元に戻す takes that row out
+// and leaves no row at its place: the window comes back after the item's last row, not on its
+// last (大型設備) or first row, so what it types next makes a new last row.
+TEST_F(UndoWindowsTest, AWindowOnARowTheUndoTakesOutComesBackAfterTheLastRow) {
+    ASSERT_EQ(start("1"), 0);
+    openWindows("gone.KIV", 2);
+    if (HasFatalFailure())
+        return;
+    treeIn(1, 2);
+    clickIn(1, G::Hinmei, 1);
+    rowCopy(1, 1, 1, false);
+    clickIn(1, G::Hinmei, 5);
+    commandIn(1, ID_EDIT_PASTE);
+    ASSERT_EQ(win(1).Store()->GyouCount(), 5);
+    treeIn(2, 2);
+    clickIn(2, G::Tanka1, 5);
+    ASSERT_EQ(readable(stored(win(2), 5, G::Hinmei)), text::sj("配管1"));
+    commandIn(1, ID_EDIT_UNDO);
+    enterIn(2, "35");
+    save(win(2));
+    EXPECT_EQ(savedNames(2), (Names{"配管1", "配管2", "配管3", "大型設備", ""}));
+    EXPECT_EQ(saved(2, 4, G::Tanka1), "4000");
+    EXPECT_EQ(saved(2, 1, G::Tanka1), "1000");
+    EXPECT_EQ(saved(2, 5, G::Tanka1), "35");
+    for (std::size_t k = 0; k < w.size(); ++k)
+        closeUnsaved();
+}
+
 // A row command, then a number entered, then 元に戻す: the undo would take the number with it, so
 // it restores nothing and says why, once; the number and the command's rows stay as the screen
 // shows them (in one window and in two).

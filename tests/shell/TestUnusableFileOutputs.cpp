@@ -304,6 +304,97 @@ TEST_F(UnusableFileOutputsTest, EveryOutputShowsTheFiguresTheEstimateHolds) {
     }
 }
 
+// Settings that cannot serve but still say 積算様式 1 (the rounding too), over an estimate computed
+// in the labour-posting style (積算様式 0) whose first row, 電線管, holds a composite equal to its
+// 単価: every output shows what the good files show. Each row shows the price it was priced from
+// (照明器具 its 単価 12,000, not its composite 19,200), and the first row, which could be either
+// style's, does not decide the composite sheet's style.
+TEST_F(UnusableFileOutputsTest, SettingsThatCannotServeButSayTheCompositeStyleLeaveTheRowsStyle) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string goodSettei = files::readFile(settei).value_or("");
+    ASSERT_EQ(goodSettei.size(), 1024u);
+    std::string labourPosting = goodSettei;
+    labourPosting[SetteiRecord::SekisanYousikiPos] = '0';
+    ASSERT_TRUE(files::writeFileAtomically(settei, labourPosting));
+    std::vector<std::string> rows = estimateRows("1");
+    std::swap(rows[0], rows[1]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        G::writeKey(rows[i], 1, static_cast<int>(i) + 1);
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, rows);
+    {
+        const KivFileContent read = ReadKivFile(computed);
+        ASSERT_EQ(read.rows.size(), 7u);
+        const auto figure = [&](int row, int field) { return std::string(text::trimBlanks(G::raw(read.rows[static_cast<std::size_t>(row)], field))); };
+        ASSERT_EQ(figure(0, G::FukugouTanka1), "620");
+        ASSERT_EQ(figure(0, G::Kingaku1), "31000");
+        ASSERT_EQ(figure(1, G::FukugouTanka1), "19200");
+        ASSERT_EQ(figure(1, G::Kingaku1), "120000");
+    }
+    const std::vector<Lines> good = everyOutput(job, computed, "");
+    std::string compositeStyle(1024, ' ');
+    compositeStyle[SetteiRecord::SekisanYousikiPos] = '1';
+    compositeStyle[SetteiRecord::FukugouMarumePos] = goodSettei[SetteiRecord::FukugouMarumePos];
+    ASSERT_TRUE(files::writeFileAtomically(settei, compositeStyle));
+    const std::vector<Lines> have = everyOutput(job, computed, blankSetteiMessage(settei));
+    ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+    ASSERT_EQ(have.size(), good.size());
+    for (std::size_t o = 0; o < good.size(); ++o) {
+        SCOPED_TRACE(outputs()[o].name);
+        expectSameFigures(have[o], good[o], outputs()[o].sheet, true, false);
+    }
+}
+
+// 照明器具 naming its labour, 電工 (line 8) × 0.3, on its third labour field alone, the list cut to
+// 7 lines: every output shows what the good files show but the composite sheet, whose labour line
+// says 単価なし and whose 計 shows no figure; 詳細 shows 単価なし on that third line and the
+// composites the row holds, 積算 (19,200) and 実行 each its own.
+TEST_F(UnusableFileOutputsTest, ALabourLineWithoutPriceOnlyOnTheThirdFieldIsSaidAsOnTheFirst) {
+    const std::string goodRoumu = labourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    std::vector<std::string> rows = estimateRows("1");
+    G::blank(rows[0], G::Roumu1No);
+    G::blank(rows[0], G::Roumu1Bukake);
+    G::putNumber(rows[0], G::Roumu3No, "8");
+    G::putNumber(rows[0], G::Roumu3Bukake, "0.3");
+    // The 実行 price apart from the 積算 one, so that 詳細 shows which composite it holds.
+    G::putNumber(rows[0], G::Tanka2, "11000");
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, rows);
+    const std::string lighting = ReadKivFile(computed).rows.at(0);
+    ASSERT_EQ(std::string(text::trimBlanks(G::raw(lighting, G::FukugouTanka1))), "19200");
+    const std::string heldJikkou(text::trimBlanks(G::raw(lighting, G::FukugouTanka2)));
+    ASSERT_NE(heldJikkou, "19200");
+    const std::vector<Lines> good = everyOutput(job, computed, "");
+    const std::string cut = goodRoumu.substr(0, 7 * RoumuRecord::FileSize);
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), cut));
+    const std::string said = roumuLacksLineMessage(roumuFile(), 8);
+    const std::vector<Lines> have = everyOutput(job, computed, said);
+    ASSERT_EQ(have.size(), good.size());
+    for (std::size_t o = 0; o < good.size(); ++o) {
+        SCOPED_TRACE(outputs()[o].name);
+        expectSameFigures(have[o], good[o], outputs()[o].sheet, true, true);
+    }
+
+    GridViewBase* grid = openedUnder(roumuFile(), cut, job, computed, said);
+    ASSERT_NE(grid, nullptr);
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA1)), "19200");
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA2)), heldJikkou);
+            EXPECT_EQ(d.textUtf8(res::IDC_ROUMUKINGAKU1[2]), kNoPrice);
+            EXPECT_EQ(text::trimBlanks(d.text(res::IDC_ROUMUKEI1)), "");
+            d.click(IDCANCEL);
+        },
+        res::IDD_KIVDIALOG);
+    command(*grid, ID_SYOUSAI);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    closeUnsaved();
+}
+
 // 詳細 on 照明器具 with a labour file that cannot price line 8, or settings that cannot serve:
 // before OK the dialog shows the composite the row holds (19,200), no 材工計 made without the
 // labour price, and the line without a price says so; OK still refuses and leaves the row.

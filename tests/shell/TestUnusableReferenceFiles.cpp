@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "estimate/ReferenceRecords.h"
 #include "estimate/SetteiDialog.h"
@@ -23,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "totals/SyuukeiDialog.h"
 #include "totals/TotalDoc.h"
+#include "totals/TtextDialog.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -473,6 +475,37 @@ TEST_F(UnusableReferenceFilesTest, UnusableSettingsAreSaidAtOpenAndInTheStatusBa
     expectSameEstimate(job, computed);
 }
 
+// A labour list of 7 lines serves an estimate none of whose rows names line 8, but its 電工 labour
+// row, whose trade is line 8, has no price from it: 拾出 60 typed into 電線管 computes the item,
+// and the labour row keeps the quantity and amount its file holds (3.00 人, 72,000), counted in 計.
+TEST_F(UnusableLabourFileTest, ALabourRowWhoseTradeTheListLacksKeepsItsFiguresWhenNoRowNamesIt) {
+    const std::string good = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), good.substr(0, 7 * RoumuRecord::FileSize)));
+    ASSERT_EQ(start("1"), 0);
+    const SetteiValues codes = setteiCodes("1");
+    std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "電線管"}, {G::HiroidasiSuu1, "50"}, {G::SekisanSuu1, "50"}, {G::Tanka1, "620"},
+                        {G::Kingaku1, "31000"}}),
+        keyedRow(1, 2, {{G::Hinmei, "電工"}, {G::BunNo, enzanCode(codes, EnzanCode::Roumuhi3)}, {G::HiroidasiSuu1, "3.00"},
+                        {G::SekisanSuu1, "3.00"}, {G::Tanka1, "24000"}, {G::Kingaku1, "72000"}})};
+    for (std::string& row : closingRows(codes, 3))
+        rows.push_back(std::move(row));
+    const fs::path job = writeEstimate("labour.KIV", rows);
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(hb().messageTexts().size(), 0u) << "a list no row names a missing line of serves";
+    click(*grid, G::HiroidasiSuu1, 1);
+    type(*grid, "60\r");
+    save(*grid);
+    const KivFileContent saved = ReadKivFile(files::readFile(job).value_or(""));
+    ASSERT_EQ(saved.rows.size(), 6u);
+    EXPECT_EQ(number(saved.rows[0], G::Kingaku1), "37200");
+    EXPECT_EQ(number(saved.rows[1], G::SekisanSuu1), "3.00");
+    EXPECT_EQ(number(saved.rows[1], G::Kingaku1), "72000");
+    EXPECT_EQ(number(saved.rows[2], G::Kingaku1), "109200");
+    closeUnsaved();
+}
+
 // Every command of the estimate that computes rows, run with each labour or settings file that
 // cannot serve (the estimate opened after the file was named): Ctrl+S writes every figure as the
 // good files computed it. The commands: Enter on every row (the row and its item computed), 詳細
@@ -620,6 +653,42 @@ protected:
         click(grid, G::HiroidasiSuu1, 1);
         type(grid, "60\r");
     }
+    // The estimate `job` (computed by good files) opened, 拾出 60 typed and saved with the good
+    // files: the bytes saved (checked against the figures good files give) and the window closed.
+    std::string typed60WithGoodFiles(const fs::path& job) {
+        GridViewBase* grid = openGrid(job, 12);
+        EXPECT_NE(grid, nullptr);
+        if (!grid)
+            return {};
+        type60(*grid);
+        save(*grid);
+        const std::string want = files::readFile(job).value_or("");
+        hb().sendCommand(cmd::FileClose);
+        hb().processPending();
+        const KivFileContent wanted = ReadKivFile(want);
+        EXPECT_EQ(wanted.rows.size(), 6u);
+        const struct {
+            int row, field;
+            const char* figure;
+        } figures[] = {{0, G::HiroidasiSuu1, "60"}, {0, G::SekisanSuu1, "60"}, {0, G::Kingaku1, "37200"},
+                       {2, G::Kingaku1, "136200"}, {3, G::Kingaku1, "6810"}, {4, G::Kingaku1, "14301"},
+                       {5, G::Kingaku1, "157311"}};
+        for (const auto& f : figures)
+            if (static_cast<std::size_t>(f.row) < wanted.rows.size())
+                EXPECT_EQ(number(wanted.rows[static_cast<std::size_t>(f.row)], f.field), f.figure) << "row " << f.row + 1;
+        return want;
+    }
+    // 拾出 60 typed into the held-back estimate `job` shown in `grid` and saved: typed as typed,
+    // nothing computed.
+    void type60AndSaveHeldBack(GridViewBase& grid, const fs::path& job) {
+        type60(grid);
+        save(grid);
+        const KivFileContent held = ReadKivFile(files::readFile(job).value_or(""));
+        ASSERT_EQ(held.rows.size(), 6u);
+        EXPECT_EQ(number(held.rows[0], G::HiroidasiSuu1), "60");
+        EXPECT_EQ(number(held.rows[0], G::Kingaku1), "31000");
+        EXPECT_EQ(number(held.rows[5], G::Kingaku1), "150150");
+    }
     // The unusable settings files, each with the first line of its message.
     std::vector<Case> setteiCases(const std::string& good) const {
         const fs::path settei = setteiFile("1");
@@ -642,37 +711,14 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
     const fs::path job = data / "conduit.KIV";
     const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
 
-    // What good files give for the typing.
-    GridViewBase* grid = openGrid(job, 12);
-    ASSERT_NE(grid, nullptr);
-    type60(*grid);
-    save(*grid);
-    const std::string want = files::readFile(job).value_or("");
-    hb().sendCommand(cmd::FileClose);
-    hb().processPending();
-    const KivFileContent wanted = ReadKivFile(want);
-    ASSERT_EQ(wanted.rows.size(), 6u);
-    const struct {
-        int row, field;
-        const char* figure;
-    } figures[] = {{0, G::HiroidasiSuu1, "60"}, {0, G::SekisanSuu1, "60"}, {0, G::Kingaku1, "37200"},
-                   {2, G::Kingaku1, "136200"}, {3, G::Kingaku1, "6810"}, {4, G::Kingaku1, "14301"},
-                   {5, G::Kingaku1, "157311"}};
-    for (const auto& f : figures)
-        EXPECT_EQ(number(wanted.rows[static_cast<std::size_t>(f.row)], f.field), f.figure) << "row " << f.row + 1;
+    const std::string want = typed60WithGoodFiles(job);
 
     for (const Case& c : setteiCases(good)) {
         SCOPED_TRACE(c.name);
         forgetChosenFiles();
-        grid = openedUnder(settei, c.bytes, job, computed, c.said);
+        GridViewBase* grid = openedUnder(settei, c.bytes, job, computed, c.said);
         ASSERT_NE(grid, nullptr);
-        type60(*grid);
-        save(*grid);
-        // Held back: typed as typed, nothing computed.
-        const KivFileContent held = ReadKivFile(files::readFile(job).value_or(""));
-        ASSERT_EQ(held.rows.size(), 6u);
-        EXPECT_EQ(number(held.rows[0], G::HiroidasiSuu1), "60");
-        EXPECT_EQ(number(held.rows[0], G::Kingaku1), "31000");
+        type60AndSaveHeldBack(*grid, job);
 
         choose(*grid, copy, false);
         EXPECT_NE(grid::StatusPaneText(grid::kPaneStyle), grid::kSetteiUnusablePane);
@@ -683,12 +729,47 @@ TEST_F(UsableFileChosenLaterTest, ASettingsFileChosenLaterComputesTheEstimateItH
     }
 }
 
+// Two estimates held back by the same settings, 拾出 60 typed into the second and saved there;
+// good settings chosen in the first: the second is computed with them too, not only marked
+// changed, and Ctrl+S writes what good files give for the typing.
+TEST_F(UsableFileChosenLaterTest, SettingsChosenInOneEstimateComputeAnotherTheyHeldBack) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodLabourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+    const fs::path first = data / "first.KIV", job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(setteiCodes("1")));
+    const std::string want = typed60WithGoodFiles(job);
+
+    for (const Case& c : setteiCases(good)) {
+        SCOPED_TRACE(c.name);
+        forgetChosenFiles();
+        GridViewBase* firstGrid = openedUnder(settei, c.bytes, first, computed, c.said);
+        ASSERT_NE(firstGrid, nullptr);
+        GridViewBase* grid = openedUnder(settei, c.bytes, job, computed, c.said);
+        ASSERT_NE(grid, nullptr);
+        type60AndSaveHeldBack(*grid, job);
+
+        firstGrid->parentFrame()->activateFrame();
+        choose(*firstGrid, copy, false);
+        const CKivDoc* second = dynamic_cast<const CKivDoc*>(grid->Store());
+        EXPECT_TRUE(second && second->isModified()) << "the computed figures are not a change to save";
+        grid->parentFrame()->activateFrame();
+        expectSavedAs(*grid, job, want);
+        closeUnsaved();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // Each unusable settings or labour file: a master, a totals document and an estimate opened under
 // it (each names it once, the master's and the totals' status bars say 設定不備 while the settings
 // cannot serve), a price typed into the master's labour row, then the good file chosen in the
-// estimate: the master computes its rows with it (10,000 → 11,000 plus 電工 24,000 × 0.5), the
-// totals count its 中計 row out of the page's 小計 again, each marked changed, and saved as the
-// good files save them.
+// estimate: the master computes its rows with it and with the settings' own rounding (11,050 plus
+// 電工 24,000 × 0.5 is 23,050, cut to three places: 23,000), the totals count its 中計 row out of
+// the page's 小計 again, each marked changed, and saved as the good files save them.
 TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsItHeldBack) {
     const std::string goodRoumu = goodLabourBytes();
     ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
@@ -763,7 +844,7 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
         GridViewBase* estimateGrid = grids[2];
         masterGrid->parentFrame()->activateFrame();
         click(*masterGrid, G::Tanka1, 1);
-        type(*masterGrid, "11000\r");
+        type(*masterGrid, "11050\r");
         MstDoc* mst = dynamic_cast<MstDoc*>(masterGrid->Store());
         CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(totalsGrid->Store());
         ASSERT_TRUE(mst && ttl);
@@ -783,6 +864,154 @@ TEST_F(UsableFileChosenLaterTest, AFileChosenLaterComputesTheMasterAndTheTotalsI
         EXPECT_EQ(ReadTotalFile(files::readFile(totals).value_or("")), goodPage);
         for (std::size_t i = 0; i < grids.size(); ++i)
             closeUnsaved();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A master and a totals document held back by a labour list that lacks line 8, which their rows
+// name; a list chosen in an estimate that still lacks it (seven lines of other prices) serves the
+// estimate but not them: the master keeps the composite its file holds when a price is typed
+// (no price is made from the new list's lines), the totals keep a list that gives no price, and
+// neither is marked changed by the choice.
+TEST_F(UsableFileChosenLaterTest, AChosenListStillLackingALineLeavesTheDocumentsThatNameItHeldBack) {
+    const std::string goodRoumu = goodLabourBytes();
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu));
+    ASSERT_EQ(start("1"), 0);
+    const SetteiValues codes = setteiCodes("1");
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
+    const fs::path shortList = data / "七行.rab";
+    ASSERT_TRUE(files::writeFileAtomically(shortList, otherLabourPrices()));
+
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize)));
+    const std::string said = roumuLacksLineMessage(roumuFile(), 8);
+    const fs::path master = writeMaster("labour.MST", {labourMasterRow()});
+    const fs::path totals = writeTotals("page.TTL", {keyedRow(1, 1, {{G::Hinmei, "照明器具"}, {G::SekisanSuu1, "10"},
+                                                                     {G::Tanka1, "12000"}, {G::Roumu1No, "8"}})});
+    hb().expectMessageBox(IDOK, said);
+    GridViewBase* masterGrid = openGrid(master, 12);
+    hb().expectMessageBox(IDOK, said);
+    GridViewBase* totalsGrid = openGrid(totals, 12);
+    GridViewBase* estimateGrid = openGrid(job, 12);
+    ASSERT_TRUE(masterGrid && totalsGrid && estimateGrid);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    MstDoc* mst = dynamic_cast<MstDoc*>(masterGrid->Store());
+    CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(totalsGrid->Store());
+    ASSERT_TRUE(mst && ttl);
+
+    choose(*estimateGrid, shortList, true);
+    EXPECT_FALSE(mst->isModified());
+    EXPECT_FALSE(ttl->isModified());
+    EXPECT_FALSE(mst->m_Roumu.serves());
+    EXPECT_FALSE(ttl->GetRoumu().serves());
+    masterGrid->parentFrame()->activateFrame();
+    click(*masterGrid, G::Tanka1, 1);
+    type(*masterGrid, "11050\r");
+    save(*masterGrid);
+    EXPECT_EQ(number(ReadMstFile(files::readFile(master).value_or("")).rows.at(0), G::FukugouTanka1), "22000");
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    for (int i = 0; i < 3; ++i)
+        closeUnsaved();
+}
+
+// A totals document under settings that cannot serve, a page holding an expense and a tax row,
+// every figure stale: Ctrl+S, 印刷 and テキストファイル出力 change no figure the file holds, and the
+// text file shows them as held. Good settings chosen in an estimate work out the page's sums and
+// the summary page's 計 at once (the window shows them before any save), and Ctrl+S writes them.
+TEST_F(UsableFileChosenLaterTest, TotalsHeldBackKeepTheirFiguresThroughEveryPassUntilSettingsServe) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), goodLabourBytes()));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path settei = setteiFile("1");
+    const std::string good = files::readFile(settei).value_or("");
+    const SetteiValues codes = setteiCodes("1");
+    const fs::path copy = data / "良い設定.ett";
+    ASSERT_TRUE(files::writeFileAtomically(copy, good));
+    const fs::path job = data / "conduit.KIV";
+    const std::string computed = computedWithGoodFiles(job, conduitRows(codes));
+    auto amount = [](const char* name, const char* kingaku, std::vector<std::pair<int, std::string>> more = {}) {
+        more.insert(more.begin(), {{G::Hinmei, name}, {G::Kingaku1, kingaku}});
+        return more;
+    };
+    // Page 1 sums page 2; every amount but the item's is stale (1, 2, 3, ...).
+    const std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+        keyedRow(1, 2, amount("照明", "1", {{G::SekisanSuu1, "1"}, {G::Tanka1, "1"}})),
+        keyedRow(1, 3, amount("　計", "2")),
+        keyedRow(2, 1, {{G::Hinmei, "照明"}}),
+        keyedRow(2, 2, amount("照明器具", "120000", {{G::SekisanSuu1, "10"}, {G::Tanka1, "12000"}})),
+        keyedRow(2, 3, amount("諸経費", "3", {{G::BunNo, enzanCode(codes, EnzanCode::Keihi1)}, {G::Kakeritu, "0.05"}})),
+        keyedRow(2, 4, amount("消費税", "4", {{G::BunNo, enzanCode(codes, EnzanCode::Syouhizei)}, {G::Kakeritu, "0.1"}})),
+        keyedRow(2, 5, amount("　小計", "5"))};
+    const fs::path totals = data / "held.TTL";
+    auto amounts = [](const std::vector<std::string>& saved) {
+        std::vector<std::string> out;
+        for (const std::string& row : saved)
+            out.push_back(number(row, G::Kingaku1));
+        return out;
+    };
+    const std::vector<std::string> held = {"", "1", "2", "", "120000", "3", "4", "5"};
+
+    for (const Case& c : setteiCases(good)) {
+        SCOPED_TRACE(c.name);
+        forgetChosenFiles();
+        ASSERT_TRUE(files::writeFileAtomically(settei, c.bytes));
+        writeTotals(totals.filename().string(), rows);
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* grid = openGrid(totals, 12);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        CTotalDoc* ttl = dynamic_cast<CTotalDoc*>(grid->Store());
+        ASSERT_NE(ttl, nullptr);
+
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), held) << "saved";
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        hb().sendCommand(cmd::FilePrint);
+        hb().processPending();
+        const fs::path text = data / "held.TXT";
+        hb().expectDialog([&text](headless::DialogDriver& d) { d.type(CTtextDialog::IDC_PATH, text.string()).click(IDOK); },
+                          CTtextDialog::IDD);
+        command(*grid, ID_TEXT_OUT);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        // The text file of the summary page: 照明 and 計 as held.
+        std::vector<std::string> shownAmounts;
+        std::istringstream lines(files::readFile(text).value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int i = 0; i <= 3 && std::getline(cells, cell, '\t'); ++i) {
+            }
+            shownAmounts.push_back(std::string(text::trimBlanks(cell)));
+        }
+        EXPECT_EQ(shownAmounts, (std::vector<std::string>{"", "1", "2"})) << "the text file";
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), held) << "saved after the outputs";
+
+        // Good settings chosen in an estimate: the totals are worked out at once.
+        hb().expectMessageBox(IDOK, c.said);
+        GridViewBase* estimate = openGrid(job, 12);
+        ASSERT_NE(estimate, nullptr);
+        choose(*estimate, copy, false);
+        EXPECT_TRUE(ttl->isModified());
+        std::vector<std::string> now;
+        for (int k : {1, 2}) {
+            ttl->SetCurKoumoku(k);
+            ttl->LoadKoumokuGyou();
+            for (int gyou = 1; gyou <= ttl->GyouCount(); ++gyou)
+                now.push_back(number(ttl->WorkGyouAt(gyou), G::Kingaku1));
+        }
+        ttl->SetCurKoumoku(1);
+        ttl->LoadKoumokuGyou();
+        // The page's 小計 and the summary page's 計 worked out, not waiting for a save.
+        ASSERT_EQ(now.size(), held.size());
+        EXPECT_EQ(now[7], "120000");
+        EXPECT_EQ(now[2], now[1]);
+        closeUnsaved();   // the estimate
+        grid->parentFrame()->activateFrame();
+        save(*grid);
+        EXPECT_EQ(amounts(ReadTotalFile(files::readFile(totals).value_or(""))), now) << "saved as shown";
+        closeUnsaved();
         if (HasFatalFailure())
             return;
     }

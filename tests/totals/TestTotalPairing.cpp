@@ -774,14 +774,23 @@ TEST_F(TotalPairingTest, APrinted計ThatLeavesAPagesGrowthOutSaysWhichPage) {
 
 // A second window on the row after a page's last stays there through what the first window does
 // (its page recalculated and saved, the page before it deleted): what it types then makes a new
-// last row of its own page, and the page's 小計 keeps its name.
+// last row of its own page, and the page's 小計 keeps its name. Its own page deleted, it stands
+// where the deleting window stands, on row 1 of the page that took the number, not after that
+// page's last row: what it types goes into that row.
 TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
     struct Case {
         const char* what;
         int shownPage;                                // the page the second window stands on
         std::function<void(GridViewBase&)> act;      // in the first window
         int pageThen;                                 // its number afterwards
+        bool ownDeleted = false;                      // the page the window stood on is gone
     } cases[] = {
+        {"its own page deleted", 2,
+         [this](GridViewBase& a) {
+             showPage(a, 2);
+             deletePage(a);
+         },
+         2, true},
         {"its page recalculated and saved", 2,
          [this](GridViewBase& a) {
              showPage(a, 2);
@@ -816,11 +825,48 @@ TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
         EXPECT_EQ(b->Store()->CurKoumoku(), c.pageThen);
         save(*b);
         const std::vector<std::string> saved = savedPage(c.pageThen);
+        if (c.ownDeleted) {
+            ASSERT_EQ(saved.size(), 3u);
+            EXPECT_EQ(text::toUtf8(readable(G::raw(saved[0], G::Hinmei))), "X労務費2");
+            closeAll();
+            continue;
+        }
         ASSERT_EQ(saved.size(), 4u);
         EXPECT_NE(text::toUtf8(readable(G::raw(saved[2], G::Hinmei))).find("小計"), std::string::npos);
         EXPECT_EQ(readable(G::raw(saved[3], G::Hinmei)), "X");
         closeAll();
     }
+}
+
+// A second window stands on 配線's summary row while the first inserts a page before 配線, names
+// it 配線 and gives it an item: the summary row given to the new page goes above the second
+// window's row, and the window stays on its own row, so what it types lands in 配線's row.
+TEST_F(TotalPairingTest, ASecondWindowOnTheSummaryPageKeepsItsRowWhenARowIsGivenAboveIt) {
+    GridViewBase* a = open(lightingAndWiring());
+    ASSERT_NE(a, nullptr);
+    hb().focus(*a);
+    hb().sendCommand(ui::cmd::WindowNew);
+    hb().processPending();
+    GridViewBase* b = activeGrid();
+    ASSERT_NE(b, a);
+    sizeGrid(*b, 8);
+    click(*b, G::Bikou1, 3);
+    ASSERT_EQ(b->Store()->CurGyou(), 3);
+    hb().focus(*a);
+    showPage(*a, 3);
+    insertPage(*a);
+    enter(*a, G::Hinmei, 1, "配線");
+    typeRow(*a, 2, "NEW", "1", "1000");
+    enter(*a, G::Hinmei, 3, "小計");
+    hb().focus(*b);
+    hb().sendText(*b, "Z");
+    hb().sendChar(*b, '\r');
+    save(*b);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1000", "9500", "83500"}));
+    const std::vector<std::string> summary = savedPage(1);
+    ASSERT_EQ(summary.size(), 5u);
+    EXPECT_EQ(readable(G::raw(summary[3], G::Bikou1)), "Z");
+    EXPECT_EQ(readable(G::raw(summary[2], G::Bikou1)), "");
 }
 
 // A row of the unit 式 that follows no page (a file with more rows of a name than pages) would
