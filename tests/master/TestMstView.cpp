@@ -1224,6 +1224,71 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     EXPECT_EQ(est->m_GyouCount, firstCount);
 }
 
+// 転送 into an item that holds a row whose labour line 1 has no price (its line without a price,
+// or no line named for its rate): the master row goes to the estimate's cursor (row 1) and
+// every row the item held stays, in order, with its figures. A check on another row of the item
+// never moves the row the transfer writes.
+TEST_F(MstPricingTest, ATransferNextToARowWithoutItsLabourPriceKeepsEveryRow) {
+    struct Case {
+        const char* name;
+        const char* roumuNo;   // the estimate's quiet list has lines 1-32, none with a price
+    } cases[] = {{"line without a price", "8"}, {"no line named", ""}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        Window w = openPriced({mstLine(29, 1, {{G::Hinmei, "MMM"}, {G::HiroidasiSuu1, "4"}, {G::Tanka1, "40"}})});
+        ASSERT_NE(w.grid, nullptr);
+        std::vector<std::pair<int, std::string>> ccc = {
+            {G::Hinmei, "CCC"}, {G::HiroidasiSuu1, "3"}, {G::Tanka1, "30"}, {G::BunNo, "29"}, {G::Bukake1, "1"}};
+        if (*c.roumuNo)
+            ccc.push_back({G::Roumu1No, c.roumuNo});
+        std::array<std::string, kKivHyousiCount> covers;
+        const std::vector<std::string> rows = {
+            mstLine(1, 1, {{G::Hinmei, "AAA"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "10"}, {G::BunNo, "29"}}),
+            mstLine(1, 2, {{G::Hinmei, "BBB"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "20"}, {G::BunNo, "29"}}),
+            mstLine(1, 3, ccc)};
+        const fs::path file = data / ("t" + std::to_string(n) + ".KIV");
+        ASSERT_TRUE(files::writeFileAtomically(file, WriteKivFile(covers, rows)));
+        std::vector<std::string> boxes;
+        hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
+            boxes.push_back(text);
+            return IDOK;
+        };
+        ASSERT_NE(app->OpenFile(file), nullptr);
+        hb().processPending();
+        CKivDoc* est = g_pKivDoc;
+        ASSERT_NE(est, nullptr);
+        auto* ev = dynamic_cast<CKivView*>(est->GetView());
+        ASSERT_NE(ev, nullptr);
+        hb().focus(*ev);
+        const FieldGeometry g = CalcFieldPos(g_KivFieldTable, G::Hinmei, 1, ev->m_HScrollPairs);
+        hb().sendClick(*ev, {(g.Pos.X0 + 1) * kCharWidth, g.Pos.Line * kLineHeight + kLineHeight / 2});
+        ASSERT_EQ(est->CurGyou(), 1);
+        w.frame->activateFrame();
+        w.doc->m_CurKoumoku[0] = 29;
+        w.doc->LoadKoumokuGyou();
+        w.doc->m_CurGyou[0] = 1;
+        w.grid->LoadGyou();
+        hb().focus(*w.grid);
+        w.grid->onCommand(ID_TENSOU);
+        hb().processPending();
+        hb().focus(*ev);
+        hb().sendKey(*ev, 'S', 'S' - '@', ui::ModCtrl);
+        hb().processPending();
+        hb().standingMessageAnswer = nullptr;
+        const KivFileContent saved = ReadKivFile(files::readFile(file).value_or(""));
+        std::vector<std::string> names;
+        for (const std::string& row : saved.rows)
+            if (row.substr(0, 4) == "0001")
+                names.push_back(std::string(text::trimBlanks(G::raw(row, G::Hinmei))));
+        EXPECT_EQ(names, (std::vector<std::string>{"MMM", "AAA", "BBB", "CCC"}));
+        discardChanges();
+        for (ui::Document* d : documents())
+            d->onCloseDocument();
+    }
+}
+
 // Only a number changed computes a master row: a text cell cut, pasted or undone leaves the
 // composite the row holds (999 here, not the 200 its unit price would make), on screen and in the
 // file; a unit price typed computes it.
