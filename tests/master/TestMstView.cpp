@@ -710,11 +710,18 @@ TEST_F(MstPricingTest, MasterBaseDiffersFromTheEstimatesOnlyThroughSonota2) {
     EXPECT_EQ(w.grid->m_LabourNo[0], 18);
 }
 
+// A number below 1 names no labour line: the row is priced without labour. A number past the
+// list gives no price: the row keeps the composite it holds (480).
 TEST_F(MstPricingTest, RegistrationOutsideTheListIsNoLabourLine) {
     for (const char* no : {"0", "-1", "20"}) {
-        Window w = openPriced({mstLine(1, 1, {{G::Bukake1, "1"}, {G::Roumu1No, no}, {G::Tanka1, "500"}})}, 0);
+        const bool past = std::string(no) == "20";
+        // The list the master reads at its open holds line 20 without a price: said then.
+        if (past)
+            hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
+        Window w = openPriced(
+            {mstLine(1, 1, {{G::Bukake1, "1"}, {G::Roumu1No, no}, {G::Tanka1, "500"}, {G::FukugouTanka1, "480"}})}, 0);
         ASSERT_NE(w.grid, nullptr);
-        EXPECT_EQ(trimmedField(recalc(w, 1), G::FukugouTanka1), "500") << no;
+        EXPECT_EQ(trimmedField(recalc(w, 1), G::FukugouTanka1), past ? "480" : "500") << no;
         w.doc->SetModifiedFlag(false);
         w.doc->onCloseDocument();
     }
@@ -1166,9 +1173,9 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     w.doc->LoadKoumokuGyou();
     w.doc->m_CurGyou[0] = 3;
     w.grid->LoadGyou();
-    // Its item is recalculated as it arrives: its labour number names no labour price of the
-    // estimate, which is said at once, as Save would say it.
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    // Its item is recalculated as it arrives: its labour number names a line of the estimate's
+    // list without a price, which is said at once, the first time the estimate meets it.
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
     w.grid->OnTensou();
     ASSERT_EQ(est->m_GyouCount, before + 4);
     EXPECT_EQ(est->WorkGyouAt(4).substr(302, 8), "00120003");
@@ -1181,8 +1188,8 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     if (auto* ev = dynamic_cast<CKivView*>(est->GetView()))
         ev->LoadGyou();
     hb().expectDialog([](DialogDriver& dd) { dd.click(ui::IDCANCEL); }, res::IDD_KIVDIALOG);
-    // The row is worked out with its new labour line at once: the estimate prices no line 18.
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    // The row is worked out with its new labour line at once: the estimate prices no line 18, and
+    // has said so already.
     w.grid->OnBubunTensou();
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     const std::string applied = est->WorkGyouAt(1);
@@ -1218,7 +1225,7 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     ASSERT_NE(second, est);
     const int firstCount = est->m_GyouCount;
     const int secondCount = second->m_GyouCount;
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
     w.grid->OnTensou();
     EXPECT_EQ(second->m_GyouCount, secondCount + 1);
     EXPECT_EQ(est->m_GyouCount, firstCount);

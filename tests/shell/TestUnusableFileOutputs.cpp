@@ -31,6 +31,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kNoPrice = text::toUtf8(NoLabourPriceText());
+// The first words of the box that names, at the open, the rows whose labour line has no price.
+const std::string kNoPriceBox = "労務単価1が入力されていない職種を使う行があります";
+
+// The starter labour list, which the program copies in place of a missing labour file: its
+// trades have no price.
+std::string starterRoumu() {
+    const std::string bytes = files::readFile(fs::path(KIV_STARTER_SET) / "労務単価.rab").value_or("");
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
 
 // Every row of every sheet that holds a value, as "sheet!row= A[value] B[value]" (the cells with
 // a value, a blank text counting as none), read by openpyxl.
@@ -271,6 +281,8 @@ TEST_F(UnusableFileOutputsTest, EveryOutputShowsTheFiguresTheEstimateHolds) {
             {"labour emptied", roumuFile(), "", emptyRoumuMessage(roumuFile()), true},
             {"labour cut to 7 lines", roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize),
              roumuLacksLineMessage(roumuFile(), 8), true},
+            {"labour line 8 without a price", roumuFile(), labourBytes(""), kNoPriceBox, true},
+            {"labour file missing, the starter in its place", roumuFile(), starterRoumu(), kNoPriceBox, true},
         };
         ASSERT_EQ(start(mode), 0);
         const fs::path job = data / ("job" + ext(mode));
@@ -452,27 +464,101 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
     expectSavedAs(*grid, job, withNine);
 }
 
-// The master with a list cut to 7 lines of other prices: the row naming line 2 keeps its
-// composite (10,000 + 18,000 x 0.5) when a price is typed into it, as the row naming line 8 does.
-TEST_F(UnusableFileOutputsTest, TheMasterTakesNoPriceFromACutListsRemainingLines) {
-    ASSERT_EQ(start("1"), 0);
-    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), otherLabourPrices()));
-    const fs::path master = writeMaster("labour.MST", {labourMasterRow(1, "8", "22000"), labourMasterRow(2, "2", "19000")});
-    hb().expectMessageBox(IDOK, roumuLacksLineMessage(roumuFile(), 8));
-    GridViewBase* grid = openGrid(master, 12);
-    ASSERT_NE(grid, nullptr);
-    for (int r = 1; r <= 2; ++r) {
-        click(*grid, G::Tanka1, r);
-        type(*grid, "11000\r");
+// A labour list whose line 8 is there without a price (the starter's trades have none; a missing
+// labour file is replaced by the starter) prices no row that names it: in both modes the rows keep
+// the composite prices and amounts the estimate was saved with, through the open, Enter on every
+// row, 詳細 (which shows the composite the row holds and says the line has no price), a print and
+// Save. The rows are named once, at the open: no box before the print or the save.
+TEST_F(UnusableFileOutputsTest, ALabourLineWithoutAPriceKeepsTheFiguresTheRowsHold) {
+    const std::string starter = starterRoumu();
+    for (const std::string mode : {"1", "2"}) {
+        SCOPED_TRACE("mode " + mode);
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+        ASSERT_EQ(start(mode), 0);
+        const fs::path job = data / ("job" + ext(mode));
+        const std::vector<std::string> rows = estimateRows(mode);
+        const std::string computed = computedWithGoodFiles(job, rows);
+        ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(computed).rows[0], G::Kingaku1))), "192000");
+        const struct {
+            const char* name;
+            std::string bytes;
+        } cases[] = {{"line 8 without a price", labourBytes("")}, {"the starter in place of a missing file", starter}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            GridViewBase* grid = openedUnder(roumuFile(), c.bytes, job, computed, kNoPriceBox);
+            ASSERT_NE(grid, nullptr);
+            for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+                click(*grid, G::HiroidasiSuu1, r);
+                hb().sendChar(*grid, '\r');
+            }
+            click(*grid, G::Hinmei, 1);
+            hb().expectDialog(
+                [&](headless::DialogDriver& d) {
+                    EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA1)), "19200");
+                    EXPECT_EQ(d.textUtf8(res::IDC_ROUMUKINGAKU1[0]), kNoPrice);
+                    hb().expectMessageBox(IDOK, unpricedDetailMessage(8));
+                    d.click(IDOK);
+                },
+                res::IDD_KIVDIALOG);
+            command(*grid, ID_SYOUSAI);
+            // Printing says nothing more of the rows.
+            printed({});
+            EXPECT_EQ(hb().pendingAnswers(), 0u);
+            expectSavedAs(*grid, job, computed);
+            if (HasFatalFailure())
+                return;
+        }
+        app.reset();
     }
-    save(*grid);
-    const std::vector<std::string> saved = ReadMstFile(files::readFile(master).value_or("")).rows;
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::FukugouTanka1)), "22000");
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::FukugouTanka1)), "19000");
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::Tanka1)), "11000");
-    EXPECT_EQ(hb().pendingAnswers(), 0u);
-    closeUnsaved();
+}
+
+// The master under a labour list that gives no price for line 8 (a list cut to 7 lines of other
+// prices, a line 8 without a price, the starter in place of a missing file): a price typed into
+// the rows naming line 8 or line 2 leaves their composites (10,000 + 24,000 or 18,000 x 0.5),
+// and no click opens 詳細 by itself.
+TEST_F(UnusableFileOutputsTest, TheMasterTakesNoPriceFromALineWithoutOne) {
+    const std::string starter = starterRoumu();
+    ASSERT_EQ(start("1"), 0);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said;   // at the open (a cut list), or when the row naming the line is priced
+        const char* line2;  // the row naming line 2 keeps "19000", or is priced by the list
+    } cases[] = {
+        {"cut to 7 lines of other prices", otherLabourPrices(), roumuLacksLineMessage(roumuFile(), 8), "19000"},
+        {"line 8 without a price", labourBytes(""), "", "20000"},
+        {"the starter in place of a missing file", starter, "", "19000"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), c.bytes));
+        const fs::path master = writeMaster("labour" + std::to_string(++n) + ".MST",
+                                            {labourMasterRow(1, "8", "22000"), labourMasterRow(2, "2", "19000")});
+        if (!c.said.empty())
+            hb().expectMessageBox(IDOK, c.said);
+        std::vector<std::string> boxes;
+        hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
+            boxes.push_back(text);
+            return IDOK;
+        };
+        GridViewBase* grid = openGrid(master, 12);
+        ASSERT_NE(grid, nullptr);
+        for (int r = 1; r <= 2; ++r) {
+            click(*grid, G::Tanka1, r);
+            type(*grid, "11000\r");
+        }
+        save(*grid);
+        hb().standingMessageAnswer = nullptr;
+        const std::vector<std::string> saved = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::FukugouTanka1)), "22000");
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::Tanka1)), "11000");
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::FukugouTanka1)), c.line2);
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::Tanka1)), "11000");
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        closeUnsaved();
+    }
 }
 
 }  // namespace
