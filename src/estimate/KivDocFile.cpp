@@ -14,6 +14,7 @@
 #include "estimate/KivMessage.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/StoreFileRows.h"
+#include "grid/PrintedRow.h"
 #include "platform/files/Files.h"
 #include "platform/text/Number.h"
 
@@ -131,6 +132,7 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
     for (int i = 0; i < PoolGyouCount(); ++i)
         GyouRecord::padLength(EditPoolGyou(i));
     RenumberDamagedItems();
+    m_StyleAsRead = RowsCompositeStyle(*this);
 
     const bool truncated = PoolGyouCount() > kGyouMax;
     if (const std::string cut = CheckRoumuCoversRows(); !cut.empty())

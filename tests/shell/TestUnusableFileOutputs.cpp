@@ -13,6 +13,7 @@
 #include "export/ExcelDialog.h"
 #include "export/OpenpyxlReader.h"
 #include "export/TextDialog.h"
+#include "grid/TankaDialogs.h"
 #include "platform/print/PrintService.h"
 #include "platform/print/PrintSettings.h"
 #include "print/InsatuDialog.h"
@@ -508,6 +509,51 @@ TEST_F(UnusableFileOutputsTest, ALabourLineWithoutAPriceKeepsTheFiguresTheRowsHo
             if (HasFatalFailure())
                 return;
         }
+        app.reset();
+    }
+}
+
+// Settings that cannot serve, after 行を指定して単価変換 of 照明器具 and 電線管 (x 1.6, which makes
+// 照明器具's unit price its composite, 19,200): the unit-price workbook holds the blocks that the
+// printed composite sheet and its text file hold, in both modes.
+TEST_F(UnusableFileOutputsTest, TheUnitPriceWorkbookHoldsWhatThePrintHoldsAfterARowConversion) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+    for (const std::string mode : {"1", "2"}) {
+        SCOPED_TRACE("mode " + mode);
+        ASSERT_EQ(start(mode), 0);
+        const fs::path settei = setteiFile(mode);
+        const std::string goodSettei = files::readFile(settei).value_or("");
+        const fs::path job = data / ("job" + ext(mode));
+        const std::string computed = computedWithGoodFiles(job, estimateRows(mode));
+        GridViewBase* grid = openedUnder(settei, "", job, computed, blankSetteiMessage(settei));
+        ASSERT_NE(grid, nullptr);
+        hb().expectMessageBox(IDOK, "行単位で単価を変換します。");
+        hb().expectDialog([](headless::DialogDriver& d) { d.type(CGyouTankaHenkanDialog::kKakeritu, "1.6").click(IDOK); },
+                          CGyouTankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "実行した場合、１回のみ元に作業前に戻ります。");
+        command(*grid, ID_GYOU_TANKA_HENKAN);
+        for (int r : {1, 2}) {
+            click(*grid, G::Hinmei, r);
+            hb().sendChar(*grid, '\r');
+        }
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        ASSERT_EQ(text::trimBlanks(G::raw(dynamic_cast<CKivDoc*>(grid->document())->WorkGyouAt(1), G::Tanka1)),
+                  "19200");
+        // The blocks of each output: the lines of their 複合単価.
+        auto blocks = [](const Lines& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return has(l, "複　合　単　価"); });
+        };
+        const auto printedBlocks = blocks(pageLines(printed({CInsatuDialog::IDC_FUKUGOU_TANKAHYOU})));
+        EXPECT_GT(printedBlocks, 0);
+        EXPECT_EQ(blocks(fileLines(exported(*grid, ID_DAIKA_TEXT_OUT, CDaikaTextDialog::IDD, CDaikaTextDialog::IDC_PATH,
+                                            "daika.txt"))),
+                  printedBlocks);
+        EXPECT_EQ(blocks(workbook(exported(*grid, ID_DAIKA_EXCEL, CDaikaExcelDialog::IDD, CDaikaExcelDialog::IDC_PATH,
+                                           "daika.xlsx"))),
+                  printedBlocks);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        closeUnsaved();
+        ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
         app.reset();
     }
 }
