@@ -264,8 +264,7 @@ bool CKivDoc::OnFileSaveAs() {
     request.filter = ext + "(*." + ext + ")|*." + ext + "|全て(*.*)|*.*|";
     // A new estimate is proposed in the home folder under its title, as its exports are, not in
     // whatever folder the program happened to be started from.
-    request.proposedName =
-        m_PathName.empty() ? (kiv::files::untitledExportsDirectory() / (title() + "." + ext)).string() : m_PathName;
+    request.proposedName = KivProposedSaveName(m_PathName, title(), ext);
     auto chosen = KivChooseSaveFile(request);
     if (!chosen || chosen->empty())
         return false;
