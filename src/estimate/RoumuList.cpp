@@ -51,6 +51,13 @@ int unpricedRoumuNo(const RoumuList& list, const GyouStore& rows) {
     return 0;
 }
 
+int noPriceRoumuNo(const RoumuList& list, const GyouStore& rows) {
+    for (const std::string& row : rows.PoolRows())
+        if (const int no = noPriceRoumuNo(list, row))
+            return no;
+    return 0;
+}
+
 std::string roumuListFullMessage() {
     return "労務単価は" + std::to_string(RoumuList::MaxRegistered) + "件までしか登録できません。";
 }

@@ -91,6 +91,8 @@ int noPriceRoumuNo(const RoumuList& list, std::string_view row);
 // a line the rows name was cut short.
 class GyouStore;
 int unpricedRoumuNo(const RoumuList& list, const GyouStore& rows);
+// noPriceRoumuNo over every row a document holds, the first found: rows kept for want of a price.
+int noPriceRoumuNo(const RoumuList& list, const GyouStore& rows);
 
 // The registration number the labour dialog hands back: the selected line's position (index + 1)
 // when a line is selected, otherwise the NO the user typed, read as a number (0 names none).
