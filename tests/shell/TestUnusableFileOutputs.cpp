@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "estimate/ReferenceRecords.h"
+#include "estimate/RoumufileDialog.h"
 #include "export/DaikaExcelDialog.h"
 #include "export/DaikaTextDialog.h"
 #include "export/ExcelDialog.h"
@@ -511,6 +512,50 @@ TEST_F(UnusableFileOutputsTest, ALabourLineWithoutAPriceKeepsTheFiguresTheRowsHo
         }
         app.reset();
     }
+}
+
+// Opened with the starter's labour list (no price for line 8), 照明器具's 拾出数量 typed 20, then
+// a priced labour file chosen with 労務単価ﾌｧｲﾙ選択 (the style that books labour on rows of its
+// own): the estimate is computed as at open with it,
+// and Ctrl+S writes what the priced list gives for the same typing (the 電工 row and 合計 included,
+// none a pass behind).
+TEST_F(UnusableFileOutputsTest, ALabourFileChosenForRowsWithoutAPriceComputesThemAsAtOpen) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+    const fs::path priced = data / "priced.rab";
+    ASSERT_TRUE(files::writeFileAtomically(priced, labourBytes()));
+    // The style that books labour on rows of its own: one pass leaves 合計 behind the 電工 row.
+    SetteiRecord posting = SetteiRecord::fromBytes(files::readFile(setteiFile("1")).value_or(""));
+    posting.setSekisanYousiki(false);
+    ASSERT_TRUE(files::writeFileAtomically(setteiFile("1"), std::string(posting.bytes())));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, estimateRows("1"));
+    auto type20 = [&](GridViewBase& grid) {
+        click(grid, G::HiroidasiSuu1, 1);
+        type(grid, "20\r");
+    };
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    type20(*grid);
+    save(*grid);
+    const std::string want = files::readFile(job).value_or("");
+    hb().sendCommand(cmd::FileClose);
+    hb().processPending();
+    ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(want).rows[0], G::Kingaku1))), "240000");
+
+    grid = openedUnder(roumuFile(), starterRoumu(), job, computed, kNoPriceBox);
+    ASSERT_NE(grid, nullptr);
+    type20(*grid);
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            hb().expectFile(priced);
+            d.click(ReferenceFileDialog::kBrowse);
+            d.click(IDOK);
+        },
+        CRoumufileDialog::kDialogId);
+    command(*grid, ID_ROUMU_FILE);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    expectSavedAs(*grid, job, want);
 }
 
 // Settings that cannot serve, after 行を指定して単価変換 of 照明器具 and 電線管 (x 1.6, which makes
