@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -358,6 +359,10 @@ public:
     RoumuList m_Roumu;                               // labour prices, registration number n at line n
     SetteiRecord m_Settei;                           // blank (every code unused) when not read
     SetteiValues m_SetteiValues;                     // its codes, KetaMarume, SekisanYousiki, FukugouMarume
+    // The style the rows told when the file was read (OutputCompositeStyle): later commands
+    // change prices without computing amounts while the settings cannot serve, and the rows can
+    // then no longer tell it. Unset for an estimate not read from a file.
+    std::optional<bool> m_StyleAsRead;
     HedderRecord m_Hedder;
     HedderLayout m_HedderLayout;
     HyousiFormRecord m_HyousiForm;

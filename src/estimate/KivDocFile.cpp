@@ -14,6 +14,7 @@
 #include "estimate/KivMessage.h"
 #include "estimate/ReferenceFile.h"
 #include "estimate/StoreFileRows.h"
+#include "grid/PrintedRow.h"
 #include "platform/files/Files.h"
 #include "platform/text/Number.h"
 
@@ -131,6 +132,7 @@ bool CKivDoc::LoadKivContent(const KivFileContent& content) {
     for (int i = 0; i < PoolGyouCount(); ++i)
         GyouRecord::padLength(EditPoolGyou(i));
     RenumberDamagedItems();
+    m_StyleAsRead = RowsCompositeStyle(*this);
 
     const bool truncated = PoolGyouCount() > kGyouMax;
     if (const std::string cut = CheckRoumuCoversRows(); !cut.empty())
@@ -262,8 +264,7 @@ bool CKivDoc::OnFileSaveAs() {
     request.filter = ext + "(*." + ext + ")|*." + ext + "|全て(*.*)|*.*|";
     // A new estimate is proposed in the home folder under its title, as its exports are, not in
     // whatever folder the program happened to be started from.
-    request.proposedName =
-        m_PathName.empty() ? (kiv::files::untitledExportsDirectory() / (title() + "." + ext)).string() : m_PathName;
+    request.proposedName = KivProposedSaveName(m_PathName, title(), ext);
     auto chosen = KivChooseSaveFile(request);
     if (!chosen || chosen->empty())
         return false;

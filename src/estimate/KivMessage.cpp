@@ -3,6 +3,8 @@
 #include <deque>
 #include <utility>
 
+#include "platform/files/Files.h"
+
 namespace {
 
 struct Prompts {
@@ -102,4 +104,10 @@ void ClearKivPrompts() {
     p.unanswered.clear();
     p.saveRequests.clear();
     p.saveAnswers.clear();
+}
+
+std::string KivProposedSaveName(const std::string& path, const std::string& title, const std::string& extension) {
+    if (!path.empty())
+        return path;
+    return (kiv::files::untitledExportsDirectory() / ((title.empty() ? "無題" : title) + "." + extension)).string();
 }

@@ -46,6 +46,10 @@ struct KivSaveFileRequest {
     std::string filter;           // "KIV(*.KIV)|*.KIV|全て(*.*)|*.*|"
     bool operator==(const KivSaveFileRequest&) const = default;
 };
+// The path 名前を付けて保存 proposes for a document: its own file (`path`), or for one not yet
+// saved its title ("無題" when it has none) with the mode's extension in the folder untitled
+// documents propose.
+std::string KivProposedSaveName(const std::string& path, const std::string& title, const std::string& extension);
 // The chosen path (UTF-8 file-system path), or nullopt for Cancel. The dialog itself asks before
 // an existing file is overwritten.
 using KivSaveFileHook = std::function<std::optional<std::string>(const KivSaveFileRequest&)>;

@@ -26,6 +26,7 @@ std::tuple<int, int, bool> placeKey(const RowPlace& p) { return {p.no, p.gyou, p
 
 struct PassState {
     int depth = 0;
+    std::uint64_t serial = 0;   // of the outermost pass, counted over the run
     int quiet = 0;   // KivMessageQuiet scopes alive
     std::vector<Collected> messages;   // in the order their texts first came
     // What the user's action under way has said of which rows (text as a pass collects it, and
@@ -67,7 +68,10 @@ std::tuple<std::string, int, int, bool> saidKey(const std::string& text, const R
 
 } // namespace
 
-KivMessagePass::KivMessagePass() { ++state().depth; }
+KivMessagePass::KivMessagePass() {
+    if (state().depth++ == 0)
+        ++state().serial;
+}
 
 KivMessagePass::~KivMessagePass() {
     PassState& s = state();
@@ -94,6 +98,8 @@ KivMessagePass::~KivMessagePass() {
 }
 
 bool KivMessagePass::Active() { return state().depth > 0; }
+
+std::uint64_t KivMessagePass::Serial() { return state().depth > 0 ? state().serial : 0; }
 
 KivMessageQuiet::KivMessageQuiet() { ++state().quiet; }
 KivMessageQuiet::~KivMessageQuiet() { --state().quiet; }

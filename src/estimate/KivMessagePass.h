@@ -5,6 +5,7 @@
 // ends, each distinct text is listed once, with how many rows gave it and the first of them,
 // all in one message box. A row the user commits alone (no pass running) gets its message at
 // once.
+#include <cstdint>
 #include <string>
 
 // Where a row message came from: the item (estimate) or category (master) and the row in it.
@@ -24,6 +25,8 @@ public:
 
     // True while any pass runs: no per-row dialog may open.
     static bool Active();
+    // The outermost pass under way, a number no other pass of the run has; 0 outside a pass.
+    static std::uint64_t Serial();
 };
 
 // While one lives, rows' messages and pass notes are dropped: a pass that goes over rows again

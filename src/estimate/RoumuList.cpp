@@ -15,18 +15,45 @@ const RoumuRecord* RoumuList::byNumber(int n) const {
     return &m_Lines[static_cast<std::size_t>(n) - 1];
 }
 
-int unpricedRoumuNo(const RoumuList& list, std::string_view row) {
+const RoumuRecord* RoumuList::priced(int n) const {
+    const RoumuRecord* line = byNumber(n);
+    if (!line || kiv::text::trimBlanks(line->fields().RoumuTanka1).empty())
+        return nullptr;
+    return line;
+}
+
+namespace {
+
+template <typename Gives>
+int firstNotGiven(std::string_view row, Gives gives) {
     for (int field : {GyouRecord::Roumu1No, GyouRecord::Roumu2No, GyouRecord::Roumu3No}) {
         const int no = GyouRecord::toInt(row, field);
-        if (no >= 1 && !list.byNumber(no))
+        if (no >= 1 && !gives(no))
             return no;
     }
     return 0;
 }
 
+} // namespace
+
+int unpricedRoumuNo(const RoumuList& list, std::string_view row) {
+    return firstNotGiven(row, [&](int no) { return list.byNumber(no) != nullptr; });
+}
+
+int noPriceRoumuNo(const RoumuList& list, std::string_view row) {
+    return firstNotGiven(row, [&](int no) { return list.priced(no) != nullptr; });
+}
+
 int unpricedRoumuNo(const RoumuList& list, const GyouStore& rows) {
     for (const std::string& row : rows.PoolRows())
         if (const int no = unpricedRoumuNo(list, row))
+            return no;
+    return 0;
+}
+
+int noPriceRoumuNo(const RoumuList& list, const GyouStore& rows) {
+    for (const std::string& row : rows.PoolRows())
+        if (const int no = noPriceRoumuNo(list, row))
             return no;
     return 0;
 }

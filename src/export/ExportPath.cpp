@@ -31,7 +31,8 @@ std::string ProposeExportPath(const fs::path& docPath, std::string_view ext, std
         auto cp = files::toCp932(p);
         return cp ? *cp : std::string();
     }
-    fs::path p = docPath;
+    // Beside the document, unless the program keeps it in its data folder.
+    fs::path p = files::outputFolderFor(docPath) / docPath.filename();
     const std::string old = files::asciiLower(p.extension().string());
     if (old == ".kiv" || old == ".mes" || old == ".ttl" || old == ".mtl")
         p.replace_extension(std::string(".") + std::string(ext));

@@ -19,9 +19,9 @@ namespace kiv::exporting {
 
 // The proposal for an export of the estimate or totals saved at `docPath`: the name's last
 // extension, when it is KIV, MES, TTL or MTL in any case, becomes `ext`; any other name gets
-// "." + `ext` appended; the folders stay as they are. An untitled document (empty path) proposes
-// the program's folder with `untitledNameUtf8` + "." + `ext`. CP932, as the dialog's edit holds
-// it.
+// "." + `ext` appended; it lies beside the document, or in the home folder for one kept in the
+// program's data folder (files::outputFolderFor). An untitled document (empty path) proposes the
+// home folder with `untitledNameUtf8` + "." + `ext`. CP932, as the dialog's edit holds it.
 std::string ProposeExportPath(const std::filesystem::path& docPath, std::string_view ext, std::string_view untitledNameUtf8);
 
 enum class ExportPathProblem {

@@ -6,6 +6,7 @@
 #include "estimate/BlockUndo.h"
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessage.h"
+#include "estimate/KivMessagePass.h"
 #include "grid/BlockSelect.h"
 #include "grid/CopyDialog.h"
 #include "grid/GyouRowOps.h"
@@ -61,6 +62,10 @@ bool CKivView::InsertGyou() {
     const int cursor = d->CurGyou();
     // The row added at the end is the blank row at the cursor.
     d->NoteGyouMoved(d->GyouCount(), cursor);
+    // The moved rows are a pass: what their recalculation has to say comes in one box when they
+    // are all in place, and no row's check opens a dialog on it (which would move the cursor
+    // this insertion writes at).
+    KivMessagePass pass;
     for (int k = d->GyouCount(); k > cursor; --k) {
         d->SetCurGyou(k - 1);
         LoadGyou();

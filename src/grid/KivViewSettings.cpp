@@ -97,7 +97,9 @@ void CKivView::OnFukuKirisute() {
 
 void CKivView::OnRoumuFile() {
     CKivDoc* d = GetDocument();
-    const bool heldBack = d && !d->RoumuUsable();
+    // Rows kept for want of a price (a list that cannot serve, or lines without a price) wait for
+    // the file chosen: they are computed as at open.
+    const bool heldBack = d && (!d->RoumuUsable() || noPriceRoumuNo(d->GetRoumu(), *d) != 0);
     CRoumufileDialog dlg;
     RecalcFrame(ID_ROUMU_FILE, dlg, false, 1);
     if (d && dlg.Switched() && d->RoumuUsable()) {

@@ -38,6 +38,12 @@ HeldPrice HeldPriceOf(std::string_view row) {
 bool OutputCompositeStyle(const CKivDoc& doc) {
     if (doc.SetteiUsable())
         return doc.IsFukugouStyle();
+    if (doc.m_StyleAsRead)
+        return *doc.m_StyleAsRead;
+    return RowsCompositeStyle(doc);
+}
+
+bool RowsCompositeStyle(const CKivDoc& doc) {
     for (int i = 0; i < doc.PoolGyouCount(); ++i)
         if (const HeldPrice h = HeldPriceOf(doc.PoolGyou(i)); h != HeldPrice::Unknown)
             return h == HeldPrice::Composite;

@@ -21,9 +21,12 @@ HeldPrice HeldPriceOf(std::string_view row);
 
 // Whether the estimate's prints and exports show it in the composite-price style. With settings
 // that can serve, their style says; with settings that cannot, the style is not known and no
-// row was computed: the estimate's rows tell it (the first row whose amount only one of its
-// prices gives), else the record's style.
+// row was computed: the estimate's rows tell it as they were read (CKivDoc::m_StyleAsRead), since
+// a command that changes a price without its amount leaves a row that no longer tells.
 bool OutputCompositeStyle(const CKivDoc& doc);
+// What the rows tell now: the first row whose amount only one of its prices gives, else the
+// record's style.
+bool RowsCompositeStyle(const CKivDoc& doc);
 
 // The unit price a breakdown row shows is the one its 金額1 was computed from: 複合単価1 in the
 // composite style, 単価1 otherwise. While the settings cannot serve (they name no computed row)

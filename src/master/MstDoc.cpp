@@ -404,6 +404,7 @@ bool MstDoc::OnFileSaveAs() {
     KivSaveFileRequest request;
     request.defaultExtension = ext;
     request.filter = "マスター(*." + ext + ")|*." + ext;
+    request.proposedName = KivProposedSaveName(pathName().string(), title(), ext);
     auto chosen = KivChooseSaveFile(request);
     if (!chosen || chosen->empty())
         return false;

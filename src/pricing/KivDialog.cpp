@@ -148,7 +148,7 @@ void kivdialog::onOK() {
     // when the dialog opened, as after キャンセル, and the user is told which line.
     if (const RoumuList* list = roumuList())
         for (const int no : RoumuNumbers())
-            if (no >= 1 && !list->byNumber(no)) {
+            if (no >= 1 && !list->priced(no)) {
                 kiv::ui::messageBox(unpricedDetailMessage(no), kiv::ui::MB_OK, {}, this);
                 endDialog(kiv::ui::IDCANCEL);
                 return;

@@ -1,5 +1,7 @@
 #include "pricing/RowPricing.h"
 
+#include <map>
+
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessagePass.h"
 #include "estimate/RoumuList.h"
@@ -16,6 +18,12 @@ const std::string kLabourMissing1 = "編集中の行に労務単価1が入力さ
 const std::string kLabourMissing2 = "行目の細詳を呼び出して確認してください。";
 // Collected over a pass, where the row of each message is given apart.
 const std::string kLabourMissingPass = "労務単価1が入力されていない行があります。細詳を呼び出して確認してください。";
+// A row naming a labour line that is in the list without a price: alone, and as a pass gives it.
+const std::string kNoPrice1 = "登録番号";
+const std::string kNoPrice2 = "の職種に労務単価1が入力されていないため、この行は計算せず、保存されている単価と金額のまま残します。";
+const std::string kNoPricePass =
+    "労務単価1が入力されていない職種を使う行があります。その行は計算せず、保存されている単価と金額のまま残します。"
+    "労務単価登録で単価を入力すると計算されます。";
 const std::string kTooWide = "複合単価が10桁を越ています。訂正してください。";
 
 } // namespace
@@ -61,12 +69,16 @@ RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMar
     };
 
     FukugouResult r = price();
-    // A labour line the list cannot price (the list cannot serve, or lacks the line), or settings
-    // that cannot serve, leave the row as it is: its composite prices and the amounts taken from them stay what the row holds,
-    // and what the calculators below it read is that composite. The list's file was named when
-    // it was read.
-    if (rules.keepRow || unpricedRoumuNo(roumu, row) != 0) {
+    // A labour line without a price (the list cannot serve, lacks the line, or holds it without a
+    // price), or settings that cannot serve, leave the row as it is: its composite prices and the
+    // amounts taken from them stay what the row holds, and what the calculators below it read is
+    // that composite. A list that cannot serve was named with its file when it was read; a line
+    // without a price is named here, once (SayNoLabourPrice).
+    const int noPrice = rules.keepRow ? 0 : noPriceRoumuNo(roumu, row);
+    if (rules.keepRow || noPrice != 0) {
         r.labourUnpriced = !rules.keepRow;
+        if (noPrice != 0 && report.messages)
+            SayNoLabourPrice(roumu, noPrice, report.place);
         for (std::size_t i = 0; i < 2; ++i) {
             r.kekka.Tanka[i] = G::toDecimal(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2);
             r.compositeText[i] = std::string(kiv::text::trimBlanks(G::raw(row, i == 0 ? G::FukugouTanka1 : G::FukugouTanka2)));
@@ -112,6 +124,21 @@ RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMar
     return p;
 }
 
+void SayNoLabourPrice(const RoumuList& list, int no, const RowPlace& place) {
+    // A list that cannot serve, or lacks the line, was named with its file when it was read.
+    if (!list.byNumber(no))
+        return;
+    // Said once for the line, in the pass (or the row's own commit) that first met it: the rows
+    // of that pass are counted, and a later pass, print or save says nothing more of it.
+    std::map<int, std::uint64_t>& said = list.noPriceSaid();
+    const std::uint64_t pass = KivMessagePass::Serial();
+    const auto it = said.find(no);
+    if (it != said.end() && (pass == 0 || it->second != pass))
+        return;
+    said[no] = pass;
+    KivRowMessage(kNoPrice1 + std::to_string(no) + kNoPrice2, place, kNoPricePass);
+}
+
 const std::string& NoLabourPriceText() {
     static const std::string word = kiv::text::sj("単価なし");
     return word;
@@ -122,7 +149,7 @@ bool HoldUnpricedDetail(KivDetail& d, const RoumuList* list, bool settingsUnusab
     const std::array<int, KivDetail::kRoumuLines> numbers = d.RoumuNumbers();
     bool unpriced = false;
     for (std::size_t j = 0; j < numbers.size(); ++j)
-        if (list && numbers[j] >= 1 && !list->byNumber(numbers[j])) {
+        if (list && numbers[j] >= 1 && !list->priced(numbers[j])) {
             unpriced = true;
             d.m_RoumuKingaku1[j] = NoLabourPriceText();
             d.m_RoumuKingaku2[j] = NoLabourPriceText();

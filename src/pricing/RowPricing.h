@@ -55,10 +55,15 @@ struct RowPricingRules {
 // Prices `row` (1400 bytes after the call) from its breakdown: the composite unit prices into
 // 15/16 (and 13/14 for 常時複合単価で表示する), flag 102 and the fields of material line 1 when
 // several materials are priced without it. The messages go through KivRowMessage. A row with a
-// labour line the list cannot price (RoumuList::byNumber), or priced under rules.keepRow, is left
+// labour line without a price (RoumuList::priced), or priced under rules.keepRow, is left
 // as it is: the result's composite is the row's own (FukugouResult::labourUnpriced).
 RowPricing PriceKivGyou(std::string& row, const RoumuList& roumu, int fukugouMarume, const RowPricingReport& report,
                         const RowPricingRules& rules = {});
+
+// Tells the user that rows name labour line `no`, which `list` holds without a price, and keep
+// their figures: once for the line, counting the rows of the pass that first meets it (a line the
+// list lacks, or a list that cannot serve, was named when the file was read).
+void SayNoLabourPrice(const RoumuList& list, int no, const RowPlace& place);
 
 // What a labour line whose price the list cannot give shows in its amount: a word, never 0 (CP932).
 const std::string& NoLabourPriceText();

@@ -36,7 +36,7 @@ bool KivRecalc::LabourRowUnpriced(int bunNo) const {
         {EnzanCode::Roumuhi1, 18}, {EnzanCode::Roumuhi2, 32}, {EnzanCode::Roumuhi3, 8}, {EnzanCode::Roumuhi4, 2}};
     for (const auto& [kind, no] : kTrades)
         if (IsCode(kind, bunNo))
-            return !m_Doc.m_Roumu.byNumber(no);
+            return !m_Doc.m_Roumu.priced(no);
     return false;
 }
 

@@ -311,6 +311,7 @@ bool CTotalDoc::OnFileSaveAs() {
     KivSaveFileRequest request;
     request.defaultExtension = ext;
     request.filter = "集計(*." + ext + ")|*." + ext;
+    request.proposedName = KivProposedSaveName(pathName().string(), title(), ext);
     auto chosen = KivChooseSaveFile(request);
     if (!chosen || chosen->empty())
         return false;

@@ -485,9 +485,11 @@ TEST_F(KivDocFileTest, SaveOfAnUntitledEstimateRunsTheModesSaveAs) {
         QueueKivSaveFileAnswer(std::nullopt);
         EXPECT_FALSE(doc.OnFileSave());
         ASSERT_EQ(KivRecordedSaveFileRequests().size(), 1u);
-        // Proposed under its title in the home folder (the test's own folder stands for it).
+        // Proposed under its title in the home folder (the test's own folder stands for it); a
+        // document made outside a window has none, and is proposed as 無題.
         KivSaveFileRequest want = c.want;
-        want.proposedName = (m_ExeDir / (doc.title() + "." + want.defaultExtension)).string();
+        want.proposedName =
+            (m_ExeDir / ((doc.title().empty() ? std::string("無題") : doc.title()) + "." + want.defaultExtension)).string();
         EXPECT_EQ(KivRecordedSaveFileRequests()[0], want);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_TRUE(doc.GetPathName().empty());

@@ -450,7 +450,7 @@ TEST_F(DaikaWorkbookTest, UntitledAndFailedRunsStoreAndWriteNothing) {
 // workbook.
 TEST_F(DaikaWorkbookTest, GatheredRowMessagesComeBeforeTheFailureBox) {
     labour({{5, "電工", "     20000"}});
-    openEstimate({vpRow(1, 1, {{G::Roumu1No, "7"}, {G::Roumu1Bukake, "0.15"}})});   // no labour entry 7
+    openEstimate({vpRow(1, 1, {{G::Roumu1Bukake, "0.15"}})});   // a rate, and no labour line named
     int values = 0;
     kiv::automation::setCallHooks(
         {nullptr, [&](const Call& c) { return c.dispid == kiv::automation::dispid::Value2 && ++values == 20; }});

@@ -289,7 +289,7 @@ TEST(DaikaText, AmountAndRateTexts) {
 TEST_F(TextExportTest, RowsAlikeInSeveralItemsAreEachWalked) {
     labour({{5, "電工", "     20000"}});
     const std::vector<std::pair<int, std::string>> alike = {{G::Hinmei, "S"}, {G::Roumu1No, "5"}, {G::Roumu1Bukake, "0.5"}};
-    const std::vector<std::pair<int, std::string>> missing = {{G::Hinmei, "M"}, {G::Roumu1No, "7"}, {G::Roumu1Bukake, "0.15"}};
+    const std::vector<std::pair<int, std::string>> missing = {{G::Hinmei, "M"}, {G::Roumu1Bukake, "0.15"}};
     openEstimate({vpRow(1, 1, alike), vpRow(1, 2, missing), vpRow(2, 1, missing), vpRow(2, 2, alike),
                   vpRow(3, 1, alike), vpRow(3, 2, missing)});
     std::vector<std::string> shown;
@@ -322,7 +322,7 @@ TEST_F(TextExportTest, RowsAlikeInSeveralItemsAreEachWalked) {
 // The walk's row messages are gathered and listed once, after the failure box of the file.
 TEST_F(TextExportTest, CompositeFailureIsToldBeforeTheGatheredRowMessages) {
     labour({{5, "電工", "     20000"}});
-    openEstimate({vpRow(1, 1, {{G::Roumu1No, "7"}, {G::Roumu1Bukake, "0.15"}})});   // no labour entry 7
+    openEstimate({vpRow(1, 1, {{G::Roumu1Bukake, "0.15"}})});   // a rate, and no labour line named
     kiv::files::WriteFault full(ENOSPC);
     std::vector<std::string> shown;
     SetKivMessageHook([&](const std::string& text) {

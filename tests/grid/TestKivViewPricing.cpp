@@ -158,27 +158,30 @@ TEST_F(CalcFukugouTest, ZeroCompositeBlanksTheFields) {
     EXPECT_EQ(text(1, F::FukugouTanka1), "");
 }
 
-// A number below 1 names no labour line; a line of the list without a price prices its labour at
-// 0; a number past the list gives no price at all, and the row keeps the composite it holds.
+// A number below 1 names no labour line; a number past the list, a line of the list without a
+// price (a trade without one, or a blank line) give no price at all, one case: the row keeps the
+// composite it holds.
 TEST_F(CalcFukugouTest, LabourLinesPastTheListHaveNoPriceAndKeepTheRow) {
     for (const char* no : {"-1", "99", "7", "3"}) {
         SCOPED_TRACE(no);
         priced({{F::Tanka1, "100"}, {F::Roumu2No, no}, {F::Bukake2, "1"}, {F::FukugouTanka1, "555"}}, 1);
         EXPECT_EQ(view->FukugouDetail().m_RoumuSyokusyu[1], std::string(no) == "7" ? sj("普通作業員") : "");
         EXPECT_EQ(view->FukugouDetail().m_RoumuTanka1[1], "");
-        EXPECT_EQ(text(1, F::FukugouTanka1), std::string(no) == "99" ? "555" : "100");
+        EXPECT_EQ(text(1, F::FukugouTanka1), std::string(no) == "-1" ? "100" : "555");
     }
     EXPECT_EQ(view->m_RoumuNo[1], 3);
 }
 
+// A rate for labour line 1 without a line named: the row is priced without labour, and the row
+// committed alone opens 詳細 to name the line.
 TEST_F(CalcFukugouTest, MissingLabourPriceAloneOpensTheDialogAndCancelKeepsTheRow) {
     std::vector<std::string> rows = namedRows(2);
-    rows.push_back(makeRow(3, {{F::Tanka1, "1000"}, {F::Roumu1No, "7"}, {F::Bukake1, "0.5"}}));
+    rows.push_back(makeRow(3, {{F::Tanka1, "1000"}, {F::Bukake1, "0.5"}}));
     openPriced(rows, 1, 3);
     int shown = 0;
     backend.expectDialog([&](Driver& dr) {
         ++shown;
-        EXPECT_EQ(dr.text(res::IDC_ROUMUNO[0]), " 7");
+        EXPECT_EQ(dr.text(res::IDC_ROUMUNO[0]), "");
         dr.click(kiv::ui::IDCANCEL);
     }, res::IDD_KIVDIALOG);
     view->CalcFukugouTanka();
@@ -186,12 +189,12 @@ TEST_F(CalcFukugouTest, MissingLabourPriceAloneOpensTheDialogAndCancelKeepsTheRo
     EXPECT_EQ(KivRecordedMessages(),
               std::vector<std::string>{"編集中の行に労務単価1が入力されていません。0003行目の細詳を呼び出して確認してください。"});
     EXPECT_EQ(text(3, F::FukugouTanka1), "1000");
-    EXPECT_EQ(text(3, F::Roumu1No), "7");
+    EXPECT_EQ(text(3, F::Roumu1No), "");
 }
 
 TEST_F(CalcFukugouTest, MissingLabourPriceFixedInTheDialogIsPricedAsTheDialogLeftIt) {
     std::vector<std::string> rows = namedRows(2);
-    rows.push_back(makeRow(3, {{F::Tanka1, "1000"}, {F::Roumu1No, "7"}, {F::Bukake1, "0.5"}}));
+    rows.push_back(makeRow(3, {{F::Tanka1, "1000"}, {F::Bukake1, "0.5"}}));
     openPriced(rows, 1, 3);
     backend.expectDialog([&](Driver& dr) {
         // Entering the NO box opens the labour-price list; NO 18 is sent to the line.
@@ -209,24 +212,48 @@ TEST_F(CalcFukugouTest, MissingLabourPriceFixedInTheDialogIsPricedAsTheDialogLef
     EXPECT_EQ(view->m_CurField[0], 5);
 }
 
+// In a pass the rows' messages are collected, with the count and the first row, and no dialog
+// opens: rows with a rate for labour line 1 and no line named (priced without labour), and rows
+// naming line 7, which the list holds without a price (they keep their composite 900). The rows
+// naming a line without a price are told of once: a second pass says nothing of them, while the
+// check of a rate without a line is the Part's, asked in every pass.
 TEST_F(CalcFukugouTest, InAPassTheRowsMessagesAreCollectedAndNoDialogOpens) {
-    std::vector<std::string> rows;
-    for (int g = 1; g <= 3; ++g)
-        rows.push_back(makeRow(g, {{F::Tanka1, "1000"}, {F::Roumu1No, "7"}, {F::Bukake1, "0.5"}}));
-    openPriced(rows, 1, 2);
-    {
-        KivMessagePass pass;
-        for (int g = 2; g <= 3; ++g) {
-            placeCursor(g, g, 5);
-            view->CalcFukugouTanka();
+    const struct {
+        const char* no;
+        const char* box;
+        const char* composite;
+        bool again;
+    } cases[] = {
+        {"", "労務単価1が入力されていない行があります。細詳を呼び出して確認してください。", "1000", true},
+        {"7", "労務単価1が入力されていない職種を使う行があります。その行は計算せず、保存されている単価と金額のまま残します。"
+              "労務単価登録で単価を入力すると計算されます。", "900", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.no);
+        std::vector<std::string> rows;
+        for (int g = 1; g <= 3; ++g)
+            rows.push_back(makeRow(g, {{F::Tanka1, "1000"}, {F::Roumu1No, c.no}, {F::Bukake1, "0.5"}, {F::FukugouTanka1, "900"}}));
+        openPriced(rows, 1, 2);
+        for (int round = 0; round < 2; ++round) {
+            ClearKivRecordedMessages();
+            {
+                KivMessagePass pass;
+                for (int g = 2; g <= 3; ++g) {
+                    placeCursor(g, g, 5);
+                    view->CalcFukugouTanka();
+                }
+                EXPECT_TRUE(KivRecordedMessages().empty());
+            }
+            if (round == 0 || c.again) {
+                ASSERT_EQ(KivRecordedMessages().size(), 1u);
+                EXPECT_EQ(KivRecordedMessages()[0], std::string(c.box) + "\n（2件。最初は項目 1 の 0002行目）");
+            } else {
+                EXPECT_TRUE(KivRecordedMessages().empty());
+            }
+            EXPECT_EQ(text(2, F::FukugouTanka1), c.composite);
+            EXPECT_EQ(text(3, F::FukugouTanka1), c.composite);
         }
-        EXPECT_TRUE(KivRecordedMessages().empty());
     }
-    ASSERT_EQ(KivRecordedMessages().size(), 1u);
-    EXPECT_EQ(KivRecordedMessages()[0],
-              "労務単価1が入力されていない行があります。細詳を呼び出して確認してください。\n（2件。最初は項目 1 の 0002行目）");
-    EXPECT_EQ(text(2, F::FukugouTanka1), "1000");
-    EXPECT_EQ(text(3, F::FukugouTanka1), "1000");
 }
 
 TEST_F(CalcFukugouTest, ClearSuuAmountBlanksQuantitiesAndAmounts) {

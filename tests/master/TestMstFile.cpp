@@ -476,6 +476,7 @@ TEST_F(MstFileTest, SaveAsTakesTheNewPathOnlyWithTheModesExtension) {
     EXPECT_FALSE(fs::exists(txt));
     EXPECT_EQ(KivRecordedMessages().back(), "拡張子が「.MST」でないので保存しませんでした。");
     EXPECT_EQ(KivRecordedSaveFileRequests().back().filter, "マスター(*.MST)|*.MST");
+    EXPECT_EQ(KivRecordedSaveFileRequests().back().proposedName, old.string());   // its own file
     EXPECT_EQ(doc.GetPathName(), old.string());
 
     // Lower case ".mst" saves and becomes the master's file; 上書き保存 then writes there.
@@ -504,6 +505,11 @@ TEST_F(MstFileTest, SaveAsInMechanicalModeWantsMms) {
     EXPECT_FALSE(doc.OnFileSaveAs());
     EXPECT_EQ(KivRecordedMessages().back(), "拡張子が「.MMS」でないので保存しませんでした。");
     EXPECT_EQ(KivRecordedSaveFileRequests().back().defaultExtension, "MMS");
+    // Untitled: its title with the mode's extension, in the folder untitled documents propose.
+    const fs::path proposed = KivRecordedSaveFileRequests().back().proposedName;
+    EXPECT_EQ(proposed.parent_path(), kiv::files::untitledExportsDirectory());
+    EXPECT_EQ(proposed.extension(), ".MMS");
+    EXPECT_FALSE(proposed.stem().empty());
 }
 
 TEST_F(MstFileTest, FailedWriteKeepsTheOldFileWhole) {

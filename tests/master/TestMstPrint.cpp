@@ -8,6 +8,7 @@
 
 #include "estimate/GyouRecord.h"
 #include "estimate/KivMessagePass.h"
+#include "estimate/RoumuFile.h"
 #include "master/MstDoc.h"
 #include "master/MstFixture.h"
 #include "master/MstPrint.h"
@@ -40,7 +41,11 @@ protected:
     MstDoc* doc = nullptr;
     CMstView* grid = nullptr;
 
-    void open(const std::vector<std::string>& rows, const std::string& name = "p.MST") {
+    // The master of `rows` opened; with `roumu`, the labour file it reads holds those lines.
+    void open(const std::vector<std::string>& rows, const std::string& name = "p.MST",
+              const std::optional<RoumuList>& roumu = std::nullopt) {
+        if (roumu)
+            ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", roumuFileBytes(*roumu)));
         const fs::path p = data / name;
         ASSERT_TRUE(files::writeFileAtomically(p, mstBytes(rows)));
         doc = dynamic_cast<MstDoc*>(app->OpenFile(p));
@@ -152,9 +157,8 @@ TEST_F(MstPrintTest, IndexPagesThenEveryCategoryNumberedOnFromTheIndex) {
 
 TEST_F(MstPrintTest, CaptionsBoxesNumbersAndPageNumberStandOnThePaperGrid) {
     RoumuList roumu({labourLine("01", "電工", "15000")});
-    open({mstLine(1, 1, {{G::Hinmei, "配管"}, {G::Tanka1, "45678"}, {G::Roumu1No, "1"}})});
+    open({mstLine(1, 1, {{G::Hinmei, "配管"}, {G::Tanka1, "45678"}, {G::Roumu1No, "1"}})}, "p.MST", roumu);
     ASSERT_NE(grid, nullptr);
-    doc->m_Roumu = roumu;
     const PrintedJob& job = print();
     ASSERT_EQ(job.pages.size(), 2u);
     const PrintedPage& page = job.pages[1];
@@ -211,10 +215,11 @@ TEST_F(MstPrintTest, CaptionsBoxesNumbersAndPageNumberStandOnThePaperGrid) {
 TEST_F(MstPrintTest, LabourSummaryFromTheMastersOwnList) {
     open({mstLine(1, 1, {{G::Roumu1No, "1"}, {G::Roumu2No, "2"}}),
           mstLine(1, 2, {{G::Roumu1No, "1"}, {G::Roumu2No, "2"}, {G::Roumu3No, "3"}}),
-          mstLine(1, 3, {{G::Roumu1No, "3"}})});
+          mstLine(1, 3, {{G::Roumu1No, "3"}})},
+         "p.MST",
+         RoumuList({labourLine("01", "電工", "15000"), labourLine("02", "普通作業員", "12000"),
+                    labourLine("03", "配管工", "120000")}));
     ASSERT_NE(grid, nullptr);
-    doc->m_Roumu = RoumuList({labourLine("01", "電工", "15000"), labourLine("02", "普通作業員", "12000"),
-                              labourLine("03", "配管工", "120000")});
     const PrintedJob& job = print();
     ASSERT_EQ(job.pages.size(), 2u);
     const PrintedPage& page = job.pages[1];
@@ -282,10 +287,10 @@ TEST_F(MstPrintTest, UnsavedEditPrintsAndACancelledDialogKeepsTheCategoryOnScree
 }
 
 TEST_F(MstPrintTest, PreviewDrawsPagesInAnyOrderAsPrintedWithMessagesOnce) {
-    // Labour line 1 with a productivity rate and no labour price: the pricing's question, which
-    // inside the job is collected and shown once at its end, never as a dialog per row.
+    // Labour line 1 with a productivity rate and no labour line named: the pricing's question,
+    // which inside the job is collected and shown once at its end, never as a dialog per row.
     std::vector<std::string> rows = categories(3, {{2, 30}});
-    rows[1] = mstLine(2, 1, {{G::Hinmei, "C2R1"}, {G::Bukake1, "1"}, {G::Roumu1No, "2"}});
+    rows[1] = mstLine(2, 1, {{G::Hinmei, "C2R1"}, {G::Bukake1, "1"}});
     open(rows);
     ASSERT_NE(grid, nullptr);
     doc->m_Roumu = RoumuList({labourLine("01", "電工", "15000"), labourLine("02", "配管工", "")});

@@ -710,11 +710,18 @@ TEST_F(MstPricingTest, MasterBaseDiffersFromTheEstimatesOnlyThroughSonota2) {
     EXPECT_EQ(w.grid->m_LabourNo[0], 18);
 }
 
+// A number below 1 names no labour line: the row is priced without labour. A number past the
+// list gives no price: the row keeps the composite it holds (480).
 TEST_F(MstPricingTest, RegistrationOutsideTheListIsNoLabourLine) {
     for (const char* no : {"0", "-1", "20"}) {
-        Window w = openPriced({mstLine(1, 1, {{G::Bukake1, "1"}, {G::Roumu1No, no}, {G::Tanka1, "500"}})}, 0);
+        const bool past = std::string(no) == "20";
+        // The list the master reads at its open holds line 20 without a price: said then.
+        if (past)
+            hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
+        Window w = openPriced(
+            {mstLine(1, 1, {{G::Bukake1, "1"}, {G::Roumu1No, no}, {G::Tanka1, "500"}, {G::FukugouTanka1, "480"}})}, 0);
         ASSERT_NE(w.grid, nullptr);
-        EXPECT_EQ(trimmedField(recalc(w, 1), G::FukugouTanka1), "500") << no;
+        EXPECT_EQ(trimmedField(recalc(w, 1), G::FukugouTanka1), past ? "480" : "500") << no;
         w.doc->SetModifiedFlag(false);
         w.doc->onCloseDocument();
     }
@@ -1166,9 +1173,9 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     w.doc->LoadKoumokuGyou();
     w.doc->m_CurGyou[0] = 3;
     w.grid->LoadGyou();
-    // Its item is recalculated as it arrives: its labour number names no labour price of the
-    // estimate, which is said at once, as Save would say it.
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    // Its item is recalculated as it arrives: its labour number names a line of the estimate's
+    // list without a price, which is said at once, the first time the estimate meets it.
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
     w.grid->OnTensou();
     ASSERT_EQ(est->m_GyouCount, before + 4);
     EXPECT_EQ(est->WorkGyouAt(4).substr(302, 8), "00120003");
@@ -1181,8 +1188,8 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     if (auto* ev = dynamic_cast<CKivView*>(est->GetView()))
         ev->LoadGyou();
     hb().expectDialog([](DialogDriver& dd) { dd.click(ui::IDCANCEL); }, res::IDD_KIVDIALOG);
-    // The row is worked out with its new labour line at once: the estimate prices no line 18.
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    // The row is worked out with its new labour line at once: the estimate prices no line 18, and
+    // has said so already.
     w.grid->OnBubunTensou();
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     const std::string applied = est->WorkGyouAt(1);
@@ -1218,10 +1225,75 @@ TEST_F(MstPricingTest, TransfersLandAtTheCurrentEstimatesCursorInOrder) {
     ASSERT_NE(second, est);
     const int firstCount = est->m_GyouCount;
     const int secondCount = second->m_GyouCount;
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
     w.grid->OnTensou();
     EXPECT_EQ(second->m_GyouCount, secondCount + 1);
     EXPECT_EQ(est->m_GyouCount, firstCount);
+}
+
+// 転送 into an item that holds a row whose labour line 1 has no price (its line without a price,
+// or no line named for its rate): the master row goes to the estimate's cursor (row 1) and
+// every row the item held stays, in order, with its figures. A check on another row of the item
+// never moves the row the transfer writes.
+TEST_F(MstPricingTest, ATransferNextToARowWithoutItsLabourPriceKeepsEveryRow) {
+    struct Case {
+        const char* name;
+        const char* roumuNo;   // the estimate's quiet list has lines 1-32, none with a price
+    } cases[] = {{"line without a price", "8"}, {"no line named", ""}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        Window w = openPriced({mstLine(29, 1, {{G::Hinmei, "MMM"}, {G::HiroidasiSuu1, "4"}, {G::Tanka1, "40"}})});
+        ASSERT_NE(w.grid, nullptr);
+        std::vector<std::pair<int, std::string>> ccc = {
+            {G::Hinmei, "CCC"}, {G::HiroidasiSuu1, "3"}, {G::Tanka1, "30"}, {G::BunNo, "29"}, {G::Bukake1, "1"}};
+        if (*c.roumuNo)
+            ccc.push_back({G::Roumu1No, c.roumuNo});
+        std::array<std::string, kKivHyousiCount> covers;
+        const std::vector<std::string> rows = {
+            mstLine(1, 1, {{G::Hinmei, "AAA"}, {G::HiroidasiSuu1, "1"}, {G::Tanka1, "10"}, {G::BunNo, "29"}}),
+            mstLine(1, 2, {{G::Hinmei, "BBB"}, {G::HiroidasiSuu1, "2"}, {G::Tanka1, "20"}, {G::BunNo, "29"}}),
+            mstLine(1, 3, ccc)};
+        const fs::path file = data / ("t" + std::to_string(n) + ".KIV");
+        ASSERT_TRUE(files::writeFileAtomically(file, WriteKivFile(covers, rows)));
+        std::vector<std::string> boxes;
+        hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
+            boxes.push_back(text);
+            return IDOK;
+        };
+        ASSERT_NE(app->OpenFile(file), nullptr);
+        hb().processPending();
+        CKivDoc* est = g_pKivDoc;
+        ASSERT_NE(est, nullptr);
+        auto* ev = dynamic_cast<CKivView*>(est->GetView());
+        ASSERT_NE(ev, nullptr);
+        hb().focus(*ev);
+        const FieldGeometry g = CalcFieldPos(g_KivFieldTable, G::Hinmei, 1, ev->m_HScrollPairs);
+        hb().sendClick(*ev, {(g.Pos.X0 + 1) * kCharWidth, g.Pos.Line * kLineHeight + kLineHeight / 2});
+        ASSERT_EQ(est->CurGyou(), 1);
+        w.frame->activateFrame();
+        w.doc->m_CurKoumoku[0] = 29;
+        w.doc->LoadKoumokuGyou();
+        w.doc->m_CurGyou[0] = 1;
+        w.grid->LoadGyou();
+        hb().focus(*w.grid);
+        w.grid->onCommand(ID_TENSOU);
+        hb().processPending();
+        hb().focus(*ev);
+        hb().sendKey(*ev, 'S', 'S' - '@', ui::ModCtrl);
+        hb().processPending();
+        hb().standingMessageAnswer = nullptr;
+        const KivFileContent saved = ReadKivFile(files::readFile(file).value_or(""));
+        std::vector<std::string> names;
+        for (const std::string& row : saved.rows)
+            if (row.substr(0, 4) == "0001")
+                names.push_back(std::string(text::trimBlanks(G::raw(row, G::Hinmei))));
+        EXPECT_EQ(names, (std::vector<std::string>{"MMM", "AAA", "BBB", "CCC"}));
+        discardChanges();
+        for (ui::Document* d : documents())
+            d->onCloseDocument();
+    }
 }
 
 // Only a number changed computes a master row: a text cell cut, pasted or undone leaves the

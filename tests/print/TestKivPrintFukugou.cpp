@@ -244,18 +244,19 @@ TEST_F(KivPrintFukugou, LabourNumbersWithoutAnEntryPrintBlank) {
                          {G::Roumu2Bukake, "0.2"}, {G::Roumu3No, "1"}})});
     const PrintedJob& job = printSheet();
     ASSERT_EQ(job.pages.size(), 1u);
-    // Entry 5 is empty: no trade and no price, the rest of the line stays. 99 lies past the list:
-    // the list cannot price it, and the line says so where its amount would stand.
+    // Entry 5 is empty: no trade and no price, the rest of the line stays. 99 lies past the list.
+    // Neither gives a price, one case: the line says so where its amount would stand.
     using P = std::pair<int, std::string>;
     EXPECT_EQ(lineTexts(job.pages[0], 2), (std::vector<P>{{630, sj("労　　務　　費")}, {3381, "   0.1"}, {3696, sj("人  ")},
-                                                          {4464, "              0"}}));
+                                                          {4620, sj("単価なし")}}));
     EXPECT_EQ(lineTexts(job.pages[0], 3), (std::vector<P>{{630, sj("労　　務　　費")}, {3372, "   0.2"}, {3696, sj("人  ")},
                                                           {4620, sj("単価なし")}}));
     // Line 3 has its number but no rate: no line. The row, not priced, has no 計 of its own.
     EXPECT_EQ(lineTexts(job.pages[0], 4), (std::vector<P>{{630, sj("　　　計　　　")}}));
-    // Entry 99 gives no price: the row is not priced (it keeps its composite), so the check of
-    // labour line 1's price says nothing.
-    EXPECT_TRUE(KivRecordedMessages().empty());
+    // The row is not priced (it keeps its composite), so the check of labour line 1's price says
+    // nothing; the job names the row whose entry 5 is there without a price, once.
+    ASSERT_EQ(KivRecordedMessages().size(), 1u);
+    EXPECT_NE(KivRecordedMessages()[0].find("労務単価1が入力されていない職種を使う行があります"), std::string::npos);
 }
 
 TEST_F(KivPrintFukugou, PricingMessagesShownOnceForTheJobAndThePreview) {

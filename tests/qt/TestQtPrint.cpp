@@ -204,9 +204,9 @@ TEST_F(QtPrint, EstimateToPdfReadBackByPoppler) {
 }
 
 // The print dialog offers the document's own PDF, here an untitled estimate's print title in the
-// current folder, not the PDF the run wrote last; whether a printer or a file is chosen.
+// home folder, not the PDF the run wrote last; whether a printer or a file is chosen.
 TEST_F(QtPrint, PrintDialogOffersTheDocumentsOwnPdf) {
-    const std::string own = (std::filesystem::current_path() / (view->Print().printTitle() + ".pdf")).string();
+    const std::string own = (files::untitledExportsDirectory() / (view->Print().printTitle() + ".pdf")).string();
     for (bool toFile : {false, true}) {
         SCOPED_TRACE(toFile ? "file chosen" : "printer chosen");
         print::PrintSettings s;

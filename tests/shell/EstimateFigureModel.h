@@ -103,11 +103,14 @@ struct FigureLabour {
         bytes.resize(std::min<std::size_t>(bytes.size(), 12));
         return text::toUtf8(std::string(text::trimRightBlanks(bytes)));
     }
-    // Line n's price of track `track` (0 or 1); nothing when the list does not hold line n.
+    // Line n's price of track `track` (0 or 1); nothing when the list does not hold line n or
+    // holds it without a labour price 1 (one case: no price).
     std::optional<text::Decimal> price(int n, int track) const {
         if (!serves || n < 1 || n > static_cast<int>(lines.size()))
             return std::nullopt;
         const Line& l = lines[static_cast<std::size_t>(n - 1)];
+        if (text::trimBlanks(l.price1).empty())
+            return std::nullopt;
         return text::parseDecimal(track == 0 ? l.price1 : l.price2);
     }
 };
@@ -439,7 +442,8 @@ private:
     static bool showCompositeInPrice(const std::string& row) { return number(row, G::FukuHyouji) == 1; }
     bool labourLineOneUnpriced(const std::string& row) const {
         const int n = number(row, G::Roumu1No);
-        return !value(row, G::Bukake1).isZero() && (n < 1 || m_L.price(n, 0)->isZero());
+        const std::optional<Decimal> price = n >= 1 ? m_L.price(n, 0) : std::nullopt;
+        return !value(row, G::Bukake1).isZero() && (!price || price->isZero());
     }
     // An amount that does not fit its twelve digits ends blank, as zero for every sum over it.
     // The row's amount fields are written, and the sums above read them back.

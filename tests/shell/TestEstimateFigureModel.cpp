@@ -354,12 +354,13 @@ TEST(EstimateFigureModel, RefusesAFigureThatWaitsForTheUser) {
     // The categories that name no calculator are ordinary rows.
     for (int slot : {static_cast<int>(S::Spare), static_cast<int>(S::Fuzoku1Hi)})
         EXPECT_NO_THROW(model(0, 1, 2).item({row(1, {{G::BunNo, std::to_string(slot + 1)}})})) << "slot " << slot;
-    // A labour line 1 with a rate and no price asks the user: not the model's to answer.
+    // A labour line 1 with a rate and no line named asks the user: not the model's to answer. A
+    // line the list holds without a price is no price: the row keeps its figures, no question.
     FigureLabour unpriced;
     unpriced.lines.resize(2);
-    EXPECT_THROW(EstimateFigureModel(FigureSettings::numbered(0, 1, 2), unpriced)
-                     .item({row(1, {{G::Roumu1No, "2"}, {G::Bukake1, "0.3"}})}),
-                 UnmodelledRow);
+    const EstimateFigureModel m(FigureSettings::numbered(0, 1, 2), unpriced);
+    EXPECT_THROW(m.item({row(1, {{G::Bukake1, "0.3"}})}), UnmodelledRow);
+    EXPECT_NO_THROW(m.item({row(1, {{G::Roumu1No, "2"}, {G::Bukake1, "0.3"}})}));
 }
 
 TEST(EstimateFigureModel, WritesTheSettingsAndLabourListItComputesWith) {

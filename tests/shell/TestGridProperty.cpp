@@ -216,8 +216,12 @@ protected:
     Kind kind = Kind::Estimate;
     // The reference files the estimate opens with: the starter's, or a labour list emptied (it
     // prices no labour line), or settings emptied (they name no computed row).
-    enum class Start { Good, UnusableLabour, UnusableSettings };
+    // UnpricedLabour: the starter's labour list, whose trades have no price (as when a missing
+    // labour file is replaced by it).
+    enum class Start { Good, UnusableLabour, UnpricedLabour, UnusableSettings };
     Start startState = Start::Good;
+    // A start whose labour list gives no price for the rows' line 8.
+    bool labourStart() const { return startState == Start::UnusableLabour || startState == Start::UnpricedLabour; }
     // With a start that cannot serve, the figures of each row present at the start, by its
     // identity: what the oracle holds them to.
     std::map<GyouStore::RowId, std::string> startFigures;
@@ -887,11 +891,15 @@ protected:
                     G::putNumber(row, G::FukugouTanka1, std::to_string(composite));
                     G::putNumber(row, G::Kingaku1, std::to_string(composite * k));
                 }
-            const fs::path file = exeDir / (startState == Start::UnusableLabour ? "労務単価.rab" : "電気設定.ett");
+            const fs::path file = exeDir / (labourStart() ? "労務単価.rab" : "電気設定.ett");
             ASSERT_TRUE(files::writeFileAtomically(exeDir / "労務単価.rab", pricedLabourBytes()));
-            ASSERT_TRUE(files::writeFileAtomically(file, ""));
-            hb().expectMessageBox(IDOK, startState == Start::UnusableLabour ? "労務単価が登録されていません"
-                                                                           : "計算行の演算分類が設定されていません");
+            ASSERT_TRUE(files::writeFileAtomically(
+                file, startState == Start::UnpricedLabour
+                          ? files::readFile(fs::path(KIV_STARTER_SET) / "労務単価.rab").value_or("")
+                          : ""));
+            hb().expectMessageBox(IDOK, startState == Start::UnusableLabour   ? "労務単価が登録されていません"
+                                        : startState == Start::UnpricedLabour ? "労務単価1が入力されていない職種を使う行があります"
+                                                                              : "計算行の演算分類が設定されていません");
         }
         // The table 歩掛け選択 offers for 電気設備盤歩掛: line 1, 分電盤 at 2.5.
         if (k != Kind::Totals)
@@ -979,7 +987,7 @@ protected:
                 const auto was = startFigures.find(id);
                 if (was == startFigures.end())
                     continue;
-                if (startState == Start::UnusableLabour && G::toInt(was->second, G::Roumu1No) < 1)
+                if (labourStart() && G::toInt(was->second, G::Roumu1No) < 1)
                     continue;
                 for (int f : fields)
                     if (tell("kept figure " + std::to_string(f),
@@ -1010,7 +1018,7 @@ protected:
         if (kind != Kind::Estimate || startState == Start::Good || step < 100 || pick(300) != 0)
             return false;
         switchTo(g);   // shown and active, as the user chooses a menu command
-        const bool labour = startState == Start::UnusableLabour;
+        const bool labour = labourStart();
         const fs::path good = data / (labour ? "good.rab" : "good.ett");
         // A labour list that prices line 8 (電工): the figure model computes with it from here on.
         kiv::test::FigureLabour goodLabour;
@@ -1704,6 +1712,10 @@ protected:
         if (startState == Start::UnusableSettings)
             return;
         labour.serves = startState != Start::UnusableLabour;
+        // The starter's list: the same trades, no price.
+        if (startState == Start::UnpricedLabour)
+            for (FigureLabour::Line& line : labour.lines)
+                line.price1 = line.price2 = "";
         figureLabour = labour;
         figureModel.emplace(settings, labour);
         if (startState == Start::Good) {
@@ -2598,7 +2610,7 @@ protected:
         // With settings that cannot serve, or a row naming a labour line the emptied list does
         // not price, OK says that the row cannot be priced and leaves it.
         const bool unpriced = startState == Start::UnusableSettings ||
-                              (startState == Start::UnusableLabour &&
+                              (labourStart() &&
                                G::toInt(rowsOf(store().CurKoumoku())[static_cast<std::size_t>(store().CurGyou() - 1)],
                                         G::Roumu1No) >= 1);
         hb().expectDialog(
@@ -6199,6 +6211,13 @@ TEST_F(GridPropertyTest, RandomActionsKeepTheEstimateInStepWithItsRowsAndTotals)
 TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithAnUnusableLabourListKeepItsComposites) {
     ASSERT_EQ(start("1"), 0);
     startState = Start::UnusableLabour;
+    run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
+}
+// The same with the starter's labour list, whose trades have no price: one case with a list that
+// cannot serve.
+TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWhoseLabourLinesHaveNoPriceKeepItsComposites) {
+    ASSERT_EQ(start("1"), 0);
+    startState = Start::UnpricedLabour;
     run(Kind::Estimate, envInt("KIV_GRID_FUZZ_SEED", 1), envInt("KIV_GRID_FUZZ_STEPS", kRunSteps));
 }
 TEST_F(GridPropertyTest, RandomActionsOnAnEstimateWithUnusableSettingsKeepEveryFigure) {

@@ -52,11 +52,12 @@ TEST_F(PrintFileNameTest, TheDialogProposesTheDocumentsOwnPdf) {
     hb().processPending();
     EXPECT_EQ(printToPdf(data / "sent.pdf").first, data / "masters" / "単価.pdf");
 
-    // An untitled totals window: its title in the current folder.
+    // An untitled totals window: its title in the home folder, as the exports of an untitled
+    // document are proposed (not wherever the program was started from).
     hb().sendCommand(32814);
     const std::string title = main().activeChild()->document()->title();
     ASSERT_FALSE(title.empty());
-    EXPECT_EQ(printToPdf(data / "other.pdf").first, fs::current_path() / (title + ".pdf"));
+    EXPECT_EQ(printToPdf(data / "other.pdf").first, files::untitledExportsDirectory() / (title + ".pdf"));
     // Saved, the totals window proposes its own file's PDF, beside it.
     fs::create_directories(data / "totals");
     hb().expectFile(data / "totals" / "集計 B.TTL");

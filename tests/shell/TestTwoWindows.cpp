@@ -599,17 +599,14 @@ TEST_F(TwoWindowsTest, AHandOverSaysNothingAndRecalculatesNothing) {
     // from, the labour price missing.
     hb().expectMessageBox(IDOK, "労務費計上モード");
     hb().expectMessageBox(IDOK, "マスターファイル");
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
+    hb().expectMessageBox(IDOK, "労務単価1が入力されていない職種を使う行があります");
     EstimateWindow one = open(writeRows("l.KIV", rows));
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     // Both windows on item 2; the labour row is item 1's, which a pass would reach. Showing an
     // item from the tree and a new window's tree, filled the first time, pass over the items;
-    // the switch says the labour row's message once, though its titles' pass goes over the row
-    // after the item was recalculated.
-    for (const char* said : {"労務単価1が入力されていない行があります", "労務費１"})
-        hb().expectMessageBox(IDOK, said);
+    // the labour row's line without a price was named at the open and is not named again.
+    hb().expectMessageBox(IDOK, "労務費１");
     showItem(one, 2);
-    hb().expectMessageBox(IDOK, "労務単価1が入力されていない行があります");
     EstimateWindow two = newWindow(one);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     auto* doc = dynamic_cast<CKivDoc*>(one.frame->document());

@@ -8,11 +8,13 @@
 #include <regex>
 
 #include "estimate/ReferenceRecords.h"
+#include "estimate/RoumufileDialog.h"
 #include "export/DaikaExcelDialog.h"
 #include "export/DaikaTextDialog.h"
 #include "export/ExcelDialog.h"
 #include "export/OpenpyxlReader.h"
 #include "export/TextDialog.h"
+#include "grid/TankaDialogs.h"
 #include "platform/print/PrintService.h"
 #include "platform/print/PrintSettings.h"
 #include "print/InsatuDialog.h"
@@ -31,6 +33,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kNoPrice = text::toUtf8(NoLabourPriceText());
+// The first words of the box that names, at the open, the rows whose labour line has no price.
+const std::string kNoPriceBox = "労務単価1が入力されていない職種を使う行があります";
+
+// The starter labour list, which the program copies in place of a missing labour file: its
+// trades have no price.
+std::string starterRoumu() {
+    const std::string bytes = files::readFile(fs::path(KIV_STARTER_SET) / "労務単価.rab").value_or("");
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
 
 // Every row of every sheet that holds a value, as "sheet!row= A[value] B[value]" (the cells with
 // a value, a blank text counting as none), read by openpyxl.
@@ -271,6 +283,8 @@ TEST_F(UnusableFileOutputsTest, EveryOutputShowsTheFiguresTheEstimateHolds) {
             {"labour emptied", roumuFile(), "", emptyRoumuMessage(roumuFile()), true},
             {"labour cut to 7 lines", roumuFile(), goodRoumu.substr(0, 7 * RoumuRecord::FileSize),
              roumuLacksLineMessage(roumuFile(), 8), true},
+            {"labour line 8 without a price", roumuFile(), labourBytes(""), kNoPriceBox, true},
+            {"labour file missing, the starter in its place", roumuFile(), starterRoumu(), kNoPriceBox, true},
         };
         ASSERT_EQ(start(mode), 0);
         const fs::path job = data / ("job" + ext(mode));
@@ -543,27 +557,190 @@ TEST_F(UnusableFileOutputsTest, ALabourListThatCannotServeGivesNoPriceFromTheLin
     expectSavedAs(*grid, job, withNine);
 }
 
-// The master with a list cut to 7 lines of other prices: the row naming line 2 keeps its
-// composite (10,000 + 18,000 x 0.5) when a price is typed into it, as the row naming line 8 does.
-TEST_F(UnusableFileOutputsTest, TheMasterTakesNoPriceFromACutListsRemainingLines) {
-    ASSERT_EQ(start("1"), 0);
-    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), otherLabourPrices()));
-    const fs::path master = writeMaster("labour.MST", {labourMasterRow(1, "8", "22000"), labourMasterRow(2, "2", "19000")});
-    hb().expectMessageBox(IDOK, roumuLacksLineMessage(roumuFile(), 8));
-    GridViewBase* grid = openGrid(master, 12);
-    ASSERT_NE(grid, nullptr);
-    for (int r = 1; r <= 2; ++r) {
-        click(*grid, G::Tanka1, r);
-        type(*grid, "11000\r");
+// A labour list whose line 8 is there without a price (the starter's trades have none; a missing
+// labour file is replaced by the starter) prices no row that names it: in both modes the rows keep
+// the composite prices and amounts the estimate was saved with, through the open, Enter on every
+// row, 詳細 (which shows the composite the row holds and says the line has no price), a print and
+// Save. The rows are named once, at the open: no box before the print or the save.
+TEST_F(UnusableFileOutputsTest, ALabourLineWithoutAPriceKeepsTheFiguresTheRowsHold) {
+    const std::string starter = starterRoumu();
+    for (const std::string mode : {"1", "2"}) {
+        SCOPED_TRACE("mode " + mode);
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+        ASSERT_EQ(start(mode), 0);
+        const fs::path job = data / ("job" + ext(mode));
+        const std::vector<std::string> rows = estimateRows(mode);
+        const std::string computed = computedWithGoodFiles(job, rows);
+        ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(computed).rows[0], G::Kingaku1))), "192000");
+        const struct {
+            const char* name;
+            std::string bytes;
+        } cases[] = {{"line 8 without a price", labourBytes("")}, {"the starter in place of a missing file", starter}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            GridViewBase* grid = openedUnder(roumuFile(), c.bytes, job, computed, kNoPriceBox);
+            ASSERT_NE(grid, nullptr);
+            for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+                click(*grid, G::HiroidasiSuu1, r);
+                hb().sendChar(*grid, '\r');
+            }
+            click(*grid, G::Hinmei, 1);
+            hb().expectDialog(
+                [&](headless::DialogDriver& d) {
+                    EXPECT_EQ(text::trimBlanks(d.text(res::IDC_FUKUGOUTANKA1)), "19200");
+                    EXPECT_EQ(d.textUtf8(res::IDC_ROUMUKINGAKU1[0]), kNoPrice);
+                    hb().expectMessageBox(IDOK, unpricedDetailMessage(8));
+                    d.click(IDOK);
+                },
+                res::IDD_KIVDIALOG);
+            command(*grid, ID_SYOUSAI);
+            // Printing says nothing more of the rows.
+            printed({});
+            EXPECT_EQ(hb().pendingAnswers(), 0u);
+            expectSavedAs(*grid, job, computed);
+            if (HasFatalFailure())
+                return;
+        }
+        app.reset();
     }
+}
+
+// Opened with the starter's labour list (no price for line 8), 照明器具's 拾出数量 typed 20, then
+// a priced labour file chosen with 労務単価ﾌｧｲﾙ選択 (the style that books labour on rows of its
+// own): the estimate is computed as at open with it,
+// and Ctrl+S writes what the priced list gives for the same typing (the 電工 row and 合計 included,
+// none a pass behind).
+TEST_F(UnusableFileOutputsTest, ALabourFileChosenForRowsWithoutAPriceComputesThemAsAtOpen) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+    const fs::path priced = data / "priced.rab";
+    ASSERT_TRUE(files::writeFileAtomically(priced, labourBytes()));
+    // The style that books labour on rows of its own: one pass leaves 合計 behind the 電工 row.
+    SetteiRecord posting = SetteiRecord::fromBytes(files::readFile(setteiFile("1")).value_or(""));
+    posting.setSekisanYousiki(false);
+    ASSERT_TRUE(files::writeFileAtomically(setteiFile("1"), std::string(posting.bytes())));
+    ASSERT_EQ(start("1"), 0);
+    const fs::path job = data / "job.KIV";
+    const std::string computed = computedWithGoodFiles(job, estimateRows("1"));
+    auto type20 = [&](GridViewBase& grid) {
+        click(grid, G::HiroidasiSuu1, 1);
+        type(grid, "20\r");
+    };
+    GridViewBase* grid = openGrid(job, 12);
+    ASSERT_NE(grid, nullptr);
+    type20(*grid);
     save(*grid);
-    const std::vector<std::string> saved = ReadMstFile(files::readFile(master).value_or("")).rows;
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::FukugouTanka1)), "22000");
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::FukugouTanka1)), "19000");
-    EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::Tanka1)), "11000");
+    const std::string want = files::readFile(job).value_or("");
+    hb().sendCommand(cmd::FileClose);
+    hb().processPending();
+    ASSERT_EQ(std::string(text::trimBlanks(G::raw(ReadKivFile(want).rows[0], G::Kingaku1))), "240000");
+
+    grid = openedUnder(roumuFile(), starterRoumu(), job, computed, kNoPriceBox);
+    ASSERT_NE(grid, nullptr);
+    type20(*grid);
+    hb().expectDialog(
+        [&](headless::DialogDriver& d) {
+            hb().expectFile(priced);
+            d.click(ReferenceFileDialog::kBrowse);
+            d.click(IDOK);
+        },
+        CRoumufileDialog::kDialogId);
+    command(*grid, ID_ROUMU_FILE);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
-    closeUnsaved();
+    expectSavedAs(*grid, job, want);
+}
+
+// Settings that cannot serve, after 行を指定して単価変換 of 照明器具 and 電線管 (x 1.6, which makes
+// 照明器具's unit price its composite, 19,200): the unit-price workbook holds the blocks that the
+// printed composite sheet and its text file hold, in both modes.
+TEST_F(UnusableFileOutputsTest, TheUnitPriceWorkbookHoldsWhatThePrintHoldsAfterARowConversion) {
+    ASSERT_TRUE(files::writeFileAtomically(roumuFile(), labourBytes()));
+    for (const std::string mode : {"1", "2"}) {
+        SCOPED_TRACE("mode " + mode);
+        ASSERT_EQ(start(mode), 0);
+        const fs::path settei = setteiFile(mode);
+        const std::string goodSettei = files::readFile(settei).value_or("");
+        const fs::path job = data / ("job" + ext(mode));
+        const std::string computed = computedWithGoodFiles(job, estimateRows(mode));
+        GridViewBase* grid = openedUnder(settei, "", job, computed, blankSetteiMessage(settei));
+        ASSERT_NE(grid, nullptr);
+        hb().expectMessageBox(IDOK, "行単位で単価を変換します。");
+        hb().expectDialog([](headless::DialogDriver& d) { d.type(CGyouTankaHenkanDialog::kKakeritu, "1.6").click(IDOK); },
+                          CGyouTankaHenkanDialog::kDialogId);
+        hb().expectMessageBox(IDOK, "実行した場合、１回のみ元に作業前に戻ります。");
+        command(*grid, ID_GYOU_TANKA_HENKAN);
+        for (int r : {1, 2}) {
+            click(*grid, G::Hinmei, r);
+            hb().sendChar(*grid, '\r');
+        }
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        ASSERT_EQ(text::trimBlanks(G::raw(dynamic_cast<CKivDoc*>(grid->document())->WorkGyouAt(1), G::Tanka1)),
+                  "19200");
+        // The blocks of each output: the lines of their 複合単価.
+        auto blocks = [](const Lines& lines) {
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return has(l, "複　合　単　価"); });
+        };
+        const auto printedBlocks = blocks(pageLines(printed({CInsatuDialog::IDC_FUKUGOU_TANKAHYOU})));
+        EXPECT_GT(printedBlocks, 0);
+        EXPECT_EQ(blocks(fileLines(exported(*grid, ID_DAIKA_TEXT_OUT, CDaikaTextDialog::IDD, CDaikaTextDialog::IDC_PATH,
+                                            "daika.txt"))),
+                  printedBlocks);
+        EXPECT_EQ(blocks(workbook(exported(*grid, ID_DAIKA_EXCEL, CDaikaExcelDialog::IDD, CDaikaExcelDialog::IDC_PATH,
+                                           "daika.xlsx"))),
+                  printedBlocks);
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        closeUnsaved();
+        ASSERT_TRUE(files::writeFileAtomically(settei, goodSettei));
+        app.reset();
+    }
+}
+
+// The master under a labour list that gives no price for line 8 (a list cut to 7 lines of other
+// prices, a line 8 without a price, the starter in place of a missing file): a price typed into
+// the rows naming line 8 or line 2 leaves their composites (10,000 + 24,000 or 18,000 x 0.5),
+// and no click opens 詳細 by itself.
+TEST_F(UnusableFileOutputsTest, TheMasterTakesNoPriceFromALineWithoutOne) {
+    const std::string starter = starterRoumu();
+    ASSERT_EQ(start("1"), 0);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said;   // at the open (a cut list), or when the row naming the line is priced
+        const char* line2;  // the row naming line 2 keeps "19000", or is priced by the list
+    } cases[] = {
+        {"cut to 7 lines of other prices", otherLabourPrices(), roumuLacksLineMessage(roumuFile(), 8), "19000"},
+        {"line 8 without a price", labourBytes(""), "", "20000"},
+        {"the starter in place of a missing file", starter, "", "19000"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::writeFileAtomically(roumuFile(), c.bytes));
+        const fs::path master = writeMaster("labour" + std::to_string(++n) + ".MST",
+                                            {labourMasterRow(1, "8", "22000"), labourMasterRow(2, "2", "19000")});
+        if (!c.said.empty())
+            hb().expectMessageBox(IDOK, c.said);
+        std::vector<std::string> boxes;
+        hb().standingMessageAnswer = [&](const std::string& text) -> std::optional<int> {
+            boxes.push_back(text);
+            return IDOK;
+        };
+        GridViewBase* grid = openGrid(master, 12);
+        ASSERT_NE(grid, nullptr);
+        for (int r = 1; r <= 2; ++r) {
+            click(*grid, G::Tanka1, r);
+            type(*grid, "11000\r");
+        }
+        save(*grid);
+        hb().standingMessageAnswer = nullptr;
+        const std::vector<std::string> saved = ReadMstFile(files::readFile(master).value_or("")).rows;
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::FukugouTanka1)), "22000");
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[0], G::Tanka1)), "11000");
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::FukugouTanka1)), c.line2);
+        EXPECT_EQ(text::trimBlanks(G::raw(saved[1], G::Tanka1)), "11000");
+        EXPECT_EQ(hb().pendingAnswers(), 0u);
+        closeUnsaved();
+    }
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ protected:
     }
 
     // `file` holding `bytes`, the computed estimate `job` opened, saved and closed: one message,
-    // `said` and then `kept`; the estimate and `file` as they were.
+    // `said` and then `kept` (null: the box that names the rows, beginning with `said`); the
+    // estimate and `file` as they were.
     void expectKeptAsRead(const fs::path& file, const std::string& bytes, const std::string& said, const char* kept,
                           const fs::path& job, const std::string& computed) {
         ASSERT_TRUE(files::writeFileAtomically(file, bytes));
@@ -72,7 +73,10 @@ protected:
         EXPECT_EQ(hb().pendingAnswers(), 0u);
         const std::vector<std::string> told = hb().messageTexts();
         ASSERT_EQ(told.size(), before + 1);
-        EXPECT_EQ(told.back(), said + "\n" + kept);
+        if (kept)
+            EXPECT_EQ(told.back(), said + "\n" + kept);
+        else
+            EXPECT_EQ(told.back().rfind(said, 0), 0u) << told.back();
         expectSameEstimate(job, computed);
         EXPECT_EQ(files::readFile(file), bytes);
     }
@@ -205,6 +209,7 @@ protected:
         const char* name;
         std::string bytes;
         std::string said;
+        bool fileNamed = true;   // the file is named as unusable; else the rows are, for want of a price
     };
     std::vector<Case> cases(const std::string& good) const {
         return {
@@ -214,6 +219,10 @@ protected:
             {"cut inside line 8", good.substr(0, 7 * RoumuRecord::FileSize + 20), roumuFile().string() + kDamaged},
             {"a line of another kind", std::string(good).replace(3 * RoumuRecord::FileSize, 4, "abcd"),
              roumuFile().string() + kDamaged},
+            // Lines there without a price: the starter's list, which replaces a missing labour file.
+            {"the starter in place of a missing file",
+             files::readFile(fs::path(KIV_STARTER_SET) / "労務単価.rab").value_or(""),
+             "労務単価1が入力されていない職種を使う行があります", false},
         };
     }
 };
@@ -235,7 +244,7 @@ TEST_F(UnusableLabourFileTest, ALabourFileThatCannotBeUsedLeavesTheLabourRowsPri
     ASSERT_EQ(number(read.rows[3], G::SekisanSuu1), "3.00");   // 電工 10 x 0.3
     for (const auto& c : cases(good)) {
         SCOPED_TRACE(c.name);
-        expectKeptAsRead(roumuFile(), c.bytes, c.said, kKeptLabourRowsMessage, job, computed);
+        expectKeptAsRead(roumuFile(), c.bytes, c.said, c.fileNamed ? kKeptLabourRowsMessage : nullptr, job, computed);
         if (HasFatalFailure())
             return;
     }

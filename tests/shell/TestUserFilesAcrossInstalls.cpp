@@ -11,7 +11,12 @@
 #include "estimate/RoumuDialog.h"
 #include "estimate/RoumuFile.h"
 #include "export/ExportPath.h"
+#include "grid/KivView.h"
 #include "master/MstDoc.h"
+#include "master/MstPrint.h"
+#include "master/MstView.h"
+#include "platform/print/PrintView.h"
+#include "print/KivPrint.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Number.h"
 #include "resources/CommandIds.h"
@@ -258,4 +263,31 @@ TEST_F(UserFilesAcrossInstalls, SaveAsOfANewEstimateProposesTheHomeFolderAsTheEx
     ASSERT_FALSE(hb().prompts().empty());
     EXPECT_EQ(hb().prompts().back().kind, "file");
     EXPECT_EQ(fs::path(hb().prompts().back().text), home.path() / (doc->title() + ".MES"));
+}
+
+// The master the program keeps in the user's data folder prints to a PDF proposed in the home
+// folder, never inside the data folder; an estimate saved elsewhere proposes its PDF beside it.
+TEST_F(UserFilesAcrossInstalls, APdfIsProposedWhereTheUserKeepsDocumentsNeverInTheDataFolder) {
+    test::ScopedFolderVariable home("HOME");
+    CKivDoc* doc = startWithNewEstimate(build);
+    ASSERT_NE(doc, nullptr);
+    hb().sendCommand(ID_MASTER_OPEN);
+    ASSERT_EQ(documents().size(), 2u);
+    auto* master = dynamic_cast<MstDoc*>(documents()[1]);
+    ASSERT_NE(master, nullptr);
+    ASSERT_EQ(fs::path(master->GetPathName()), mine() / "Mﾏｽﾀｰ.MMS");
+    CMstView* grid = master->GetView();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(print::proposedPdfPath(grid->Print()), home.path() / "Mﾏｽﾀｰ.pdf");
+    // Beside a document kept elsewhere.
+    TempDir elsewhere;
+    const fs::path saved = elsewhere.path() / "job.MES";
+    hb().expectFile(saved);
+    doc->frames().front()->activateFrame();
+    hb().sendCommand(cmd::FileSaveAs);
+    ASSERT_EQ(doc->GetPathName(), saved.string());
+    auto* view = dynamic_cast<CKivView*>(doc->GetView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(print::proposedPdfPath(view->Print()), elsewhere.path() / "job.pdf");
+    discardChanges();
 }

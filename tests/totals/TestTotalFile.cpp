@@ -165,6 +165,8 @@ TEST_F(TotalFileTest, SaveAsWantsTheModesExtensionAndAdoptsTheNewFile) {
     EXPECT_EQ(KivRecordedMessages().back(), "拡張子が「.TTL」でないので保存しませんでした。");
     EXPECT_FALSE(fs::exists(data / "x.txt"));
     EXPECT_EQ(KivRecordedSaveFileRequests().back().filter, "集計(*.TTL)|*.TTL");
+    // The totals' own file is proposed.
+    EXPECT_EQ(KivRecordedSaveFileRequests().back().proposedName, path.string());
 
     const fs::path copy = data / "copy.ttl";
     QueueKivSaveFileAnswer(copy.string());
@@ -179,6 +181,11 @@ TEST_F(TotalFileTest, SaveAsWantsTheModesExtensionAndAdoptsTheNewFile) {
     QueueKivSaveFileAnswer((data / "y.TTL").string());
     EXPECT_FALSE(mech.OnFileSaveAs());
     EXPECT_EQ(KivRecordedMessages().back(), "拡張子が「.MTL」でないので保存しませんでした。");
+    // Untitled: its title with the mode's extension, in the folder untitled documents propose.
+    const fs::path proposed = KivRecordedSaveFileRequests().back().proposedName;
+    EXPECT_EQ(proposed.parent_path(), kiv::files::untitledExportsDirectory());
+    EXPECT_EQ(proposed.extension(), ".MTL");
+    EXPECT_FALSE(proposed.stem().empty());
     EXPECT_FALSE(mech.onSaveDocument(data / "no-such-dir" / "z.MTL"));
     EXPECT_EQ(KivRecordedMessages().back(),
               "ファイルが作成できません。\n" + (data / "no-such-dir" / "z.MTL").string() + "\n保存先のフォルダーがありません。");

@@ -555,6 +555,20 @@ fs::path untitledExportsDirectory() {
     return homeDirectory();
 }
 
+fs::path outputFolderFor(const fs::path& docPath) {
+    if (docPath.empty())
+        return untitledExportsDirectory();
+    const fs::path folder = docPath.parent_path();
+    // A test's own folder stands for both the data folder and home: nothing to move away from.
+    if (!userFilesOverride().empty())
+        return folder;
+    std::error_code ec;
+    const fs::path data = fs::weakly_canonical(userFilesDirectory(), ec);
+    const fs::path here = fs::weakly_canonical(folder, ec);
+    const auto [d, h] = std::mismatch(data.begin(), data.end(), here.begin(), here.end());
+    return d == data.end() ? untitledExportsDirectory() : folder;
+}
+
 namespace {
 
 // The data folders whose trouble was already told this run: the user hears it once, not once for

@@ -142,6 +142,10 @@ fs::path homeDirectory();
 fs::path userFilesDirectory();
 // Where an untitled document's exports are proposed: the user's home folder.
 fs::path untitledExportsDirectory();
+// The folder in which an export or a PDF of the document saved at `docPath` is proposed: where the
+// user keeps it, beside it; the home folder for a document not saved, or one the program keeps in
+// the data folder (its master, say), which the user neither browses nor backs up as documents.
+fs::path outputFolderFor(const fs::path& docPath);
 // The user's file of this default name, in userFilesDirectory(), matched without regard to case.
 // When the user has none, the file of that name beside the program (the starter, or one a user
 // edited there before) is copied in first; a file the user has is never replaced, and a copy is

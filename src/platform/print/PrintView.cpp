@@ -121,10 +121,8 @@ bool doPreparePrinting(PrintInfo& info) {
 
 std::filesystem::path proposedPdfPath(const PrintableView& view) {
     const std::filesystem::path document = view.printDocumentPath();
-    if (!document.empty())
-        return std::filesystem::path(document).replace_extension(".pdf");
-    std::error_code ec;
-    return std::filesystem::current_path(ec) / (view.printTitle() + ".pdf");
+    const std::string name = document.empty() ? view.printTitle() : document.stem().string();
+    return files::outputFolderFor(document) / (name + ".pdf");
 }
 
 void runPrintCommand(PrintableView& view, PrintCommand command) {

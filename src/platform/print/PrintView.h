@@ -53,8 +53,9 @@ public:
     virtual std::filesystem::path printDocumentPath() const { return {}; }
 };
 
-// The PDF file the print dialog proposes for the view: its document's file with ".pdf" in the
-// document's folder; without a file, the print title with ".pdf" in the current folder.
+// The PDF file the print dialog proposes for the view: its document's name with ".pdf", without
+// a file the print title with ".pdf", in the folder files::outputFolderFor gives (beside the
+// document, else the home folder, never the program's data folder).
 std::filesystem::path proposedPdfPath(const PrintableView& view);
 
 // The end of a preparation: the print dialog (not for a preview, not for direct printing with a
