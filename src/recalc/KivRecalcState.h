@@ -64,9 +64,9 @@ struct KivRecalc::ItemPass {
     // row whose calculators run (0 outside them); the first row whose calculators read the
     // amounts of rows below it (a total row that sums the whole item), and the first that read
     // anything else of them; whether the pass then changed the amounts of a row below that
-    // reader. The item needs its silent second pass only then (KivRecalc::SettleNeeded). The
-    // 雑材 rounding reads the item's running total, which every pass moves by its own raise: it
-    // is brought to rest by the whole estimate's two passes (Save, printing), not here.
+    // reader. The item needs a further pass only then (KivRecalc::SettleNeeded). A 雑材 row
+    // that raises the item's total reads the amounts of every row below it (KivRecalc's
+    // RecalcKoumoku says how that is brought to rest).
     int reader = 0;
     int amountsReadBelow = std::numeric_limits<int>::max();
     int rowsReadBelow = std::numeric_limits<int>::max();
