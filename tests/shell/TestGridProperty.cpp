@@ -264,6 +264,11 @@ protected:
     // wrote (none with settings that cannot serve: no figure is computed then).
     std::optional<kiv::test::EstimateFigureModel> figureModel;
     kiv::test::FigureSettings figureSettings;
+    // What the estimate's checks judged: items recalculated by the twin and those it left (a
+    // heading row between saves takes later items as they stood when its item was last
+    // recalculated), items judged by the figure model, those under the 雑材 ladder and those whose
+    // heading rows' unit prices it took as they stand, and cover totals.
+    int itemChecks = 0, itemsTwinLeft = 0, figureChecks = 0, figureLadders = 0, figureHeadingsHeld = 0, coverChecks = 0;
     kiv::test::FigureLabour figureLabour;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -1632,23 +1637,6 @@ protected:
                     return std::pair{static_cast<int>(i) + 1, f};
         return std::nullopt;
     }
-    // In the labour-posting style with digit rounding a 雑材 row raises its amount so that the
-    // item's total ends on the rounding, and an expense or tax row below it (or another 雑材 row)
-    // takes that total as its base: the figures go on changing from pass to pass, and neither
-    // the figure model nor a recalculation of its own can tell what a given number of passes
-    // leaves. Such an item is not judged by its figures.
-    bool figuresFollowPasses(const std::vector<std::string>& rows) const {
-        if (figureSettings.sekisanYousiki == 1 || figureSettings.ketaMarume < 1 || figureSettings.ketaMarume > 3)
-            return false;
-        bool zatuzai = false;
-        for (const std::string& row : rows) {
-            if (zatuzai && (ofSlot(row, FigureSlot::Zatuzai) || ofSlot(row, FigureSlot::Keihi1) ||
-                            ofSlot(row, FigureSlot::Keihi2) || ofSlot(row, FigureSlot::Syouhizei)))
-                return true;
-            zatuzai = zatuzai || ofSlot(row, FigureSlot::Zatuzai);
-        }
-        return false;
-    }
     // The current item, or item `onlyItem`.
     void checkRecalc(int onlyItem = 0) {
         auto* live = dynamic_cast<CKivDoc*>(&store());
@@ -1658,10 +1646,11 @@ protected:
         const std::vector<std::string> rows = rowsOf(item);
         // A heading row takes the totals of later items, which are recalculated after it between
         // saves: its item is what a recalculation gives right after a save.
-        if (!figuresSettled && headingTakesALaterItem(item))
+        ++itemChecks;
+        if (!figuresSettled && headingTakesALaterItem(item)) {
+            ++itemsTwinLeft;
             return;
-        if (figuresFollowPasses(rows))
-            return;
+        }
         const std::vector<std::string> want = recalculated(*live, item, rows);
         ASSERT_EQ(want.size(), rows.size());
         const auto apart = firstFigureApart(rows, want);
@@ -1818,13 +1807,6 @@ protected:
         for (int item = 1; item <= groups; ++item)
             items.push_back(rowsOf(item));
         std::vector<std::vector<kiv::test::RowFigures>> wants(items.size());
-        // (An item whose figures follow the passes leaves the later ones alone: each item is then
-        // worked out by itself, a heading row's unit prices as it holds them.)
-        bool followsPasses = false;
-        for (const std::vector<std::string>& rows : items)
-            followsPasses = followsPasses || figuresFollowPasses(rows);
-        if (followsPasses)
-            settled = false;
         if (settled) {
             try {
                 wants = figureModel->estimate(items);
@@ -1833,12 +1815,27 @@ protected:
                     ADD_FAILURE() << "the figure model does not work out " << e.what();
                 return;
             }
+            // The cover total is item 1's, set by each 表紙計 row of it whose amount is written.
+            std::string cover;
+            for (std::size_t i = 0; i < items[0].size() && i < wants[0].size(); ++i)
+                if (ofSlot(items[0][i], FigureSlot::HyousiKei) && !wants[0][i].kingaku[0].empty())
+                    cover = wants[0][i].kingaku[0];
+            ++coverChecks;
+            const std::string held(text::trimBlanks(dynamic_cast<CKivDoc&>(store()).HyousiData()[17]));
+            if (held != cover && tell("cover total", false))
+                ADD_FAILURE() << "the cover total holds [" << held << "], item 1's 表紙計 by the figure model gives ["
+                              << cover << "] after the save's recalculation";
         }
         for (int item = 1; item <= groups; ++item) {
             const std::vector<std::string>& rows = items[static_cast<std::size_t>(item - 1)];
             std::vector<kiv::test::RowFigures>& want = wants[static_cast<std::size_t>(item - 1)];
-            if (figuresFollowPasses(rows))
-                continue;
+            ++figureChecks;
+            try {
+                figureLadders += figureModel->takesTheLadder(rows) ? 1 : 0;
+            } catch (const kiv::test::UnmodelledRow&) {
+            }
+            if (!settled && headingTakesALaterItem(item))
+                ++figureHeadingsHeld;
             if (!settled)
                 try {
                     want = figureModel->item(rows);
@@ -2141,6 +2138,11 @@ protected:
         run(k, seed, steps);
         reopening = Reopening::Off;
         RecordProperty(std::string(kindName(k)) + ": reopens", static_cast<int>(reopenedAt.size()));
+        if (k == Kind::Estimate)
+            std::printf("estimate checks, seed %d: %d items by the twin (%d left for a heading row between saves), %d "
+                        "items by the figure model (%d under the 雑材 ladder, %d with heading unit prices as they stand), %d cover "
+                        "totals\n",
+                        seed, itemChecks, itemsTwinLeft, figureChecks, figureLadders, figureHeadingsHeld, coverChecks);
         if (steps >= kCiSteps)
             EXPECT_GT(reopenedAt.size(), 1u) << kindName(k) << ", seed " << seed << ": the run hardly reopened";
     }
