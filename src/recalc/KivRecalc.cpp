@@ -210,43 +210,69 @@ void KivRecalc::NoteRowRead(int k) const {
 // - A 雑材 row that raises the total while a row below it follows the 雑材 amount (an expense
 //   or tax row below it, or a second 雑材 row) may have no amount that lands the total on the
 //   multiple, or two. Its figures are those of this rule, from whatever the rows held: passes in
-//   which the 雑材 rows raise nothing until no reader is behind (the ladder's start); then
-//   kLadderPasses passes that raise, each from the rows below as the one before left them,
-//   ending early at a pass that changes nothing (a fixed point where the ladder reaches one);
-//   then passes in which the 雑材 rows keep their amounts until no reader is behind. The
-//   amounts after the raising passes stand even where the total is not on the multiple.
+//   which the 雑材 rows raise nothing until no reader is behind (the ladder's start, the first
+//   of them the one that speaks); then kLadderPasses passes that raise, each from the rows below
+//   as the one before left them, ending early where the next would change nothing (a fixed
+//   point where the ladder reaches one); then passes in which the 雑材 rows keep their amounts
+//   until no reader is behind. The amounts after the raising passes stand even where the total
+//   is not on the multiple. The figures so found are the item's fixed point until a row, the
+//   settings or the labour list change.
 void KivRecalc::RecalcKoumoku() {
-    m_RoundUp = RoundUp::Raise;
-    if (PassKoumoku())
-        return;
-    const KivMessageQuiet quiet;
     if (!RoundUpLadder()) {
+        m_RoundUp = RoundUp::Raise;
+        if (PassKoumoku())
+            return;
+        const KivMessageQuiet quiet;
         CatchUp();
         return;
     }
+    // The ladder: the first pass, which says what there is to say of the rows, is its start.
     CKivDoc& d = m_Doc;
-    const std::vector<std::string> before = WorkRows();
-    const std::uint64_t editsBefore = d.m_EditCount;
-    const bool modifiedBefore = d.IsModified();
+    const std::uint64_t said = KivMessageSerial();
     m_RoundUp = RoundUp::Unraised;
-    PassKoumoku();
+    m_FirstPass = true;
+    const bool skipped = PassKoumoku();
+    m_FirstPass = false;
+    if (skipped)
+        return;
+    const KivMessageQuiet quiet;
+    // After the first pass only the computed rows change: they tell whether the passes came back
+    // to what it left.
+    std::vector<int> computed;
+    for (int k = 1; k <= d.m_GyouCount; ++k)
+        if (m_S.isComputed(BunNoOf(k)))
+            computed.push_back(k);
+    const std::vector<std::string> start = WorkRows(computed);
+    const std::uint64_t editsAtStart = d.m_EditCount;
+    const bool modifiedAtStart = d.IsModified();
     CatchUp();
     m_RoundUp = RoundUp::Raise;
+    // A pass after which no row read below its reader changed would change nothing: the passes
+    // end there, as at a pass that changes nothing.
     for (int pass = 0; pass < kLadderPasses; ++pass) {
-        const std::vector<std::string> rows = WorkRows();
         PassKoumoku();
-        if (WorkRows() == rows)
+        if (!SettleNeeded())
             break;
     }
     m_RoundUp = RoundUp::Held;
     CatchUp();
     m_RoundUp = RoundUp::Raise;
-    // Back to the rows it began with: nothing changed, and the record of the first pass (a
-    // fixed point found there) stands again.
-    if (WorkRows() == before) {
-        d.m_EditCount = editsBefore;
-        d.SetModifiedFlag(modifiedBefore);
+    if (WorkRows(computed) == start) {
+        // Back to the rows the first pass left: nothing changed since.
+        d.m_EditCount = editsAtStart;
+        d.SetModifiedFlag(modifiedAtStart);
     }
+    // The settle step goes over these rows to these figures again until they change: the item
+    // is at its fixed point (unless something was said, which the next time says again).
+    if (KivMessageSerial() == said)
+        RememberFixedPoint(ReportGyou(), false, m_Missing);
+}
+
+int KivRecalc::ReportGyou() const {
+    // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.
+    if (KivMessagePass::Active())
+        return -1;
+    return m_View.m_RecalcAfterClick ? m_View.m_ReportGyou : m_Doc.m_CurGyou[0];
 }
 
 void KivRecalc::CatchUp() {
@@ -268,10 +294,10 @@ bool KivRecalc::RoundUpLadder() const {
     return false;
 }
 
-std::vector<std::string> KivRecalc::WorkRows() const {
+std::vector<std::string> KivRecalc::WorkRows(const std::vector<int>& which) const {
     std::vector<std::string> rows;
-    rows.reserve(static_cast<std::size_t>(std::max(m_Doc.m_GyouCount, 0)));
-    for (int k = 1; k <= m_Doc.m_GyouCount; ++k)
+    rows.reserve(which.size());
+    for (int k : which)
         rows.emplace_back(m_Doc.WorkGyouAt(k));
     return rows;
 }
@@ -606,16 +632,14 @@ bool KivRecalc::PassKoumoku() {
         return true;
     // The item's rows are what they are: what the recalculation writes is derived from them.
     GyouStore::RecalcScope recalc(d);
-    // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.
     const bool wider = KivMessagePass::Active();
-    const int reportGyou = wider ? -1 : v.m_RecalcAfterClick ? v.m_ReportGyou : d.m_CurGyou[0];
-    // An item at its fixed point changes no more.
-    // (A fixed point is one of the passes that raise: the ladder's other passes never use one or
-    // leave one behind.)
+    const int reportGyou = ReportGyou();
+    // An item at its fixed point changes no more. (A fixed point is the settle step's: the
+    // ladder's passes that do not raise never leave one behind, and only its first uses one.)
     const bool raising = m_RoundUp == RoundUp::Raise;
     if (auto* memo = dynamic_cast<FixedPoints*>(d.m_RecalcMemo.get()))
         memo->settle = false;
-    if (raising && SkipAtFixedPoint(reportGyou))
+    if ((raising || m_FirstPass) && SkipAtFixedPoint(reportGyou))
         return true;
     // The rows stored with other bytes since are no longer settled; those the pass stores are
     // noted, and when the work area was the item as stored before, the pool tells what they held.
@@ -802,6 +826,7 @@ bool KivRecalc::PassKoumoku() {
         if (missing)
             v.m_KeisanMissing = 1;
     }
+    m_Missing = missing;
 
     v.RestorePosition4();
     v.LoadGyou();

@@ -83,10 +83,14 @@ private:
     bool PassKoumoku();
     // Quiet passes while the last one left a reader behind a row it changed, a few at most.
     void CatchUp();
+    // Whose too-wide amounts a pass names: -1 every row's (a wider pass collects them), else the
+    // row clicked or committed.
+    int ReportGyou() const;
     // Whether the item holds a 雑材 row whose rounding up reads a row below it that follows the
     // 雑材 amount: an expense or tax row below it, or a second 雑材 row.
     bool RoundUpLadder() const;
-    std::vector<std::string> WorkRows() const;
+    // The work rows `which` (by number) as they stand.
+    std::vector<std::string> WorkRows(const std::vector<int>& which) const;
 
     // An item whose last recalculation changed no byte and gave no message is at a fixed point:
     // until the estimate's rows change (CKivDoc::m_EditCount), or its settings or labour list,
@@ -208,6 +212,8 @@ private:
     const SetteiValues& m_S;
     int m_Overflows = 0;   // amounts found too wide for their fields, named or not
     RoundUp m_RoundUp = RoundUp::Raise;
+    bool m_FirstPass = false;   // the settle step's first pass of the ladder (which may skip)
+    bool m_Missing = false;     // the last pass found computed rows missing
 
     static ItemPass* s_ItemPass;
     static EstimatePass* s_EstimatePass;
