@@ -763,8 +763,10 @@ private:
             f.sekisan[t] = twoDecimals(q);
             if (m_S.sekisanYousiki == 1)
                 continue;
+            // Mode 3 writes the whole yen of an amount that is not 0: one under half a yen
+            // shows 0, not blank.
             const Decimal a = q * value(rows[at], G::Tanka1 + static_cast<int>(t));
-            amount[t] = mode3 ? a.rounded(0) : a;
+            amount[t] = mode3 && !a.rounded(0).isZero() ? a.rounded(0) : a;
         }
     }
     // A quantity with its two decimals written out, as the quantity field shows it.
