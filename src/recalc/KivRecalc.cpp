@@ -338,6 +338,8 @@ void KivRecalc::RefreshPassRow(int k, bool needs) const {
     const std::array<Decimal, 2> amount{dec(row, G::Kingaku1), dec(row, G::Kingaku2)};
     if (k > ip->amountsReadBelow && amount != ip->amount[i])
         ip->amountsChangedBelow = true;
+    if (k > ip->roundUpFrom && amount != ip->amount[i] && !IsTotalCode(ip->bunNo[i]))
+        ip->roundUpBehind = true;
     ip->amount[i] = amount;
     if (needs)
         ip->needs[i] = kiv::recalc::KeisanNeeds(row, m_S);
@@ -838,7 +840,7 @@ bool KivRecalc::PassKoumoku() {
     // The silent second pass is needed when a row was read by a calculator above it before the
     // pass changed it there, or when a row's calculator changed the unit price its composite was
     // priced with (a rewrite of the whole pool loses the list: taken as changed).
-    Memo().settle = ip.amountsChangedBelow || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
+    Memo().settle = ip.amountsChangedBelow || ip.roundUpBehind || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
                     std::any_of(changed.begin(), changed.end(), [&](int g) { return g > ip.rowsReadBelow; });
     if (asStored && KeptEveryByte(changed)) {
         // The rows are what they were: the estimate is in the state its count named before.

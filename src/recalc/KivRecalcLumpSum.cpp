@@ -172,7 +172,7 @@ void KivRecalc::RoundUpZatuzai() {
         for (int t = 0; t < 2; ++t)
             total[t] = ip->total[t] - ip->before[t] + dec(WorkGyou(r), G::Kingaku1 + t);
         if (m_RoundUp == RoundUp::Raise)
-            NoteAmountsRead(m_Doc.m_GyouCount);
+            ip->roundUpFrom = std::min(ip->roundUpFrom, r);
     } else {
         for (int k = 1; k <= m_Doc.m_GyouCount; ++k) {
             const std::string_view row = WorkGyou(k);

@@ -71,6 +71,10 @@ struct KivRecalc::ItemPass {
     int amountsReadBelow = std::numeric_limits<int>::max();
     int rowsReadBelow = std::numeric_limits<int>::max();
     bool amountsChangedBelow = false;
+    // The first 雑材 row that raised the total, which reads the amounts of every row below it but
+    // the total rows; whether the pass then changed the amounts of such a row below it.
+    int roundUpFrom = std::numeric_limits<int>::max();
+    bool roundUpBehind = false;
     // A row's calculator changed the unit price the row had just been priced with: the pass
     // over the item again prices it with the new one.
     bool ownPriceChanged = false;
