@@ -257,6 +257,19 @@ public:
         return out;
     }
 
+    // The unit prices (texts, blank for none) that heading row `k` of item `at` takes from the
+    // later items with their figures `figures` (their amounts), as its item's recalculation
+    // finds them; nothing for a row of another kind.
+    std::optional<std::array<std::string, 2>> headingPrices(const std::vector<std::vector<std::string>>& items,
+                                                            const std::vector<std::vector<RowFigures>>& figures,
+                                                            std::size_t at, std::size_t k) const {
+        const std::string& row = items[at][k];
+        const int slot = slotOf(row, k);
+        if (!isHeading(slot))
+            return std::nullopt;
+        return priceTexts(headingTotal(items, figures, at, row, slot));
+    }
+
     // Whether the item's figures take the rule of the 雑材 ladder (see `item`).
     bool takesTheLadder(const std::vector<std::string>& rows) const {
         std::vector<int> slots;
@@ -292,11 +305,8 @@ public:
                 // The row's composite is priced from the unit prices its total writes.
                 if (headings) {
                     heading = headings(row, slots[i]);
-                    f.tanka.emplace();
+                    f.tanka = priceTexts(heading);
                     for (std::size_t t = 0; t < 2; ++t) {
-                        (*f.tanka)[t] = heading[t].isZero() || heading[t] > Decimal(9999999999LL)
-                                            ? ""
-                                            : amountValue(heading[t]).toString();
                         if ((*f.tanka)[t].empty())
                             G::blank(row, G::Tanka1 + static_cast<int>(t));
                         else
@@ -482,6 +492,13 @@ private:
             f.kingaku[t] = amountText(a[t]);
             a[t] = parsed(f.kingaku[t]);
         }
+    }
+    // A heading row's total written as its unit prices: blank for 0 and past ten digits.
+    static std::array<std::string, 2> priceTexts(const std::array<Decimal, 2>& total) {
+        std::array<std::string, 2> out;
+        for (std::size_t t = 0; t < 2; ++t)
+            out[t] = total[t].isZero() || total[t] > Decimal(9999999999LL) ? "" : amountValue(total[t]).toString();
+        return out;
     }
     static bool isTotal(int slot) { return slot >= HyousiKei && slot <= KoumokunaiKei; }
     static bool isLabour(int slot) { return slot >= Roumuhi1 && slot <= Roumuhi4; }

@@ -268,7 +268,8 @@ protected:
     // heading row between saves takes later items as they stood when its item was last
     // recalculated), items judged by the figure model, those under the 雑材 ladder and those whose
     // heading rows' unit prices it took as they stand, and cover totals.
-    int itemChecks = 0, itemsTwinLeft = 0, figureChecks = 0, figureLadders = 0, figureHeadingsHeld = 0, coverChecks = 0;
+    int itemChecks = 0, itemsTwinLeft = 0, figureChecks = 0, figureLadders = 0, figureHeadingsHeld = 0, headingChecks = 0,
+        coverChecks = 0;
     kiv::test::FigureLabour figureLabour;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -1888,6 +1889,67 @@ protected:
                 }
             }
         }
+        if (!settled)
+            checkHeadingPrices(items, wants);
+        headingsBefore = {items, wants};
+    }
+    // Between saves an item is recalculated when it is changed, and its heading rows then take
+    // the totals of the later items as they stand; the items before a changed one are not. So a
+    // heading row's unit prices are, at every step, the totals the later items give now or gave
+    // at the step before (an action that changes the later item after its own), or the prices a
+    // heading row of its kind, symbol and quantity held at the step before.
+    struct HeadingsSeen {
+        std::vector<std::vector<std::string>> items;
+        std::vector<std::vector<kiv::test::RowFigures>> figures;
+    } headingsBefore;
+    void checkHeadingPrices(const std::vector<std::vector<std::string>>& items,
+                            const std::vector<std::vector<kiv::test::RowFigures>>& figures) {
+        auto whole = [](const HeadingsSeen& e) {
+            if (e.items.size() != e.figures.size())
+                return false;
+            for (std::size_t i = 0; i < e.items.size(); ++i)
+                if (e.items[i].size() != e.figures[i].size())
+                    return false;
+            return true;
+        };
+        const HeadingsSeen now{items, figures};
+        if (!whole(now))
+            return;
+        auto key = [](const std::string& row) {
+            return std::string(text::trimBlanks(G::raw(row, G::BunNo))) + "|" + std::string(G::raw(row, G::Kigou)) +
+                   "|" + std::string(text::trimBlanks(G::raw(row, G::HiroidasiSuu1)));
+        };
+        auto held = [](const std::string& row) {
+            return std::array<std::string, 2>{std::string(text::trimBlanks(G::raw(row, G::Tanka1))),
+                                              std::string(text::trimBlanks(G::raw(row, G::Tanka2)))};
+        };
+        // What the step before allows, by key.
+        std::map<std::string, std::set<std::array<std::string, 2>>> before;
+        if (whole(headingsBefore))
+            for (std::size_t i = 0; i < headingsBefore.items.size(); ++i)
+                for (std::size_t k = 0; k < headingsBefore.items[i].size(); ++k) {
+                    const std::string& row = headingsBefore.items[i][k];
+                    if (const auto p = figureModel->headingPrices(headingsBefore.items, headingsBefore.figures, i, k)) {
+                        before[key(row)].insert(*p);
+                        before[key(row)].insert(held(row));
+                    }
+                }
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (std::size_t k = 0; k < items[i].size(); ++k) {
+                const auto fresh = figureModel->headingPrices(items, figures, i, k);
+                if (!fresh)
+                    continue;
+                ++headingChecks;
+                const std::array<std::string, 2> has = held(items[i][k]);
+                if (has == *fresh)
+                    continue;
+                if (const auto b = before.find(key(items[i][k])); b != before.end() && b->second.count(has))
+                    continue;
+                if (tellSum("heading prices of item " + std::to_string(i + 1), false))
+                    ADD_FAILURE() << "row " << k + 1 << " of item " << i + 1 << ", a heading row, holds the unit prices ["
+                                  << has[0] << "] [" << has[1] << "], the later items give [" << (*fresh)[0] << "] ["
+                                  << (*fresh)[1] << "] and gave nothing of the kind at the step before";
+            }
     }
 
     // --- The master's prices by the tests' own pricing: the run writes the master's labour list
@@ -2140,9 +2202,10 @@ protected:
         RecordProperty(std::string(kindName(k)) + ": reopens", static_cast<int>(reopenedAt.size()));
         if (k == Kind::Estimate)
             std::printf("estimate checks, seed %d: %d items by the twin (%d left for a heading row between saves), %d "
-                        "items by the figure model (%d under the 雑材 ladder, %d with heading unit prices as they stand), %d cover "
-                        "totals\n",
-                        seed, itemChecks, itemsTwinLeft, figureChecks, figureLadders, figureHeadingsHeld, coverChecks);
+                        "items by the figure model (%d under the 雑材 ladder, %d with heading unit prices as they stand), %d "
+                        "heading rows' unit prices between saves, %d cover totals\n",
+                        seed, itemChecks, itemsTwinLeft, figureChecks, figureLadders, figureHeadingsHeld, headingChecks,
+                        coverChecks);
         if (steps >= kCiSteps)
             EXPECT_GT(reopenedAt.size(), 1u) << kindName(k) << ", seed " << seed << ": the run hardly reopened";
     }
