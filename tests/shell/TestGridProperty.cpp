@@ -1912,8 +1912,9 @@ protected:
                     return false;
             return true;
         };
+        // (The first look of a run has no step before: it only takes note.)
         const HeadingsSeen now{items, figures};
-        if (!whole(now))
+        if (!whole(now) || headingsBefore.items.empty() || !whole(headingsBefore))
             return;
         auto key = [](const std::string& row) {
             return std::string(text::trimBlanks(G::raw(row, G::BunNo))) + "|" + std::string(G::raw(row, G::Kigou)) +
@@ -1923,17 +1924,20 @@ protected:
             return std::array<std::string, 2>{std::string(text::trimBlanks(G::raw(row, G::Tanka1))),
                                               std::string(text::trimBlanks(G::raw(row, G::Tanka2)))};
         };
-        // What the step before allows, by key.
+        // What the step before allows, by key, and by place (a symbol or quantity typed into the
+        // row changes its key, not its prices, until its item is recalculated).
         std::map<std::string, std::set<std::array<std::string, 2>>> before;
-        if (whole(headingsBefore))
-            for (std::size_t i = 0; i < headingsBefore.items.size(); ++i)
-                for (std::size_t k = 0; k < headingsBefore.items[i].size(); ++k) {
-                    const std::string& row = headingsBefore.items[i][k];
-                    if (const auto p = figureModel->headingPrices(headingsBefore.items, headingsBefore.figures, i, k)) {
-                        before[key(row)].insert(*p);
-                        before[key(row)].insert(held(row));
-                    }
+        std::map<std::pair<std::size_t, std::size_t>, std::array<std::string, 2>> placed;
+        for (std::size_t i = 0; i < headingsBefore.items.size(); ++i)
+            for (std::size_t k = 0; k < headingsBefore.items[i].size(); ++k) {
+                const std::string& row = headingsBefore.items[i][k];
+                // (A category typed into a row makes a heading row of it with the prices it had.)
+                placed[{i, k}] = held(row);
+                if (const auto p = figureModel->headingPrices(headingsBefore.items, headingsBefore.figures, i, k)) {
+                    before[key(row)].insert(*p);
+                    before[key(row)].insert(held(row));
                 }
+            }
         for (std::size_t i = 0; i < items.size(); ++i)
             for (std::size_t k = 0; k < items[i].size(); ++k) {
                 const auto fresh = figureModel->headingPrices(items, figures, i, k);
@@ -1944,6 +1948,8 @@ protected:
                 if (has == *fresh)
                     continue;
                 if (const auto b = before.find(key(items[i][k])); b != before.end() && b->second.count(has))
+                    continue;
+                if (const auto p = placed.find({i, k}); p != placed.end() && p->second == has)
                     continue;
                 if (tellSum("heading prices of item " + std::to_string(i + 1), false))
                     ADD_FAILURE() << "row " << k + 1 << " of item " << i + 1 << ", a heading row, holds the unit prices ["
@@ -2229,6 +2235,7 @@ protected:
         twinTold = false;
         twinPartedAt = 0;
         reopenedAt.clear();
+        headingsBefore = {};
     }
     // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
     // when the windows were made anew.
