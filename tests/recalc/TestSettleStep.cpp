@@ -3,6 +3,8 @@
 // whole pass, Save, opening the saved file) the item comes to the same figures.
 #include "RecalcFixture.h"
 
+#include <functional>
+
 #include "platform/files/Files.h"
 #include "support/TempDir.h"
 
@@ -76,6 +78,41 @@ TEST_F(SettleStep, OpeningAnEstimateSavedWithARoundUpThatNeverLandsChangesNoFigu
     EXPECT_EQ(doc->SerializeKivFile(), *bytes);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(messages().empty());
+}
+
+// The price of the row above the same ladder committed each way the user leaves the cell: the
+// figures are the ones the whole pass of Save writes and the opening of the file shows.
+TEST_F(SettleStep, EveryWayOfLeavingTheCellGivesTheFiguresSaveAndOpeningGive) {
+    struct Way {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Enter", [this] { enter(); }},
+        {"Down", [this] { backend.sendKeyDown(*view, kiv::ui::VK_DOWN); }},
+        {"a click on another row", [this] { clickOn(G::HiroidasiSuu1, 4); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        postingInThousands({priced("1", "500", {{G::Hokyuu, "1"}, {G::ZatuzaiRitu, "0.2"}}), kindRow(E::Zatuzai),
+                            kindRow(E::Syouhizei, {{G::Kakeritu, "0.1"}}), kindRow(E::HyousiKei)});
+        placeCursor(1, 1, G::Tanka1);
+        for (char ch : std::string("510"))
+            backend.sendChar(*view, static_cast<unsigned char>(ch));
+        w.leave();
+        const std::vector<std::string> left = amounts();
+        // 雑材 102 to start (tax 61); then 429 (tax 93), 397 (90), 400 (91), 399 (90): the
+        // fourth raising pass stands.
+        EXPECT_EQ(left, (std::vector<std::string>{"510", "399", "90", "999"}));
+        const auto path = dir / "ways.KIV";
+        ASSERT_TRUE(doc->OnSaveDocument(path.string()));
+        EXPECT_EQ(amounts(), left);
+        ASSERT_TRUE(doc->OnOpenDocument(path.string()));
+        toItem(1);
+        EXPECT_EQ(amounts(), left);
+        EXPECT_TRUE(messages().empty());
+        view.reset();
+    }
 }
 
 } // namespace
