@@ -264,12 +264,28 @@ void GyouStore::CopyGyouToUndo() {
 
 namespace {
 
+// A four-byte key number: blanks then digits read at once (every key the program writes),
+// anything else as the number parser reads it.
+int keyNumber(std::string_view field) {
+    int value = 0;
+    std::size_t k = 0;
+    while (k < field.size() && field[k] == ' ')
+        ++k;
+    if (k == field.size())
+        return kiv::text::parseInt(field);
+    for (; k < field.size(); ++k) {
+        if (field[k] < '0' || field[k] > '9')
+            return kiv::text::parseInt(field);
+        value = value * 10 + (field[k] - '0');
+    }
+    return value;
+}
+
 // The (group, row) a row's key names; group 0 for a free row.
 std::pair<int, int> KeyOf(const std::string& row) {
     if (row.size() < 8)
         return {0, 0};
-    return {std::max(0, kiv::text::parseInt(std::string_view(row).substr(0, 4))),
-            kiv::text::parseInt(std::string_view(row).substr(4, 4))};
+    return {std::max(0, keyNumber(std::string_view(row).substr(0, 4))), keyNumber(std::string_view(row).substr(4, 4))};
 }
 
 } // namespace
@@ -320,30 +336,56 @@ void GyouStore::NoteRowsGone(const std::vector<std::tuple<RowId, int, int>>& bef
     std::sort(groups.begin(), groups.end());
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
     std::vector<RowId> held;
-    std::map<std::pair<int, int>, RowId> after;
-    std::map<int, std::pair<int, RowId>> lastOf;   // group: its last row and that row
+    // The places the rows stood at, with the row found there now (sorted by place); and each
+    // group's last row (by the groups' order). Only those are kept: a conversion drops rows from
+    // every item of the estimate.
+    struct At {
+        std::pair<int, int> place;
+        RowId id = 0;
+        bool found = false;
+        bool operator<(const At& o) const { return place < o.place; }
+    };
+    std::vector<At> places;
+    places.reserve(before.size());
+    for (const auto& [id, group, gyou] : before)
+        places.push_back({{group, gyou}});
+    std::sort(places.begin(), places.end());
+    std::vector<std::pair<int, RowId>> lastOf(groups.size(), {0, 0});
+    std::vector<char> hasLast(groups.size(), 0);
     for (int j = 0; j < m_PoolGyouCount; ++j) {
         const RowId id = m_GyouId[static_cast<std::size_t>(j)];
         if (std::binary_search(ids.begin(), ids.end(), id))
             held.push_back(id);
-        if (!std::binary_search(groups.begin(), groups.end(), KoumokuOfSlot(j)))
+        const auto group = std::lower_bound(groups.begin(), groups.end(), KoumokuOfSlot(j));
+        if (group == groups.end() || *group != KoumokuOfSlot(j))
             continue;
         const auto key = KeyOf(m_Gyou[static_cast<std::size_t>(j)]);
         if (key.first <= 0)
             continue;
-        after[key] = id;
-        auto& last = lastOf[key.first];
-        if (key.second >= last.first)
-            last = {key.second, id};
+        if (auto at = std::lower_bound(places.begin(), places.end(), At{key}); at != places.end() && at->place == key)
+            for (; at != places.end() && at->place == key; ++at) {
+                at->id = id;
+                at->found = true;
+            }
+        // The last row of the group its key names (as the map of keys took it).
+        const auto keyed = std::lower_bound(groups.begin(), groups.end(), key.first);
+        if (keyed == groups.end() || *keyed != key.first)
+            continue;
+        const auto g = static_cast<std::size_t>(keyed - groups.begin());
+        hasLast[g] = 1;
+        if (key.second >= lastOf[g].first)
+            lastOf[g] = {key.second, id};
     }
     std::sort(held.begin(), held.end());
     for (const auto& [id, group, gyou] : before) {
         if (std::binary_search(held.begin(), held.end(), id))
             continue;
-        if (const auto at = after.find({group, gyou}); at != after.end())
-            m_Gone[id] = {at->second, 0};
-        else if (const auto last = lastOf.find(group); last != lastOf.end())
-            m_Gone[id] = {last->second.second, 1};
+        const auto at = std::lower_bound(places.begin(), places.end(), At{{group, gyou}});
+        const auto g = static_cast<std::size_t>(std::lower_bound(groups.begin(), groups.end(), group) - groups.begin());
+        if (at != places.end() && at->place == std::pair{group, gyou} && at->found)
+            m_Gone[id] = {at->id, 0};
+        else if (hasLast[g])
+            m_Gone[id] = {lastOf[g].second, 1};
     }
 }
 

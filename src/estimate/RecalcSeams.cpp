@@ -35,11 +35,6 @@ void RunRecalcKoumoku(CKivView& view) {
         recalcSeams().recalcKoumoku(view);
 }
 
-void RunSettleKoumoku(CKivView& view) {
-    if (recalcSeams().settleKoumoku)
-        recalcSeams().settleKoumoku(view);
-}
-
 void RunCheckKeisanGyou(CKivView& view) {
     if (recalcSeams().checkKeisanGyou)
         recalcSeams().checkKeisanGyou(view);

@@ -25,12 +25,9 @@ struct RecalcSeams {
     std::function<void()> recalcAllGyou;
     // Recalculates the row in a grid view's row buffer and the computed rows it feeds (RecalcGyou).
     std::function<void(CKivView&)> recalcGyou;
-    // Recalculates the current item of a grid view (RecalcKoumoku) and checks it for missing
-    // computed rows (CheckKeisanGyou).
+    // Recalculates the current item of a grid view to its settled figures (RecalcKoumoku, the
+    // settle step every path ends in) and checks it for missing computed rows (CheckKeisanGyou).
     std::function<void(CKivView&)> recalcKoumoku;
-    // A second, silent pass over the current item after the user changed it: a total row that
-    // sums rows below it takes what the first pass changed there.
-    std::function<void(CKivView&)> settleKoumoku;
     std::function<void(CKivView&)> checkKeisanGyou;
     // Before a pass over every item (printing): forgets that computed rows were found missing
     // (m_KeisanMissing). After the pass: shows the one warning for missing computed rows and
@@ -67,7 +64,6 @@ std::optional<std::span<const std::string>> CurrentMasterLines();
 void RunRecalcAllGyou();
 void RunRecalcGyou(CKivView& view);
 void RunRecalcKoumoku(CKivView& view);
-void RunSettleKoumoku(CKivView& view);
 void RunCheckKeisanGyou(CKivView& view);
 void RunClearKeisanMissing(CKivView& view);
 void RunClearKeisanGyouFlags(CKivView& view);

@@ -296,7 +296,7 @@ void CKivView::RecalcAfterLeaving() {
     const bool here = d && m_InputCell.koumoku == d->CurKoumoku() && g >= 1 && g <= d->GyouCount();
     m_ReportGyou = here && !m_InputRow.empty() && d->WorkGyouAt(g) != m_InputRow ? g : 0;
     m_RecalcAfterClick = true;
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     m_RecalcAfterClick = false;
     m_ReportGyou = 0;
     // Said once: a later pass in the same input names it no more.

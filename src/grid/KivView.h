@@ -347,13 +347,11 @@ public:
     void OnEditUndo();      // 57643 元に戻す
 
     // --- Item titles and item commands (KivViewItems.cpp)
-    // The recalculation of the current item's work rows and the check for missing computed rows
-    // after it; the estimate recalculation supplies both through KivViewLinks.h.
+    // The recalculation of the current item's work rows to their settled figures (the settle
+    // step that every path ends in: Enter, a cell left, a command, the whole pass) and the check
+    // for missing computed rows after it; the estimate recalculation supplies both through
+    // KivViewLinks.h.
     void RecalcKoumoku();
-    // The item after the user changed it (Enter, a cell left, a row command, 合計入力): recalculated,
-    // then gone over once more in silence, so that a total row takes what the pass changed in
-    // the rows below it, as the whole estimate's two passes give it.
-    void RecalcChangedKoumoku();
     void CheckKeisanGyou();
     // The whole estimate brought up to date before it leaves the program (printing, Save): the
     // row being edited and its item stored, the missing-row flag forgotten, then every item from
@@ -367,7 +365,7 @@ public:
     // computed-row calculator it feeds); the current field is left at 36.
     void RecalcGyou();
     // A calculator result recalculates the whole item.
-    void RecalcNumberCell() override { RecalcChangedKoumoku(); }
+    void RecalcNumberCell() override { RecalcKoumoku(); }
     // Rebuilds the document's item titles from its rows, recalculating the current item and the
     // ones before it first when rows changed since the last time. The current item's work rows
     // go back to the pool first; the editing position is the same afterwards.
@@ -572,7 +570,7 @@ private:
     bool PickingRangeEnd() const override;
     // Enter on a number recalculates the whole item; on a unit price a detail makes, the detail.
     void RecalcEnteredNumber() override {
-        RecalcChangedKoumoku();
+        RecalcKoumoku();
         NoteInputRowSaid();
     }
     void OnEnterNumber() override;

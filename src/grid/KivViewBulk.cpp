@@ -133,7 +133,7 @@ void CKivView::FinishRangeCommand(bool recalc) {
     ClearBlockSelect();
     if (recalc) {
         // As after typing: rows read above the rows the command changed are brought up to date.
-        v.RecalcChangedKoumoku();
+        v.RecalcKoumoku();
         v.StoreKoumoku();
     }
     v.RestorePosition9();

@@ -134,7 +134,7 @@ void CKivView::OnKoumokuInsert() {
     d->MarkTreeDirty();
     // The item left keeps what was typed into it, recalculated as Enter would leave it.
     StoreGyou();
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     StoreKoumoku();
     // Refused with the limit message when no item fits any more: the estimate stays as it was.
     if (d->InsertKoumoku()) {
@@ -413,7 +413,7 @@ void CKivView::OnGoukeiInput() {
     }
     StoreGyou();
     StoreKoumoku();
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     StoreKoumoku();
     RedrawGyou();
     CalcFieldPos();

@@ -35,11 +35,6 @@ bool CKivView::ItemBehindRows() const {
     return d && (m_RowRepricedAlone || d->ChangeCount() != m_RecalcedAtChange);
 }
 
-void CKivView::RecalcChangedKoumoku() {
-    RecalcKoumoku();
-    RunSettleKoumoku(*this);
-}
-
 void CKivView::RecalcGyou() {
     // A row priced outside its item's pass whose figures move leaves the item behind it.
     const CKivDoc* d = GetDocument();
@@ -75,6 +70,8 @@ void CKivView::RecalcWholeEstimate(const std::function<void(int koumoku)>& eachI
         LoadKoumoku();
         d->SetCurGyou(1);
         LoadGyou();
+        // Twice, as the printing's preparation always went over each item; the settle step
+        // leaves nothing for the second to change.
         RecalcKoumoku();
         RecalcKoumoku();
         StoreKoumoku();
@@ -168,12 +165,12 @@ void CKivView::CollectKoumokuTitles(bool recalc) {
         // are shown once at its end. Each item is brought to rest, so that a total above a
         // heading row takes the heading's new total in this refresh.
         KivMessagePass pass;
-        RecalcChangedKoumoku();
+        RecalcKoumoku();
         StoreKoumoku();
         for (int k = koumoku; k >= 1; --k) {
             d->SetCurKoumoku(k);
             LoadKoumoku();
-            RecalcChangedKoumoku();
+            RecalcKoumoku();
             StoreKoumoku();
         }
         d->MarkRecalculated();
@@ -282,7 +279,7 @@ void CKivView::OnKoumokuToroku() {
         return;
     hideCaret();
     StoreGyou();
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     CheckKeisanGyou();
     StoreKoumoku();
     RebuildKoumokuList();

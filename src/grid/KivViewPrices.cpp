@@ -405,7 +405,7 @@ void CKivView::GyouTankaHenkanRange() {
     RestorePosition9();
     LoadGyou();
     // As after typing: rows read above the rows converted are brought up to date.
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     StoreKoumoku();
     d->MarkNeedsRecalc();
     hideCaret();

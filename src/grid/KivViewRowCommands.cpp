@@ -106,7 +106,7 @@ void CKivView::SaveUndo() {
 // The current item's totals follow the rows a command inserted, deleted or moved, as they follow
 // a number entered with Enter; the item goes back to the pool.
 void CKivView::RecalcMovedRows() {
-    RecalcChangedKoumoku();
+    RecalcKoumoku();
     StoreKoumoku();
 }
 

@@ -30,9 +30,11 @@ KivRecalc::EstimatePass* KivRecalc::s_EstimatePass = nullptr;
 
 namespace {
 
-// The most passes that bring an item's totals along after the first (a chain of rows each read
-// above the next is rarely longer; the 雑材 and 経費 ladder never settles and is left as it is).
+// The most passes that bring an item's readers along after a pass (a chain of rows each read
+// above the next is rarely longer).
 constexpr int kSettlePasses = 3;
+// The passes of the 雑材 rounding ladder from its unraised start (see KivRecalc::RecalcKoumoku).
+constexpr int kLadderPasses = 4;
 
 // The record of settled rows and items is kept and used; only tests turn it off
 // (KivRecalcTesting.h).
@@ -140,11 +142,6 @@ void KivRecalc::Connect() {
         if (v.GetDocument())
             KivRecalc(v).RecalcKoumoku();
     };
-    recalcSeams().settleKoumoku = [](CKivView& v) {
-        if (!v.GetDocument())
-            return;
-        KivRecalc(v).SettleKoumoku(false);
-    };
     recalcSeams().checkKeisanGyou = [](CKivView& v) {
         if (v.GetDocument())
             KivRecalc(v).CheckKeisanGyou();
@@ -198,17 +195,111 @@ void KivRecalc::NoteRowRead(int k) const {
         ip->rowsReadBelow = std::min(ip->rowsReadBelow, ip->reader);
 }
 
-void KivRecalc::SettleKoumoku(bool store) {
-    // Once over the item is enough unless a row was read above it before the pass changed it.
-    // A total above a row that itself reads a row below it (雑材 over a labour row) is two such
-    // steps behind: passes follow until none is, a few at most. The first pass said what there
-    // was to say about the rows, so these are quiet.
-    const KivMessageQuiet quiet;
-    for (int pass = 0; pass < kSettlePasses && SettleNeeded(); ++pass) {
-        RecalcKoumoku();
-        if (store)
-            m_View.StoreKoumoku();
+// The settle step, which every path that computes an item ends in (typing and Enter, every way
+// of leaving a cell, each command, the whole-estimate pass, Save, opening, printing, exports),
+// so that an item has one settled value and opening never changes a figure this program saved.
+//
+// A pass goes over the rows from the top; a calculator that reads a row below its own (a 表紙計
+// summing the whole item, a 雑材 row raising the item's total to the multiple of its 桁丸め)
+// reads it as the pass before left it. The first pass says what there is to say of the rows;
+// the passes after it are quiet.
+//
+// - Where what a row reads below it does not follow that row's own amount, further passes
+//   follow while a reader was left behind a row the last pass changed (a few at most): the
+//   figures are the item's one fixed point, whatever the rows held before.
+// - A 雑材 row that raises the total while a row below it follows the 雑材 amount (an expense
+//   or tax row below it, or a second 雑材 row) may have no amount that lands the total on the
+//   multiple, or two. Its figures are those of this rule, from whatever the rows held: passes in
+//   which the 雑材 rows raise nothing until no reader is behind (the ladder's start, the first
+//   of them the one that speaks); then kLadderPasses passes that raise, each from the rows below
+//   as the one before left them, ending early where the next would change nothing (a fixed
+//   point where the ladder reaches one); then passes in which the 雑材 rows keep their amounts
+//   until no reader is behind. The amounts after the raising passes stand even where the total
+//   is not on the multiple. The figures so found are the item's fixed point until a row, the
+//   settings or the labour list change.
+void KivRecalc::RecalcKoumoku() {
+    if (!RoundUpLadder()) {
+        m_RoundUp = RoundUp::Raise;
+        if (PassKoumoku())
+            return;
+        const KivMessageQuiet quiet;
+        CatchUp();
+        return;
     }
+    // The ladder: the first pass, which says what there is to say of the rows, is its start.
+    CKivDoc& d = m_Doc;
+    const std::uint64_t said = KivMessageSerial();
+    m_RoundUp = RoundUp::Unraised;
+    m_FirstPass = true;
+    const bool skipped = PassKoumoku();
+    m_FirstPass = false;
+    if (skipped)
+        return;
+    const KivMessageQuiet quiet;
+    // After the first pass only the computed rows change: they tell whether the passes came back
+    // to what it left.
+    std::vector<int> computed;
+    for (int k = 1; k <= d.m_GyouCount; ++k)
+        if (m_S.isComputed(BunNoOf(k)))
+            computed.push_back(k);
+    const std::vector<std::string> start = WorkRows(computed);
+    const std::uint64_t editsAtStart = d.m_EditCount;
+    const bool modifiedAtStart = d.IsModified();
+    CatchUp();
+    m_RoundUp = RoundUp::Raise;
+    // A pass after which no row read below its reader changed would change nothing: the passes
+    // end there, as at a pass that changes nothing.
+    for (int pass = 0; pass < kLadderPasses; ++pass) {
+        PassKoumoku();
+        if (!SettleNeeded())
+            break;
+    }
+    m_RoundUp = RoundUp::Held;
+    CatchUp();
+    m_RoundUp = RoundUp::Raise;
+    if (WorkRows(computed) == start) {
+        // Back to the rows the first pass left: nothing changed since.
+        d.m_EditCount = editsAtStart;
+        d.SetModifiedFlag(modifiedAtStart);
+    }
+    // The settle step goes over these rows to these figures again until they change: the item
+    // is at its fixed point (unless something was said, which the next time says again).
+    if (KivMessageSerial() == said)
+        RememberFixedPoint(ReportGyou(), false, m_Missing);
+}
+
+int KivRecalc::ReportGyou() const {
+    // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.
+    if (KivMessagePass::Active())
+        return -1;
+    return m_View.m_RecalcAfterClick ? m_View.m_ReportGyou : m_Doc.m_CurGyou[0];
+}
+
+void KivRecalc::CatchUp() {
+    for (int pass = 0; pass < kSettlePasses && SettleNeeded(); ++pass)
+        PassKoumoku();
+}
+
+bool KivRecalc::RoundUpLadder() const {
+    if (m_S.SekisanYousiki == 1 || m_S.KetaMarume < 1 || m_S.KetaMarume > 3)
+        return false;
+    bool zatuzai = false;
+    for (int k = 1; k <= m_Doc.m_GyouCount; ++k) {
+        const int c = BunNoOf(k);
+        if (zatuzai && (IsCode(EnzanCode::Zatuzai, c) || IsCode(EnzanCode::Keihi1, c) ||
+                        IsCode(EnzanCode::Keihi2, c) || IsCode(EnzanCode::Syouhizei, c)))
+            return true;
+        zatuzai = zatuzai || IsCode(EnzanCode::Zatuzai, c);
+    }
+    return false;
+}
+
+std::vector<std::string> KivRecalc::WorkRows(const std::vector<int>& which) const {
+    std::vector<std::string> rows;
+    rows.reserve(which.size());
+    for (int k : which)
+        rows.emplace_back(m_Doc.WorkGyouAt(k));
+    return rows;
 }
 
 bool KivRecalc::SettleNeeded() const {
@@ -247,6 +338,8 @@ void KivRecalc::RefreshPassRow(int k, bool needs) const {
     const std::array<Decimal, 2> amount{dec(row, G::Kingaku1), dec(row, G::Kingaku2)};
     if (k > ip->amountsReadBelow && amount != ip->amount[i])
         ip->amountsChangedBelow = true;
+    if (k > ip->roundUpFrom && amount != ip->amount[i] && !IsTotalCode(ip->bunNo[i]))
+        ip->roundUpBehind = true;
     ip->amount[i] = amount;
     if (needs)
         ip->needs[i] = kiv::recalc::KeisanNeeds(row, m_S);
@@ -531,24 +624,25 @@ bool KivRecalc::RunCalculators(int bunNo) {
 // ---------------------------------------------------------------------------------------------
 // One item
 
-void KivRecalc::RecalcKoumoku() {
+bool KivRecalc::PassKoumoku() {
     CKivView& v = m_View;
     CKivDoc& d = m_Doc;
     // Settings that name no computed row cannot tell a computed row from the others: a pass
     // would price the estimate's totals, expenses and tax as plain rows and empty them. The rows
     // keep what their file holds (the settings file was named when it was read).
     if (!d.SetteiUsable())
-        return;
+        return true;
     // The item's rows are what they are: what the recalculation writes is derived from them.
     GyouStore::RecalcScope recalc(d);
-    // Inside a wider pass (the whole estimate, printing, loading) the item's messages join it.
     const bool wider = KivMessagePass::Active();
-    const int reportGyou = wider ? -1 : v.m_RecalcAfterClick ? v.m_ReportGyou : d.m_CurGyou[0];
-    // An item at its fixed point changes no more.
+    const int reportGyou = ReportGyou();
+    // An item at its fixed point changes no more. (A fixed point is the settle step's: the
+    // ladder's passes that do not raise never leave one behind, and only its first uses one.)
+    const bool raising = m_RoundUp == RoundUp::Raise;
     if (auto* memo = dynamic_cast<FixedPoints*>(d.m_RecalcMemo.get()))
         memo->settle = false;
-    if (SkipAtFixedPoint(reportGyou))
-        return;
+    if ((raising || m_FirstPass) && SkipAtFixedPoint(reportGyou))
+        return true;
     // The rows stored with other bytes since are no longer settled; those the pass stores are
     // noted, and when the work area was the item as stored before, the pool tells what they held.
     std::vector<SettledGyou>& settled = SettledRows();
@@ -734,6 +828,7 @@ void KivRecalc::RecalcKoumoku() {
         if (missing)
             v.m_KeisanMissing = 1;
     }
+    m_Missing = missing;
 
     v.RestorePosition4();
     v.LoadGyou();
@@ -745,17 +840,20 @@ void KivRecalc::RecalcKoumoku() {
     // The silent second pass is needed when a row was read by a calculator above it before the
     // pass changed it there, or when a row's calculator changed the unit price its composite was
     // priced with (a rewrite of the whole pool loses the list: taken as changed).
-    Memo().settle = ip.amountsChangedBelow || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
+    Memo().settle = ip.amountsChangedBelow || ip.roundUpBehind || ip.ownPriceChanged || d.m_RewriteCount != rewritesBefore ||
                     std::any_of(changed.begin(), changed.end(), [&](int g) { return g > ip.rowsReadBelow; });
     if (asStored && KeptEveryByte(changed)) {
         // The rows are what they were: the estimate is in the state its count named before.
         d.m_EditCount = d.m_StoredEditCount = editsBefore;
         if (KivMessageSerial() == messagesBefore) {
-            RememberFixedPoint(reportGyou, !changed.empty(), missing);
-            return;
+            if (raising)
+                RememberFixedPoint(reportGyou, !changed.empty(), missing);
+            return false;
         }
     }
-    ForgetFixedPoint();
+    if (raising)
+        ForgetFixedPoint();
+    return false;
 }
 
 FixedPoints& KivRecalc::Memo() {
@@ -939,11 +1037,6 @@ void KivRecalc::RecalcAllKoumoku(int times) {
             v.RecalcKoumoku();
             v.StoreKoumoku();
         }
-        // Passes repeated to settle the items (after a style conversion) settle them as typing
-        // does, so that no item is left with a figure its next recalculation changes. (A single
-        // pass stays a single pass.)
-        if (times > 1)
-            SettleKoumoku(true);
     }
     d.m_CurKoumoku[0] = saved.koumoku;
     v.LoadKoumoku();

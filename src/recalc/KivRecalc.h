@@ -43,14 +43,11 @@ public:
     // The row at the document's current row, held in the view's row buffer: recomputed, stored,
     // offered to every computed-row calculator. The current field is left at 36.
     void RecalcGyou();
-    // Every row of the current item's work rows, the per-item counters refreshed; the editing
-    // position is the one on entry and the buffer holds the current row. The caller stores the
-    // item afterwards.
+    // The settle step: the current item's work rows brought to their one settled value (the
+    // rule is written above the definition), the per-item counters refreshed; the editing
+    // position is the one on entry and the buffer holds the current row. Every path that computes
+    // an item ends here. The caller stores the item afterwards.
     void RecalcKoumoku();
-    // Further quiet passes over the current item while one was still behind its rows (a total
-    // read above a row the last pass changed), a few at most; `store` puts the item back in the
-    // pool after each.
-    void SettleKoumoku(bool store);
     // Every item, from the last to the first, `times` times each, as one pass: the current row
     // and item are stored first, and the position, item and row are back afterwards.
     void RecalcAllKoumoku(int times = 1);
@@ -76,6 +73,24 @@ private:
     struct ItemPass;
     struct EstimatePass;
     struct Dispatch;
+
+    // What a 雑材 row's rounding up does in a pass (see RecalcKoumoku): raises the item's total
+    // to the multiple; raises nothing (the ladder's start); keeps the amount the row held.
+    enum class RoundUp { Raise, Unraised, Held };
+
+    // One pass over every row of the current item, top to bottom, a row read below its reader
+    // as the pass before left it. True when the item was at its fixed point and nothing ran.
+    bool PassKoumoku();
+    // Quiet passes while the last one left a reader behind a row it changed, a few at most.
+    void CatchUp();
+    // Whose too-wide amounts a pass names: -1 every row's (a wider pass collects them), else the
+    // row clicked or committed.
+    int ReportGyou() const;
+    // Whether the item holds a 雑材 row whose rounding up reads a row below it that follows the
+    // 雑材 amount: an expense or tax row below it, or a second 雑材 row.
+    bool RoundUpLadder() const;
+    // The work rows `which` (by number) as they stand.
+    std::vector<std::string> WorkRows(const std::vector<int>& which) const;
 
     // An item whose last recalculation changed no byte and gave no message is at a fixed point:
     // until the estimate's rows change (CKivDoc::m_EditCount), or its settings or labour list,
@@ -196,6 +211,9 @@ private:
     CKivDoc& m_Doc;
     const SetteiValues& m_S;
     int m_Overflows = 0;   // amounts found too wide for their fields, named or not
+    RoundUp m_RoundUp = RoundUp::Raise;
+    bool m_FirstPass = false;   // the settle step's first pass of the ladder (which may skip)
+    bool m_Missing = false;     // the last pass found computed rows missing
 
     static ItemPass* s_ItemPass;
     static EstimatePass* s_EstimatePass;

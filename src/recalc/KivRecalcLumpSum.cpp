@@ -156,11 +156,23 @@ void KivRecalc::RoundUpZatuzai() {
     Pair total{};
     const int r = CurrentGyou();
     ItemPass* ip = s_ItemPass;
-    if (ip && ip->view == &m_View && ip->koumoku == m_Doc.m_CurKoumoku[0] && r >= 1 &&
-        r < static_cast<int>(ip->kekka.size())) {
-        // The item pass keeps the total; this row's own amounts are the ones just written.
+    const bool inItem = ip && ip->view == &m_View && ip->koumoku == m_Doc.m_CurKoumoku[0] && r >= 1 &&
+                        r < static_cast<int>(ip->kekka.size());
+    if (m_RoundUp == RoundUp::Held && inItem) {
+        // The amounts the row held before this pass, as the rule of the settle step keeps them.
+        BackToComputedRow();
+        for (int t = 0; t < 2; ++t)
+            PutAmount(G::Kingaku1 + t, ip->before[t], true, kMsgKeisanOverflow);
+        FinishComputedRow();
+        return;
+    }
+    if (inItem) {
+        // The item pass keeps the total; this row's own amounts are the ones just written, the
+        // rows below as the pass before left them.
         for (int t = 0; t < 2; ++t)
             total[t] = ip->total[t] - ip->before[t] + dec(WorkGyou(r), G::Kingaku1 + t);
+        if (m_RoundUp == RoundUp::Raise)
+            ip->roundUpFrom = std::min(ip->roundUpFrom, r);
     } else {
         for (int k = 1; k <= m_Doc.m_GyouCount; ++k) {
             const std::string_view row = WorkGyou(k);
@@ -176,7 +188,7 @@ void KivRecalc::RoundUpZatuzai() {
     const long long unit = PowerOfTen(keta);
     for (int t = 0; t < 2; ++t) {
         const int field = G::Kingaku1 + t;
-        if (m_View.m_ZatuzaiSum[t].isZero() || G::isBlank(row, field))
+        if (m_View.m_ZatuzaiSum[t].isZero() || G::isBlank(row, field) || m_RoundUp == RoundUp::Unraised)
             continue;
         const long long whole = TenthsRoundedInteger(total[t]).toLong();
         const long long d = ((whole % unit) + unit) % unit;

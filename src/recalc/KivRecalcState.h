@@ -64,13 +64,17 @@ struct KivRecalc::ItemPass {
     // row whose calculators run (0 outside them); the first row whose calculators read the
     // amounts of rows below it (a total row that sums the whole item), and the first that read
     // anything else of them; whether the pass then changed the amounts of a row below that
-    // reader. The item needs its silent second pass only then (KivRecalc::SettleNeeded). The
-    // 雑材 rounding reads the item's running total, which every pass moves by its own raise: it
-    // is brought to rest by the whole estimate's two passes (Save, printing), not here.
+    // reader. The item needs a further pass only then (KivRecalc::SettleNeeded). A 雑材 row
+    // that raises the item's total reads the amounts of every row below it (KivRecalc's
+    // RecalcKoumoku says how that is brought to rest).
     int reader = 0;
     int amountsReadBelow = std::numeric_limits<int>::max();
     int rowsReadBelow = std::numeric_limits<int>::max();
     bool amountsChangedBelow = false;
+    // The first 雑材 row that raised the total, which reads the amounts of every row below it but
+    // the total rows; whether the pass then changed the amounts of such a row below it.
+    int roundUpFrom = std::numeric_limits<int>::max();
+    bool roundUpBehind = false;
     // A row's calculator changed the unit price the row had just been priced with: the pass
     // over the item again prices it with the new one.
     bool ownPriceChanged = false;

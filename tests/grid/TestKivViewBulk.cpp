@@ -268,7 +268,7 @@ TEST_F(BulkCommands, QuantityConversionIsUndoneInOneStepAndRecalculates) {
 TEST_F(BulkCommands, QuantityConversionBringsATotalAboveTheRowsUpToDate) {
     estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100"),
                kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
-    view->RecalcChangedKoumoku();
+    view->RecalcKoumoku();
     ASSERT_EQ(at(4, G::Kingaku1), "50");
     ASSERT_EQ(at(5, G::Kingaku1), "44");
     ASSERT_EQ(at(1, G::Kingaku1), "594");
@@ -295,7 +295,7 @@ TEST_F(BulkCommands, ARateSentAndTheRowLeftBringsTheItemsTotalsUpToDate) {
                                                     BukakeRecord::format("1", kiv::text::sj("分電盤"), "", "2.5")));
         estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100", {{G::Roumu1No, "18"}}),
                    kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
-        view->RecalcChangedKoumoku();
+        view->RecalcKoumoku();
         ASSERT_EQ(at(1, G::Kingaku1), "594");
         // A quantity typed and not yet entered, as the calculator leaves it.
         placeCursor(3, 3, G::HiroidasiSuu1);
@@ -328,7 +328,7 @@ TEST_F(BulkCommands, ARowPricedWithAWaitingRateAsItIsLeftBringsItsItemAlong) {
     estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"),
                priced("3", "", {{G::Roumu1No, "18"}, {G::Bukake1, "0.1"}, {G::FukuHyouji, "1"}}),
                kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
-    view->RecalcChangedKoumoku();
+    view->RecalcKoumoku();
     ASSERT_EQ(at(3, G::Kingaku1), "5700");   // 3 × 0.1 × 19000
     placeCursor(3, 3, G::HiroidasiSuu1);
     sendRate();

@@ -146,7 +146,7 @@ TEST_F(Prices, ConversionKeepsTheEnteredPriceAndStartsFromItEachTime) {
 TEST_F(Prices, ConversionBringsATotalAboveTheRowsUpToDate) {
     estimate({{kindRow(EnzanCode::HyousiKei), priced("2", "100"), priced("3", "100"),
                kindRow(EnzanCode::Keihi1, {{G::Kakeritu, "0.1"}}), kindRow(EnzanCode::Syouhizei, {{G::Kakeritu, "0.08"}})}});
-    view->RecalcChangedKoumoku();
+    view->RecalcKoumoku();
     view->StoreKoumoku();
     ASSERT_EQ(textOf(1, 1, G::Kingaku1), "594");
     convert(2, 3, "2");
@@ -538,7 +538,7 @@ TEST_F(Prices, TankaNoDeclinedShowsTheRowItEntered) {
         SCOPED_TRACE(atDialog ? "at the dialog" : "at the question");
         // A total above the rows it adds up takes the number entered, as after Enter.
         estimate({{kindRow(EnzanCode::HyousiKei), {{G::Hinmei, "a"}, {G::Tanka1, "250"}}, {{G::Hinmei, "b"}}}});
-        view->RecalcChangedKoumoku();
+        view->RecalcKoumoku();
         placeCursor(2, 2, G::HiroidasiSuu1);
         clickOn(G::HiroidasiSuu1, 2);
         backend.sendChar(*view, '4');

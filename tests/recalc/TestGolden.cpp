@@ -91,13 +91,13 @@ struct EstimateCase {
 TEST(Golden, LargeEstimatesRecalculatedAndSavedKeepEveryByte) {
     const EstimateCase cases[] = {
         {"one item of 9,999 rows", [] { return benchsupport::koumoku9999Rows(true); }, false, 0, 1, 1,
-         "bbecba9f282b1c3a0bceb9fb34d723b30040d6e21d0f3d15cfef766acd5a0f39"},
+         "3b98fcada7527ab1a3159b56bf8e7b448b36312f2083639e565cc564ac85296d"},
         {"100 items", [] { return benchsupport::allItemsRows(true); }, true, 0, 1, 1,
-         "550d4bb940e93b79239aff381c8e8365a5046a67826d670701e13dc06c3caca2"},
+         "cfb54e3a7af8806d7134fd5348429b6d1cd16d563f7d8508ff7388d7f5b606bb"},
         {"100 items, style 1, cut", [] { return benchsupport::allItemsRows(true); }, true, 1, 2, 0,
          "959447cc7a9d27bc586129c5164f02c2884b39d30569b897a0e2900958073256"},
         {"100 items, rounding 3, thousands", [] { return benchsupport::allItemsRows(true); }, true, 0, 3, 3,
-         "bbae23acfa97f7116d02a650dcbe4b35e445254ef6d1522150bf42318d0ae3bc"},
+         "c21fed5325842ce024d8c68a2779570f9f2ea59c2601979774361350d522f3e3"},
         {"composite rows", benchsupport::compositeRows, true, 0, 1, 2,
          "195126dd060e2feedc03aaa18357e2679bc86144488dabbcb89876b2b8152878"},
     };
@@ -122,6 +122,14 @@ TEST(Golden, LargeEstimatesRecalculatedAndSavedKeepEveryByte) {
         const std::string after = savedDigest(*e.doc, dir, "golden.KIV");
         EXPECT_NE(after, before) << "the recalculation changed nothing";
         EXPECT_EQ(after, c.digest);
+        // The figures are settled: the same recalculation again changes no byte.
+        if (c.wholeEstimate)
+            recalc.RecalcAllKoumoku();
+        else
+            recalc.RecalcKoumoku();
+        ClearKivPrompts();
+        e.doc->MarkRecalculated();
+        EXPECT_EQ(savedDigest(*e.doc, dir, "again.KIV"), after);
         if (c.wholeEstimate && c.style == 0 && c.rows != benchsupport::compositeRows)
             expectEveryKindPriced(*e.doc);
     }

@@ -260,6 +260,27 @@ public:
         return out;
     }
 
+    // The unit prices (texts, blank for none) that heading row `k` of item `at` takes from the
+    // later items with their figures `figures` (their amounts), as its item's recalculation
+    // finds them; nothing for a row of another kind.
+    std::optional<std::array<std::string, 2>> headingPrices(const std::vector<std::vector<std::string>>& items,
+                                                            const std::vector<std::vector<RowFigures>>& figures,
+                                                            std::size_t at, std::size_t k) const {
+        const std::string& row = items[at][k];
+        const int slot = slotOf(row, k);
+        if (!isHeading(slot))
+            return std::nullopt;
+        return priceTexts(headingTotal(items, figures, at, row, slot));
+    }
+
+    // Whether the item's figures take the rule of the 雑材 ladder (see `item`).
+    bool takesTheLadder(const std::vector<std::string>& rows) const {
+        std::vector<int> slots;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            slots.push_back(slotOf(rows[i], i));
+        return roundUpLadder(slots);
+    }
+
     // The totals a heading row of slot `slot` takes as its unit prices.
     using HeadingTotals = std::function<std::array<Decimal, 2>(const std::string& row, int slot)>;
 
@@ -287,11 +308,8 @@ public:
                 // The row's composite is priced from the unit prices its total writes.
                 if (headings) {
                     heading = headings(row, slots[i]);
-                    f.tanka.emplace();
+                    f.tanka = priceTexts(heading);
                     for (std::size_t t = 0; t < 2; ++t) {
-                        (*f.tanka)[t] = heading[t].isZero() || heading[t] > Decimal(9999999999LL)
-                                            ? ""
-                                            : amountValue(heading[t]).toString();
                         if ((*f.tanka)[t].empty())
                             G::blank(row, G::Tanka1 + static_cast<int>(t));
                         else
@@ -372,10 +390,8 @@ public:
                 settleLumpSum(slots[i], amount[i], out[i]);
             }
         // The expense and tax rows, from the top: each takes the rows above it.
-        for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto expense = [&](std::size_t i) {
             const int s = slots[i];
-            if (s != Keihi1 && s != Keihi2 && s != Syouhizei)
-                continue;
             std::array<Decimal, 2> sum{};
             for (std::size_t j = 0; j < i; ++j) {
                 if (s == Syouhizei && slots[j] == Syouhizei) {
@@ -395,11 +411,39 @@ public:
                 amount[i][t] = s == Syouhizei ? v : ketaRounded(v);
             }
             settle(amount[i], out[i]);
-        }
-        // A 雑材 row rounds the item's total up, once every other amount is known.
+        };
+        auto followsZatuzai = [](int s) { return s == Keihi1 || s == Keihi2 || s == Syouhizei; };
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (slots[i] == Zatuzai)
-                roundUpZatuzai(slots, i, zatuzaiSums[i], amount, out[i]);
+            if (followsZatuzai(slots[i]))
+                expense(i);
+        // A 雑材 row rounds the item's total up, once every other amount is known.
+        if (!roundUpLadder(slots)) {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (slots[i] == Zatuzai)
+                    roundUpZatuzai(slots, i, zatuzaiSums[i], amount, out[i]);
+        } else {
+            // A row below a raising 雑材 row follows the 雑材 amount: the rule of the ladder. The
+            // rows as worked out so far are its start (every 雑材 row at its sums, the expense
+            // and tax rows from them). Then passes from the top, at most kLadderPasses: each 雑材
+            // row raises from its sums, reading the rows above as this pass left them and those
+            // below as the pass before did, and each expense or tax row follows the rows above
+            // it; a pass that changes nothing ends them early.
+            const std::vector<std::array<Decimal, 2>> sums = amount;
+            const std::vector<RowFigures> written = out;
+            for (int pass = 0; pass < kLadderPasses; ++pass) {
+                const std::vector<std::array<Decimal, 2>> before = amount;
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (slots[i] == Zatuzai) {
+                        amount[i] = sums[i];
+                        out[i] = written[i];
+                        roundUpZatuzai(slots, i, zatuzaiSums[i], amount, out[i]);
+                    } else if (followsZatuzai(slots[i])) {
+                        expense(i);
+                    }
+                if (amount == before)
+                    break;
+            }
+        }
         // The total rows.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int s = slots[i];
@@ -452,6 +496,13 @@ private:
             f.kingaku[t] = amountText(a[t]);
             a[t] = parsed(f.kingaku[t]);
         }
+    }
+    // A heading row's total written as its unit prices: blank for 0 and past ten digits.
+    static std::array<std::string, 2> priceTexts(const std::array<Decimal, 2>& total) {
+        std::array<std::string, 2> out;
+        for (std::size_t t = 0; t < 2; ++t)
+            out[t] = total[t].isZero() || total[t] > Decimal(9999999999LL) ? "" : amountValue(total[t]).toString();
+        return out;
     }
     static bool isTotal(int slot) { return slot >= HyousiKei && slot <= KoumokunaiKei; }
     static bool isLabour(int slot) { return slot >= Roumuhi1 && slot <= Roumuhi4; }
@@ -613,18 +664,14 @@ private:
     // rows, its own amount included, ends on a multiple of 10, 100 or 1000. It goes on from the
     // amount as written (a sum of 496.5 that mode 3 wrote as 497 takes 3 to reach 1,500, not
     // 3.5), so the total does land on the multiple. A track whose sum is 0 or whose amount did
-    // not fit stays blank. The total takes each row below as the pass before left it, so a row
-    // below whose amount follows the 雑材 row's (an expense or tax row, another 雑材 row) makes
-    // the figure depend on the passes run: refused.
+    // not fit stays blank. The total takes each row as `amount` holds it: a row below whose
+    // amount follows the 雑材 row's (an expense or tax row, another 雑材 row) as the pass before
+    // left it (see the ladder in `item`).
     void roundUpZatuzai(const std::vector<int>& slots, std::size_t at, const std::array<Decimal, 2>& sum,
                         std::vector<std::array<Decimal, 2>>& amount, RowFigures& f) const {
         const int k = m_S.ketaMarume;
         if (m_S.sekisanYousiki == 1 || k < 1 || k > 3)
             return;
-        for (std::size_t j = 0; j < slots.size(); ++j)
-            if ((j != at && slots[j] == Zatuzai) ||
-                (j > at && (slots[j] == Keihi1 || slots[j] == Keihi2 || slots[j] == Syouhizei)))
-                throw UnmodelledRow("row " + std::to_string(j + 1) + ", whose amount follows the 雑材 row's that rounds the total up");
         std::array<Decimal, 2> total{};
         for (std::size_t j = 0; j < slots.size(); ++j)
             if (!isTotal(slots[j]))
@@ -641,6 +688,22 @@ private:
                 amount[at][t] += unit - d;
         }
         settle(amount[at], f);
+    }
+
+    // The passes of the 雑材 ladder after its unraised start.
+    static constexpr int kLadderPasses = 4;
+    // Whether a raising 雑材 row has a row below it that follows its amount: an expense or tax
+    // row, or a second 雑材 row.
+    bool roundUpLadder(const std::vector<int>& slots) const {
+        if (m_S.sekisanYousiki == 1 || m_S.ketaMarume < 1 || m_S.ketaMarume > 3)
+            return false;
+        bool zatuzai = false;
+        for (int s : slots) {
+            if (zatuzai && (s == Zatuzai || s == Keihi1 || s == Keihi2 || s == Syouhizei))
+                return true;
+            zatuzai = zatuzai || s == Zatuzai;
+        }
+        return false;
     }
 
     // A heading row's totals: the later items' rows are searched, item by item, for heading rows
@@ -721,8 +784,10 @@ private:
             f.sekisan[t] = twoDecimals(q);
             if (m_S.sekisanYousiki == 1)
                 continue;
+            // Mode 3 writes the whole yen of an amount that is not 0: one under half a yen
+            // shows 0, not blank.
             const Decimal a = q * value(rows[at], G::Tanka1 + static_cast<int>(t));
-            amount[t] = mode3 ? a.rounded(0) : a;
+            amount[t] = mode3 && !a.rounded(0).isZero() ? a.rounded(0) : a;
         }
     }
     // A quantity with its two decimals written out, as the quantity field shows it.

@@ -592,24 +592,31 @@ TEST_F(LumpSumFigures, SleeveRowsPriceTheJointedRowsAboveThemInBothStyles) {
     EXPECT_EQ(messagesWith("経費等の掛率に数値が入力されていません"), 1);
 }
 
-// A figure that depends on how many passes the recalculation made is not the model's to give:
-// an expense row below a 雑材 row that rounds the item up, or two such 雑材 rows.
-TEST_F(LumpSumFigures, TheModelRefusesARoundingUpThatFollowsThePassesRun) {
-    const auto item = [](const std::vector<kivtest::Fields>& rows) {
-        std::vector<std::string> out;
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            out.push_back(kivtest::rowOf(1, static_cast<int>(k) + 1, rows[k]));
-        return out;
+// A 雑材 row rounding the item up with a row below that follows its amount: the settle step's
+// rule, worked out by the model from the unraised start (the 雑材 rows at their sums, the
+// expense and tax rows from them), then passes that raise, four at most, ending at one that
+// changes nothing.
+TEST_F(LumpSumFigures, ARoundingUpThatRowsBelowFollowTakesTheLaddersRule) {
+    const kivtest::Fields sundries{{G::ZatuzaiRitu, "0.14"}};
+    const Case cases[] = {
+        // 4,560 with the expense at 456, rounded to 500: 雑材 takes 40 to 5,100; the expense on
+        // 4,600 is 460, again 500, and the next pass changes nothing.
+        {"an expense row below, rounded to hundreds, lands at once", 0, 1, 2,
+         {priced("1", "4000", sundries), kind(E::Zatuzai), kind(E::Keihi1, {{G::Kakeritu, "0.1"}}), kind(E::Syoukei)},
+         {{2, G::Kingaku1, "600"}, {3, G::Kingaku1, "500"}, {4, G::Kingaku1, "5100"}}},
+        // 雑材 100 and tax 60 to start; then 440 (tax 94), 406 (90), 410 (91), 409 (90): four
+        // passes, and no amount lands on 1,000 (909 gives 999, 910 gives 1,001).
+        {"a tax row below that never lands: the fourth raising pass stands", 0, 1, 3,
+         {priced("1", "500", {{G::Hokyuu, "1"}, {G::ZatuzaiRitu, "0.2"}}), kind(E::Zatuzai),
+          kind(E::Syouhizei, {{G::Kakeritu, "0.1"}}), kind(E::HyousiKei)},
+         {{2, G::Kingaku1, "409"}, {3, G::Kingaku1, "90"}, {4, G::Kingaku1, "999"}}},
+        // Both at their sums of 56: the first takes 88 to 600 with the second's 56 below it,
+        // and the second then has nothing to raise.
+        {"two 雑材 rows", 0, 1, 2, {priced("1", "400", sundries), kind(E::Zatuzai), kind(E::Zatuzai)},
+         {{2, G::Kingaku1, "144"}, {3, G::Kingaku1, "56"}}},
     };
-    const kivtest::Fields material = priced("1", "400", {{G::ZatuzaiRitu, "0.14"}});
-    const kivtest::Fields zatuzai = kind(E::Zatuzai), keihi = kind(E::Keihi1, {{G::Kakeritu, "0.1"}});
-    const std::vector<std::string> rows = item({material, zatuzai, keihi});
-    EXPECT_THROW(modelOf(0, 1, 2).item(rows), UnmodelledRow);
-    EXPECT_THROW(modelOf(0, 1, 2).item(item({material, zatuzai, zatuzai})), UnmodelledRow);
-    // Without the rounding up, or in the composite style, nothing follows the passes.
-    EXPECT_NO_THROW(modelOf(0, 1, 0).item(rows));
-    EXPECT_NO_THROW(modelOf(1, 1, 2).item(rows));
-    EXPECT_NO_THROW(modelOf(0, 1, 2).item(item({material, keihi, zatuzai})));
+    for (const Case& c : cases)
+        check(c);
 }
 
 } // namespace

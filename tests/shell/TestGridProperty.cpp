@@ -268,6 +268,12 @@ protected:
     // wrote (none with settings that cannot serve: no figure is computed then).
     std::optional<kiv::test::EstimateFigureModel> figureModel;
     kiv::test::FigureSettings figureSettings;
+    // What the estimate's checks judged: items recalculated by the twin and those it left (a
+    // heading row between saves takes later items as they stood when its item was last
+    // recalculated), items judged by the figure model, those under the 雑材 ladder and those whose
+    // heading rows' unit prices it took as they stand, and cover totals.
+    int itemChecks = 0, itemsTwinLeft = 0, figureChecks = 0, figureLadders = 0, figureHeadingsHeld = 0, headingChecks = 0,
+        coverChecks = 0;
     kiv::test::FigureLabour figureLabour;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -1640,23 +1646,6 @@ protected:
                     return std::pair{static_cast<int>(i) + 1, f};
         return std::nullopt;
     }
-    // In the labour-posting style with digit rounding a 雑材 row raises its amount so that the
-    // item's total ends on the rounding, and an expense or tax row below it (or another 雑材 row)
-    // takes that total as its base: the figures go on changing from pass to pass, and neither
-    // the figure model nor a recalculation of its own can tell what a given number of passes
-    // leaves. Such an item is not judged by its figures.
-    bool figuresFollowPasses(const std::vector<std::string>& rows) const {
-        if (figureSettings.sekisanYousiki == 1 || figureSettings.ketaMarume < 1 || figureSettings.ketaMarume > 3)
-            return false;
-        bool zatuzai = false;
-        for (const std::string& row : rows) {
-            if (zatuzai && (ofSlot(row, FigureSlot::Zatuzai) || ofSlot(row, FigureSlot::Keihi1) ||
-                            ofSlot(row, FigureSlot::Keihi2) || ofSlot(row, FigureSlot::Syouhizei)))
-                return true;
-            zatuzai = zatuzai || ofSlot(row, FigureSlot::Zatuzai);
-        }
-        return false;
-    }
     // The current item, or item `onlyItem`.
     void checkRecalc(int onlyItem = 0) {
         auto* live = dynamic_cast<CKivDoc*>(&store());
@@ -1666,10 +1655,11 @@ protected:
         const std::vector<std::string> rows = rowsOf(item);
         // A heading row takes the totals of later items, which are recalculated after it between
         // saves: its item is what a recalculation gives right after a save.
-        if (!figuresSettled && headingTakesALaterItem(item))
+        ++itemChecks;
+        if (!figuresSettled && headingTakesALaterItem(item)) {
+            ++itemsTwinLeft;
             return;
-        if (figuresFollowPasses(rows))
-            return;
+        }
         const std::vector<std::string> want = recalculated(*live, item, rows);
         ASSERT_EQ(want.size(), rows.size());
         const auto apart = firstFigureApart(rows, want);
@@ -1830,13 +1820,6 @@ protected:
         for (int item = 1; item <= groups; ++item)
             items.push_back(rowsOf(item));
         std::vector<std::vector<kiv::test::RowFigures>> wants(items.size());
-        // (An item whose figures follow the passes leaves the later ones alone: each item is then
-        // worked out by itself, a heading row's unit prices as it holds them.)
-        bool followsPasses = false;
-        for (const std::vector<std::string>& rows : items)
-            followsPasses = followsPasses || figuresFollowPasses(rows);
-        if (followsPasses)
-            settled = false;
         if (settled) {
             try {
                 wants = figureModel->estimate(items);
@@ -1845,12 +1828,27 @@ protected:
                     ADD_FAILURE() << "the figure model does not work out " << e.what();
                 return;
             }
+            // The cover total is item 1's, set by each 表紙計 row of it whose amount is written.
+            std::string cover;
+            for (std::size_t i = 0; i < items[0].size() && i < wants[0].size(); ++i)
+                if (ofSlot(items[0][i], FigureSlot::HyousiKei) && !wants[0][i].kingaku[0].empty())
+                    cover = wants[0][i].kingaku[0];
+            ++coverChecks;
+            const std::string held(text::trimBlanks(dynamic_cast<CKivDoc&>(store()).HyousiData()[17]));
+            if (held != cover && tell("cover total", false))
+                ADD_FAILURE() << "the cover total holds [" << held << "], item 1's 表紙計 by the figure model gives ["
+                              << cover << "] after the save's recalculation";
         }
         for (int item = 1; item <= groups; ++item) {
             const std::vector<std::string>& rows = items[static_cast<std::size_t>(item - 1)];
             std::vector<kiv::test::RowFigures>& want = wants[static_cast<std::size_t>(item - 1)];
-            if (figuresFollowPasses(rows))
-                continue;
+            ++figureChecks;
+            try {
+                figureLadders += figureModel->takesTheLadder(rows) ? 1 : 0;
+            } catch (const kiv::test::UnmodelledRow&) {
+            }
+            if (!settled && headingTakesALaterItem(item))
+                ++figureHeadingsHeld;
             if (!settled)
                 try {
                     want = figureModel->item(rows);
@@ -1903,6 +1901,73 @@ protected:
                 }
             }
         }
+        if (!settled)
+            checkHeadingPrices(items, wants);
+        headingsBefore = {items, wants};
+    }
+    // Between saves an item is recalculated when it is changed, and its heading rows then take
+    // the totals of the later items as they stand; the items before a changed one are not. So a
+    // heading row's unit prices are, at every step, the totals the later items give now or gave
+    // at the step before (an action that changes the later item after its own), or the prices a
+    // heading row of its kind, symbol and quantity held at the step before.
+    struct HeadingsSeen {
+        std::vector<std::vector<std::string>> items;
+        std::vector<std::vector<kiv::test::RowFigures>> figures;
+    } headingsBefore;
+    void checkHeadingPrices(const std::vector<std::vector<std::string>>& items,
+                            const std::vector<std::vector<kiv::test::RowFigures>>& figures) {
+        auto whole = [](const HeadingsSeen& e) {
+            if (e.items.size() != e.figures.size())
+                return false;
+            for (std::size_t i = 0; i < e.items.size(); ++i)
+                if (e.items[i].size() != e.figures[i].size())
+                    return false;
+            return true;
+        };
+        // (The first look of a run has no step before: it only takes note.)
+        const HeadingsSeen now{items, figures};
+        if (!whole(now) || headingsBefore.items.empty() || !whole(headingsBefore))
+            return;
+        auto key = [](const std::string& row) {
+            return std::string(text::trimBlanks(G::raw(row, G::BunNo))) + "|" + std::string(G::raw(row, G::Kigou)) +
+                   "|" + std::string(text::trimBlanks(G::raw(row, G::HiroidasiSuu1)));
+        };
+        auto held = [](const std::string& row) {
+            return std::array<std::string, 2>{std::string(text::trimBlanks(G::raw(row, G::Tanka1))),
+                                              std::string(text::trimBlanks(G::raw(row, G::Tanka2)))};
+        };
+        // What the step before allows, by key, and by place (a symbol or quantity typed into the
+        // row changes its key, not its prices, until its item is recalculated).
+        std::map<std::string, std::set<std::array<std::string, 2>>> before;
+        std::map<std::pair<std::size_t, std::size_t>, std::array<std::string, 2>> placed;
+        for (std::size_t i = 0; i < headingsBefore.items.size(); ++i)
+            for (std::size_t k = 0; k < headingsBefore.items[i].size(); ++k) {
+                const std::string& row = headingsBefore.items[i][k];
+                // (A category typed into a row makes a heading row of it with the prices it had.)
+                placed[{i, k}] = held(row);
+                if (const auto p = figureModel->headingPrices(headingsBefore.items, headingsBefore.figures, i, k)) {
+                    before[key(row)].insert(*p);
+                    before[key(row)].insert(held(row));
+                }
+            }
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (std::size_t k = 0; k < items[i].size(); ++k) {
+                const auto fresh = figureModel->headingPrices(items, figures, i, k);
+                if (!fresh)
+                    continue;
+                ++headingChecks;
+                const std::array<std::string, 2> has = held(items[i][k]);
+                if (has == *fresh)
+                    continue;
+                if (const auto b = before.find(key(items[i][k])); b != before.end() && b->second.count(has))
+                    continue;
+                if (const auto p = placed.find({i, k}); p != placed.end() && p->second == has)
+                    continue;
+                if (tellSum("heading prices of item " + std::to_string(i + 1), false))
+                    ADD_FAILURE() << "row " << k + 1 << " of item " << i + 1 << ", a heading row, holds the unit prices ["
+                                  << has[0] << "] [" << has[1] << "], the later items give [" << (*fresh)[0] << "] ["
+                                  << (*fresh)[1] << "] and gave nothing of the kind at the step before";
+            }
     }
 
     // --- The master's prices by the tests' own pricing: the run writes the master's labour list
@@ -2153,6 +2218,12 @@ protected:
         run(k, seed, steps);
         reopening = Reopening::Off;
         RecordProperty(std::string(kindName(k)) + ": reopens", static_cast<int>(reopenedAt.size()));
+        if (k == Kind::Estimate)
+            std::printf("estimate checks, seed %d: %d items by the twin (%d left for a heading row between saves), %d "
+                        "items by the figure model (%d under the 雑材 ladder, %d with heading unit prices as they stand), %d "
+                        "heading rows' unit prices between saves, %d cover totals\n",
+                        seed, itemChecks, itemsTwinLeft, figureChecks, figureLadders, figureHeadingsHeld, headingChecks,
+                        coverChecks);
         if (steps >= kCiSteps)
             EXPECT_GT(reopenedAt.size(), 1u) << kindName(k) << ", seed " << seed << ": the run hardly reopened";
     }
@@ -2176,6 +2247,7 @@ protected:
         twinTold = false;
         twinPartedAt = 0;
         reopenedAt.clear();
+        headingsBefore = {};
     }
     // At a save step: the save, and now and then the reopen (in the twin, the new windows). True
     // when the windows were made anew.
