@@ -973,5 +973,128 @@ TEST_F(TotalPairingTest, AHeadingTypedAsATotalTakesTheRowTheFileGivesIt) {
     EXPECT_EQ(names[1], (std::vector<std::string>{text::sj("分類集計"), text::sj("C小計"), text::sj("小"), text::sj("　計")}));
 }
 
+// Pages that look alike (the same heading, blank or not, and the same sums, at the time of the F4
+// or later): F4 on the row of one of them takes that page out of 計 for good, and the kept row
+// follows its own page through later edits, a save and a reopen.
+TEST_F(TotalPairingTest, F4OnTheRowOfOneOfTwoPagesThatLookAlikeStands) {
+    struct Case {
+        const char* what;
+        const char* name;          // the headings of pages 2 and 3 (and their rows)
+        int price3;                // page 3's unit price at first (page 2's: 100)
+        std::function<void(GridViewBase&)> edit;   // after the F4
+        std::vector<std::string> summary;   // the saved summary page's 積算金額
+    } cases[] = {
+        {"two blank headings", "", 100,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::SekisanSuu1, 2, "3");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "300", "", "", "100", "400"}},
+        {"two headings 照明", "照明", 100,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::SekisanSuu1, 2, "3");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "300", "", "", "100", "400"}},
+        {"sums that differ at the F4 and become equal later", "照明", 200,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::Tanka1, 2, "100");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "100", "", "", "100", "200"}},
+    };
+    for (const Case& c : cases)
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reopen ? ", reopened" : ", never reopened"));
+            // Pages 2 and 3 alike, 4 and 5 blank with no sum, 6 照明 100.
+            std::vector<std::string> rows = summarised(
+                {{c.name, 0, 0, 100, 100}, {c.name, 0, 0, c.price3, c.price3}, {"", 0, 0, 0, 0}, {"", 0, 0, 0, 0}, {"照明", 0, 0, 100, 100}},
+                {{c.name, 0, 0, 100, 100}, {c.name, 0, 0, c.price3, c.price3}, {"", 0, 0, 0, 0}, {"", 0, 0, 0, 0}, {"照明", 0, 0, 100, 100}});
+            for (int gyou : {4, 5})   // the rows of the pages of no sum, as the conversion writes them
+                rows[static_cast<std::size_t>(gyou - 1)] =
+                    keyedRow(1, gyou, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
+            GridViewBase* g = open(rows);
+            ASSERT_NE(g, nullptr);
+            deleteRow(*g, 2);
+            EXPECT_EQ(hb().pendingAnswers(), 0u);
+            if (reopen) {
+                g = saveAndReopen(*g);
+                ASSERT_NE(g, nullptr);
+            }
+            c.edit(*g);
+            save(*g);
+            EXPECT_EQ(savedAmounts(1), c.summary);
+            g = reopenAndSave();
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(savedAmounts(1), c.summary) << "read back";
+            closeAll();
+        }
+}
+
+// A row typed on the summary page with the name and figures of a page's row, before it: F4 on the
+// page's row leaves the typed row the user's, through an edit of the page, a save and a reopen.
+TEST_F(TotalPairingTest, ARowTypedLikeAPagesRowNeverTakesThePageOver) {
+    GridViewBase* g = open(lightingFourTimes());
+    ASSERT_NE(g, nullptr);
+    click(*g, G::Hinmei, 3);
+    key(*g, ui::VK_F3);
+    typeRow(*g, 3, "照明", "1", "100");
+    deleteRow(*g, 4);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    const std::vector<std::string> due = {"", "1000", "100", "10000", "1000000", "1011100"};
+    EXPECT_EQ(savedAmounts(1), due);
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), due) << "read back";
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "1");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), due) << "edited after the reopen";
+}
+
+// A file whose page changed while its summary row and 小計 were left (written where the settings
+// could not be used): its summary rows carry master keys and units other than 式, and its first
+// page was deleted, so the page of the key heads no longer the page after the summary page. Read
+// and saved, the summary row follows its page's new sum, and 計 the rows.
+TEST_F(TotalPairingTest, AStaleKeyedSummaryRowFollowsItsPageWhenReadAndSaved) {
+    std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+        keyedRow(1, 2, {{G::Hinmei, "42配管"}, {G::Kikaku, "分類"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"},
+                        {G::Tanni, "ヶ"}, {G::Tanka1, "1000"}, {G::Tanka2, "1000"}, {G::Kingaku1, "1000"},
+                        {G::Kingaku2, "1000"}, {G::BunNo, "30"}, {G::BunGyouNo, "1"}}),
+        keyedRow(1, 3, {{G::Hinmei, "器具"}, {G::Kikaku, "分類"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"},
+                        {G::Tanni, "式"}, {G::Tanka1, "500"}, {G::Tanka2, "500"}, {G::Kingaku1, "500"},
+                        {G::Kingaku2, "500"}, {G::BunNo, "31"}, {G::BunGyouNo, "1"}}),
+        kei(1, 4, "　計", 1500, 1500),
+        keyedRow(3, 1, {{G::Hinmei, "Z"}}),
+        keyedRow(2, 1, {{G::Hinmei, "KIGU"}, {G::Kikaku, "分類"}, {G::BunNo, "30"}, {G::BunGyouNo, "1"}}),
+        // 10 x 120 where the 小計 and the summary row still hold 10 x 100.
+        keyedRow(2, 2, {{G::Hinmei, "電線"}, {G::SekisanSuu1, "10"}, {G::SekisanSuu2, "10"}, {G::Tanka1, "120"},
+                        {G::Tanka2, "120"}, {G::Kingaku1, "1200"}, {G::Kingaku2, "1200"}, {G::BunNo, "30"}}),
+        kei(2, 3, "　小計", 1000, 1000),
+        keyedRow(3, 2, {{G::Hinmei, "15器具"}, {G::Kikaku, "分類"}, {G::BunNo, "31"}, {G::BunGyouNo, "1"}}),
+        keyedRow(3, 3, {{G::Hinmei, "分電盤"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, "500"},
+                        {G::Tanka2, "500"}, {G::Kingaku1, "500"}, {G::Kingaku2, "500"}, {G::BunNo, "31"}}),
+        kei(3, 4, "　小計", 500, 500),
+    };
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    save(*g);
+    EXPECT_EQ(savedAmounts(2).back(), "1200");
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"})) << "read back";
+}
+
 } // namespace
 } // namespace kiv::test
