@@ -122,10 +122,6 @@ private:
     // true.
     bool TitleCellRefused();
     bool m_RefusedLead = false;   // the last character refused was the first byte of two
-    // `edit` (a character typed, Del, a cell cut, pasted or undone) run on a text cell of a summary
-    // row that follows no page or of a page's heading, and taken back with a word when the file
-    // read back would pair the rows as edited otherwise than the session does.
-    void RefuseUnkeepableEdit(const std::function<void()>& edit);
     // Around a command: the typed row stored first; the cursor row reloaded, the page redrawn and
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();

@@ -551,8 +551,8 @@ TEST_F(TotalPairingTest, ARowDeletedInOneWindowLeavesTheOtherOnItsOwnRow) {
 // What the session pairs, the file read back pairs the same: each case's actions, a save, then
 // the rest of its actions, once with the document closed and opened again after the save and
 // once without; both give the same summary page. F4 on a summary row takes its page out of 計
-// for good, a row typed on the summary page keeps its figures, and a page emptied to its 小計 or
-// headed by a total row keeps its row.
+// for good, a row typed on the summary page keeps its figures (no page takes it up, whatever its
+// name and prices), and a page emptied to its 小計 or headed by a total row keeps its row.
 TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
     using Act = std::function<void(GridViewBase&)>;
     struct Case {
@@ -632,7 +632,7 @@ TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
              key(g, ui::VK_F3);
              typeRow(g, 1, "Ｚ", "1", "5");
          },
-         {"", "5", "", "1000", "10000", "100000", "111005"}},
+         {"", "", "5", "1000", "10000", "100000", "111005"}},
         {"a heading retyped 計", wiringThrice,
          [this](GridViewBase& g) {
              showPage(g, 2);
@@ -663,7 +663,7 @@ TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
              showPage(g, 4);
              enter(g, G::SekisanSuu1, 2, "2");
          },
-         {"", "73000", "9500", "1400", "83900"}},
+         {"", "73000", "9500", "700", "83200"}},
         {"a new last page named as an earlier page", lightingAndWiring,
          [this](GridViewBase& g) {
              showPage(g, 4);
@@ -823,48 +823,56 @@ TEST_F(TotalPairingTest, ASecondWindowAfterAPagesLastRowStaysThere) {
     }
 }
 
-// A row of the unit 式 that follows no page (a file with more rows of a name than pages) would
-// take a page whose row the user deletes once the file is read back: F4 on that page's row is
-// refused with a word, and the figures after a reopen are those of before.
-TEST_F(TotalPairingTest, F4ThatTheFileCouldNotKeepIsRefusedWithAWord) {
+// A row of the unit 式 that follows no page (a file with more rows of a name than pages): F4 on the
+// page's row takes the page out of 計 and leaves the other row its figures, and the file read back
+// says the same; that row may go too.
+TEST_F(TotalPairingTest, F4BesideARowThatFollowsNoPageStandsThroughAReopen) {
     GridViewBase* g = open(summarised({{"配線", 0, 0, 100, 100}, {"配線", 0, 0, 500, 500}}, {{"配線", 0, 0, 100, 100}}));
     ASSERT_NE(g, nullptr);
-    hb().expectMessageBox(ui::IDOK, "この行は削除できません");
     deleteRow(*g, 2);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
     g = reopenAndSave();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
-    // The row that follows no page may go.
-    deleteRow(*g, 3);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "3");
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "100"}));
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
+    showPage(*g, 1);
+    deleteRow(*g, 2);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", ""}));
 }
 
-// A row of the unit 式 that follows no page, and a page C that no row follows: a file read back
-// pairs a 式 row named C with page C. Typing C into the row's 品名 is refused with a word, and
-// the figures after a reopen are those the session showed. Another name is taken as typed.
-TEST_F(TotalPairingTest, ANameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
+// A row of the unit 式 that follows no page, and a page C that no row follows: the row named C by
+// hand stays the user's (no page takes it up), and so does the page's heading retyped to the name
+// of such a row; the file read back says the same.
+TEST_F(TotalPairingTest, ANameLikeAPagesTakesNoPageUp) {
     std::vector<std::string> rows =
         summarised({{"配線", 0, 0, 100, 100}, {"X", 0, 0, 0, 0}}, {{"配線", 0, 0, 100, 100}, {"C", 0, 0, 7000, 7000}});
     rows[2] = keyedRow(1, 3, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
     GridViewBase* g = open(rows);
     ASSERT_NE(g, nullptr);
-    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
     enter(*g, G::Hinmei, 3, "C");
-    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
-    const std::vector<std::string> shown = savedAmounts(1);
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "100", "", "100"}));
-    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "");
+    const std::vector<std::string> shown = {"", "100", "", "100"};
+    EXPECT_EQ(savedAmounts(1), shown);
+    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "C");
     g = reopenAndSave();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), shown) << "the file read back pairs otherwise than the session";
-    enter(*g, G::Hinmei, 3, "D");
+    EXPECT_EQ(savedAmounts(1), shown) << "read back";
+    showPage(*g, 3);
+    retitle(*g, "Y");
+    showPage(*g, 1);
+    enter(*g, G::Hinmei, 3, "Y");
     save(*g);
-    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "D");
+    EXPECT_EQ(savedAmounts(1), shown);
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), shown) << "read back";
 }
 
 // A 0 typed into a row named like a page whose items sum to 0 is the user's figure: the pairing
@@ -889,34 +897,10 @@ TEST_F(TotalPairingTest, AZeroTypedInARowNamedLikeAPageSummingToZeroStaysTheUser
     EXPECT_EQ(std::string(G::raw(savedPage(1)[2], G::Tanka2)), typed) << "the print's pass took the 0 for page B's sum";
 }
 
-// The same from the page's side: a page that no row follows, its heading retyped to the name of a
-// row of the unit 式 that follows no page (5 where the page holds 777), would take that row in the
-// file read back. The heading refuses the name with a word; the figures after a reopen are those
-// the session showed.
-TEST_F(TotalPairingTest, AHeadingNameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
-    std::vector<std::string> rows =
-        summarised({{"照明", 0, 0, 100000, 100000}, {"配線", 0, 0, 5, 5}}, {{"照明", 0, 0, 100000, 100000}, {"Y", 0, 0, 777, 777}});
-    GridViewBase* g = open(rows);
-    ASSERT_NE(g, nullptr);
-    save(*g);
-    const std::vector<std::string> before = savedAmounts(1);
-    ASSERT_EQ(before, (std::vector<std::string>{"", "100000", "5", "100005"}));
-    showPage(*g, 3);
-    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
-    retitle(*g, "配線");
-    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
-    save(*g);
-    EXPECT_EQ(savedAmounts(1), before);
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), before) << "the file read back pairs otherwise than the session";
-}
-
-// Two pages without a title that sum to 0 cannot be told apart in a file: a row that follows the
-// second (its heading just cut to blank) is read back as the first's. The session pairs so from
-// the pass that blanked the row, saved or not, so that when the second page is later retitled and
-// priced, a reopen in between changes nothing.
-TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOrNot) {
+// A row follows its page through a heading cut to blank, where another page without a title sums
+// to 0 too, and through the page's next title and prices: saved and reopened in between or not,
+// alike.
+TEST_F(TotalPairingTest, ARowFollowsItsPageThroughABlankHeadingWhetherSavedOrNot) {
     std::vector<std::string> shown[2];
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
@@ -940,37 +924,7 @@ TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOr
         closeAll();
     }
     EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "", "100"}));
-}
-
-// A pass follows each character typed into a heading: typing 小計 passes through 小, which pairs
-// the page with a summary row 小 of no prices. A heading 小計 names no row, and the file read back
-// gives the page the first row that holds its sum: the session takes that row too, so that saved
-// and reopened or not, the page's next title goes to the same row.
-TEST_F(TotalPairingTest, AHeadingTypedAsATotalTakesTheRowTheFileGivesIt) {
-    std::vector<std::string> names[2];
-    for (const bool reopen : {false, true}) {
-        SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
-        std::vector<std::string> rows = summarised({{"A", 0, 0, 0, 0}, {"小", 0, 0, 0, 0}}, {{"", 0, 0, 0, 0}});
-        rows[1] = keyedRow(1, 2, {{G::Hinmei, "A"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}});
-        rows[2] = keyedRow(1, 3, {{G::Hinmei, "小"}, {G::Tanni, "式"}});
-        GridViewBase* g = open(rows);
-        ASSERT_NE(g, nullptr);
-        showPage(*g, 2);
-        retitle(*g, "小計");
-        if (reopen) {
-            g = saveAndReopen(*g);
-            ASSERT_NE(g, nullptr);
-            showPage(*g, 2);
-        }
-        retitle(*g, "C小計");
-        save(*g);
-        for (const std::string& row : savedPage(1))
-            names[reopen].push_back(readable(G::raw(row, G::Hinmei)));
-        closeAll();
-    }
-    EXPECT_EQ(names[0], names[1]);
-    EXPECT_EQ(names[1], (std::vector<std::string>{text::sj("分類集計"), text::sj("C小計"), text::sj("小"), text::sj("　計")}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "5", "105"}));
 }
 
 // Pages that look alike (the same heading, blank or not, and the same sums, at the time of the F4
