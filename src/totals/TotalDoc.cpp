@@ -234,16 +234,19 @@ void CTotalDoc::ReplacePool(std::vector<std::string>& rows) {
     m_TopGyou[0] = 0;
     m_ScreenGyou[0] = 1;
     RebuildTotalIndex();
-    LoadKoumokuGyou();
     // The pairs of the summary rows are made now, as the file says them (by its marks, or by the
-    // reading rule where it has none), and held from here on.
+    // reading rule where it has none), and held from here on by the rows' identities. The marks
+    // leave the rows: every save writes them afresh from the pairs held, and a row reads the same
+    // whether the document was reopened or not.
     {
         RecalcScope scope(*this);
         const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
         const PageIds ids = PoolPageIds(0);
         m_Pairing.Take(ids, TotalPairing::ReadPairs(pages, SumsOf(pages)));
+        TotalPairing::ClearMarks(pages);
         m_HeadMarks = headMarksOf(pages, ids);
     }
+    LoadKoumokuGyou();
     RebuildTitles();
     m_TreeDirty = 1;
 }

@@ -305,10 +305,15 @@ std::vector<int> TotalPairing::ReadPairs(const Pages& pages, const std::map<int,
     return pageOf;
 }
 
-void TotalPairing::WriteMarks(const Pages& pages, const std::vector<int>& pageOf) {
-    for (const auto& [k, page] : pages) {
+void TotalPairing::ClearMarks(const Pages& pages) {
+    for (const auto& [k, page] : pages)
         for (std::string* row : page)
             clearMark(*row);
+}
+
+void TotalPairing::WriteMarks(const Pages& pages, const std::vector<int>& pageOf) {
+    ClearMarks(pages);
+    for (const auto& [k, page] : pages) {
         if (k != 1 && !page.empty())
             putMark(*page.front(), 'P', k);
     }

@@ -55,6 +55,8 @@ public:
     // The marks of `pageOf` (the page of each summary row, 0: none) written into the rows of
     // `pages` as they go into the file; a mark of ours left in any other row is blanked.
     static void WriteMarks(const Pages& pages, const std::vector<int>& pageOf);
+    // Every mark of ours blanked in the rows of `pages` (the rest of the field left as it is).
+    static void ClearMarks(const Pages& pages);
 
     // --- The session
     void Clear() { m_SummaryPage.clear(); }
