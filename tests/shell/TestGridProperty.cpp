@@ -297,8 +297,9 @@ protected:
     static constexpr int kPageKeys[] = {101, 102, 103};
     // A totals document as the conversion makes it, and as pages made by hand and files made
     // elsewhere leave it: the summary page, then 3 to 5 pages whose headings take their 品名 from
-    // a small set with repeats, some with the name's master key (one page of a name at most),
-    // the others without; each page's items (every other one of the source category 単価変換
+    // a small set with repeats, or are blank, some with the name's master key (one page of a name
+    // at most), the others without; pages that look alike (the same items, or items of no
+    // price); each page's items (every other one of the source category 単価変換
     // converts) and 小計, now and then a 小計 amid the items with an amount of its own (a
     // section's); the last page has lost its 小計, as after 行削除 on it. The summary page: a row
     // per page carrying its heading's key and 品名, quantity 1, now and then one left out; now
@@ -312,9 +313,11 @@ protected:
         std::map<int, std::array<Decimal, 2>> sums;
         std::set<int> keyed;
         for (int page = 2; page <= groups; ++page) {
-            const int n = pick(3);
-            std::vector<std::pair<int, std::string>> title = {{G::Hinmei, kPageNames[n]}};
-            if (!keyed.count(n) && pick(2) == 0) {
+            // Now and then a blank heading, as every category the master lacks gets.
+            const int n = pick(4);
+            const bool blank = n == 3;
+            std::vector<std::pair<int, std::string>> title = {{G::Hinmei, blank ? "" : kPageNames[n]}};
+            if (!blank && !keyed.count(n) && pick(2) == 0) {
                 keyed.insert(n);
                 title.emplace_back(G::BunNo, std::to_string(kPageKeys[n]));
                 title.emplace_back(G::BunGyouNo, "1");
@@ -323,12 +326,15 @@ protected:
             headings.emplace_back(page, pages.back());
             Decimal s1, s2;
             int gyou = 1;
-            const int items = 2 + pick(4);
+            // Pages that look alike: now and then the same items as every other such page (the
+            // same sums), or items of no price (a sum of 0).
+            const int look = pick(3) == 0 ? 1 + pick(2) : 0;
+            const int items = look ? 2 : 2 + pick(4);
             // The items before a 小計 amid them (not on the page without its own 小計, where it
             // would be the last).
             const int middle = page != groups && pick(2) ? 1 + pick(items - 1) : 0;
             for (int k = 1; k <= items; ++k) {
-                const int price1 = 10 * k + 5 * page, price2 = 9 * k + 5;
+                const int price1 = look == 2 ? 0 : 10 * k + 5 * (look ? 1 : page), price2 = look == 2 ? 0 : 9 * k + 5;
                 pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "r" + std::to_string(page) + "-" + std::to_string(k)},
                                                         {G::BunNo, k % 2 ? kHenkanBun : "26"},
                                                         {G::SekisanSuu1, std::to_string(k)},
@@ -358,6 +364,8 @@ protected:
                 f.emplace_back(G::BunNo, key);
                 f.emplace_back(G::BunGyouNo, "1");
             }
+            if (name.empty())   // the conversion's row of a page without a title
+                f.emplace_back(G::Tanni, "式");
             summary.push_back(keyedRow(1, 0, f));
         };
         for (const auto& [page, head] : headings) {
@@ -386,11 +394,12 @@ protected:
             std::string& row = summary[i];
             G::writeKey(row, 1, static_cast<int>(i) + 2);
             if (pageOf[i] != 0) {
+                // (A sum of 0 is written as the pairing writes it: blank.)
                 const std::array<Decimal, 2>& sum = sums[pageOf[i]];
                 for (int f : {G::Tanka1, G::Kingaku1})
-                    G::putNumber(row, f, sum[0].toString());
+                    sum[0].isZero() ? G::blank(row, f) : void(G::putNumber(row, f, sum[0].toString()));
                 for (int f : {G::Tanka2, G::Kingaku2})
-                    G::putNumber(row, f, sum[1].toString());
+                    sum[1].isZero() ? G::blank(row, f) : void(G::putNumber(row, f, sum[1].toString()));
             }
             rows.push_back(row);
             if (!namedTotal(row)) {
