@@ -83,8 +83,19 @@ void CTotalView::RecalcGyou() {
         return;
     if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount()) {
         // A row of the page: the page is recalculated with it, so its 小計 (and the summary
-        // page) show the sum of the rows at once.
+        // page) show the sum of the rows at once. The pass may change other rows of the page
+        // shown (its 小計; on the summary page the rows that follow their pages' sums and titles):
+        // those are drawn again at once, the row itself by whoever committed it.
+        const int cur = d->CurGyou();
+        std::vector<std::string> before;
+        for (int g = 1; g <= d->GyouCount(); ++g)
+            before.push_back(g == cur ? std::string() : d->WorkGyouAt(g));
         RecalcKoumoku();
+        bool others = d->CurGyou() != cur || d->GyouCount() != static_cast<int>(before.size());
+        for (int g = 1; g <= d->GyouCount() && !others; ++g)
+            others = g != cur && d->WorkGyouAt(g) != before[static_cast<std::size_t>(g - 1)];
+        if (others)
+            RedrawPage();
         return;
     }
     std::vector<std::string> messages;

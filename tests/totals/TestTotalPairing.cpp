@@ -1050,5 +1050,23 @@ TEST_F(TotalPairingTest, AStaleKeyedSummaryRowFollowsItsPageWhenReadAndSaved) {
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"})) << "read back";
 }
 
+// The pass that follows a row left by Down gives the summary rows their pages' titles: the window
+// shows them at once, not the 規格 they held before.
+TEST_F(TotalPairingTest, SummaryRowsRetitledByThePassOfARowLeftAreDrawnAtOnce) {
+    std::vector<std::string> rows = lightingAndWiring();
+    for (int gyou : {2, 3})
+        G::putText(rows[static_cast<std::size_t>(gyou - 1)], G::Kikaku, "S" + std::to_string(gyou));
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(readable(shown(*g, G::Kikaku, 2)), "S2");
+    click(*g, G::Hinmei, 1);
+    key(*g, ui::VK_DOWN);
+    for (int line : {2, 3}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(readable(stored(*g, line, G::Kikaku)), "");
+        EXPECT_EQ(readable(shown(*g, G::Kikaku, line)), "");
+    }
+}
+
 } // namespace
 } // namespace kiv::test
