@@ -843,6 +843,19 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     // pages have been given their rows first: a page named like a later page that a row follows
     // has a row of its own before any pair goes over to the file's.)
     changedRows = RecalcSummaryRows(pages, PoolPageIds(current)) || changedRows;
+    // The tree names the page by its heading as it stands now.
+    if (current > 1 && current <= kKoumokuMax) {
+        using G = GyouRecord;
+        const std::string& head = *work.front();
+        const std::string label = std::string(G::raw(head, G::KoumokuNo)) + std::string(G::raw(head, G::Hinmei)) +
+                                  std::string(G::raw(head, G::Kikaku));
+        std::string& title = m_KoumokuName[static_cast<std::size_t>(current - 1)];
+        if (title.compare(0, label.size(), label) != 0) {
+            title.resize(std::max(title.size(), static_cast<std::size_t>(kTitleLength)), ' ');
+            title.replace(0, label.size(), label);
+            m_TreeDirty = 1;
+        }
+    }
     // Amounts that were stale are a change of the document: closing it asks to save.
     if (changedRows || given)
         SetModifiedFlag();

@@ -170,6 +170,9 @@ void CTotalView::FollowPage() {
         // which is no row yet: the page follows all the same.
         d->RecalcCurrentKoumoku();
     RedrawPage();
+    // A heading retyped: the tree names the page anew.
+    if (d->IsTreeDirty())
+        d->updateAllViews(this);
 }
 
 void CTotalView::RedrawPage() {

@@ -50,6 +50,10 @@ void CTotalView::AfterCommand() {
         // the detail) leaves the page's 小計, and the summary page, adding up at once.
         if (d->ChangeCount() != m_ChangesBeforeCommand)
             d->RecalcCurrentKoumoku();
+        // The row buffer takes the row the command left at the cursor before the tree's refill
+        // stores the grids' rows: it still holds the row the command began on (a row deleted
+        // leaves its key to the row that took its place).
+        LoadGyou();
         if (d->IsTreeDirty())
             d->updateAllViews(this);
     }

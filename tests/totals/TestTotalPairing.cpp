@@ -1068,5 +1068,35 @@ TEST_F(TotalPairingTest, SummaryRowsRetitledByThePassOfARowLeftAreDrawnAtOnce) {
     }
 }
 
+// Two headings swapped (照明 <-> 配線): the tree names each page by its heading at once, before any
+// save, and a double click on a label opens the page it names.
+TEST_F(TotalPairingTest, TheTreeNamesEachPageByItsHeadingAsRetyped) {
+    GridViewBase* g = open(lightingAndWiring());
+    ASSERT_NE(g, nullptr);
+    ui::ChildFrame* frame = main().activeChild();
+    ASSERT_NE(frame, nullptr);
+    TreePane* tree = nullptr;
+    for (ui::View* v : frame->views())
+        if (auto* t = dynamic_cast<TreePane*>(v))
+            tree = t;
+    ASSERT_NE(tree, nullptr);
+    showPage(*g, 2);
+    retitle(*g, "配線");
+    showPage(*g, 3);
+    retitle(*g, "照明");
+    hb().processPending();
+    auto label = [&](int page) {
+        ui::TreeItem c = tree->childItem(tree->rootItem());
+        for (int i = 1; i < page && c; ++i)
+            c = tree->nextSiblingItem(c);
+        return c ? text::toUtf8(readable(tree->itemText(c))) : std::string();
+    };
+    EXPECT_EQ(label(2), "0002配線");
+    EXPECT_EQ(label(3), "0003照明");
+    showGroupInTree(*frame, 3);
+    EXPECT_EQ(g->Store()->CurKoumoku(), 3);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(g->Store()->WorkGyouAt(1), G::Hinmei))), "照明");
+}
+
 } // namespace
 } // namespace kiv::test
