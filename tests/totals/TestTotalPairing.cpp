@@ -1098,5 +1098,21 @@ TEST_F(TotalPairingTest, TheTreeNamesEachPageByItsHeadingAsRetyped) {
     EXPECT_EQ(text::toUtf8(readable(G::raw(g->Store()->WorkGyouAt(1), G::Hinmei))), "照明");
 }
 
+// Of two pages with blank headings, one retyped 計: each summary row keeps its page.
+TEST_F(TotalPairingTest, ABlankHeadingRetypedAsATotalKeepsEachRowOnItsPage) {
+    std::vector<std::string> rows = summarised({{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}}, {{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 3);
+    retitle(*g, "計");
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"})) << "read back";
+}
+
 } // namespace
 } // namespace kiv::test
