@@ -530,11 +530,6 @@ std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::ve
     return sums;
 }
 
-std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
-                                            const std::map<int, PageSums>* known) const {
-    return TotalPairing::ReadingRule(pages, known ? *known : SumsOf(pages));
-}
-
 std::vector<int> CTotalDoc::HeldPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) const {
     return m_Pairing.Held(pages, ids, [this](RowId id) {
         const Place p = PlaceOfRow(id);

@@ -3,10 +3,11 @@
 // master share (GyouStore), keyed by category and row number, with the totals' limits: 30,000
 // pool rows, 10,000 rows a category, 999 categories. Category 1 is the summary page, every other
 // category one category page. Free slots are kept among the saved rows with their bytes as read,
-// so an unchanged file saves back identical.
+// so an unchanged file saved here saves back identical.
 //
 // The file itself is read and written by TotalFile.h, the roll-up of an estimate by
-// TotalConvert.h; this class keeps the pages, the titles and the reference records, and saves
+// TotalConvert.h, which summary row stands for which page (in the session and in the file) by
+// TotalPairing.h; this class keeps the pages, the titles and the reference records, and saves
 // through the safe write.
 #include <array>
 #include <filesystem>
@@ -110,10 +111,6 @@ public:
                            PageSums* sums = nullptr);
     // The message for a page's sum that its summary row's unit price cannot hold.
     static std::string SummaryTooWideText(int koumoku, const PageSums& sums);
-    // The reading rule (TotalPairing::ReadingRule) over the document's pages, marks unread.
-    // (`known`: the pages' sums, when they have just been worked out.)
-    std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
-                                     const std::map<int, PageSums>* known = nullptr) const;
     // The pairs of the session (TotalPairing): made when the document is read or made, as the
     // file says them, and then held by the rows' identities through every edit and page command
     // until the user deletes the row or the page. A row that follows no page never takes one up.

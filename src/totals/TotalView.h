@@ -75,8 +75,8 @@ public:
     bool onCommand(int id) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
     // 品名 and 規格 of a summary row that follows a page are the page's title, which the row
-    // shows and the file read back pairs by: typing, Del and Backspace there are refused with a
-    // word (the heading is where the title is changed).
+    // shows: typing, Del and Backspace there are refused with a word (the heading is where the
+    // title is changed).
     void onChar(unsigned ch, int repeat, unsigned flags) override;
     void onKeyDown(int vk, int repeat, unsigned flags) override;
 
