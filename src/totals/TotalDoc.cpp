@@ -632,7 +632,14 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
             const std::string mark = marks[headId];
             if (mark.empty())
                 continue;
-            if (const auto was = m_HeadMarks.find(headId); was != m_HeadMarks.end() && was->second == mark)
+            // The mark the page had: its heading's at the last look, or, for a row put above it
+            // since, the mark of the row that headed the page then (a blank row over a blank
+            // heading renames nothing).
+            auto was = m_HeadMarks.find(headId);
+            for (const RowId id : ids.at(p))
+                if (was == m_HeadMarks.end())
+                    was = m_HeadMarks.find(id);
+            if (was != m_HeadMarks.end() && was->second == mark)
                 continue;
             for (const auto& [q, later] : pages)
                 if (q > p && rowOfPage.count(q) && !later.empty() && TotalPairing::HeadMarkText(*later.front()) == mark) {

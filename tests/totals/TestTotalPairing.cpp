@@ -1114,5 +1114,20 @@ TEST_F(TotalPairingTest, ABlankHeadingRetypedAsATotalKeepsEachRowOnItsPage) {
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"})) << "read back";
 }
 
+// A blank row put above the blank heading of a page that no summary row follows (F4 took it out),
+// while a later blank page has its row: the page's heading took no new name, so it gets no row
+// and stays out of 計.
+TEST_F(TotalPairingTest, ABlankRowAboveABlankHeadingGivesThePageNoRow) {
+    std::vector<std::string> rows = summarised({{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}}, {{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    deleteRow(*g, 2);
+    showPage(*g, 2);
+    click(*g, G::Hinmei, 1);
+    key(*g, ui::VK_F3);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "300", "300"}));
+}
+
 } // namespace
 } // namespace kiv::test
