@@ -587,14 +587,25 @@ protected:
             // Where the pages give a row, it goes before the row of the later page: of two rows
             // alike there, the first is the new one (the later one's figures may have changed in
             // the same action: a page's typing stored by the command that made the new page).
+            // (The row goes before the row of the first later page of the mark, in page order,
+            // that a row follows.)
             std::size_t anchor = rowTags.kNoAnchor;
-            for (std::size_t i = 1; i < before.size() && anchor == rowTags.kNoAnchor; ++i)
+            const std::set<int> followedNow = look.followed(heldPairs);
+            std::map<int, std::size_t> rowOfPage;
+            for (std::size_t i = 1; i < before.size(); ++i)
                 if (const int q = look.pageHeld(heldPairs, before[i]))
-                    for (int p : look.renamed)
-                        if (p < q && !look.followed(heldPairs).count(p) && look.sameMark(p, q)) {
-                            anchor = i;
-                            break;
-                        }
+                    rowOfPage.emplace(q, i);
+            for (int p : look.renamed) {
+                if (followedNow.count(p))
+                    continue;
+                for (const auto& [q, i] : rowOfPage)
+                    if (q > p && look.sameMark(p, q)) {
+                        anchor = i;
+                        break;
+                    }
+                if (anchor != rowTags.kNoAnchor)
+                    break;
+            }
             follow(1, anchor, anchor != rowTags.kNoAnchor);
             pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()), look);
             headMarksSeen = look.headMarks;
