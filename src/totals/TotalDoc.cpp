@@ -22,6 +22,7 @@
 #include "totals/SyuukeiDialog.h"
 #include "totals/TotalConvert.h"
 #include "totals/TotalFile.h"
+#include "totals/TotalPairing.h"
 #include "totals/TotalView.h"
 
 namespace {
@@ -152,7 +153,7 @@ std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int
 
 bool CTotalDoc::onNewDocument() {
     g_pTotalDoc = this;
-    m_SummaryPage.clear();
+    m_Pairing.Clear();
     m_HeadMarks.clear();
     ClearGyou();
     SetPoolGyouCount(1);
@@ -233,20 +234,19 @@ void CTotalDoc::ReplacePool(std::vector<std::string>& rows) {
     m_TopGyou[0] = 0;
     m_ScreenGyou[0] = 1;
     RebuildTotalIndex();
-    LoadKoumokuGyou();
-    // The pairs of the summary rows are made now, by the reading rule, and held from here on.
-    m_SummaryPage.clear();
+    // The pairs of the summary rows are made now, as the file says them (by its marks, or by the
+    // reading rule where it has none), and held from here on by the rows' identities. The marks
+    // leave the rows: every save writes them afresh from the pairs held, and a row reads the same
+    // whether the document was reopened or not.
     {
         RecalcScope scope(*this);
         const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
         const PageIds ids = PoolPageIds(0);
-        const std::vector<int> pageOf = PairSummaryRows(pages);
-        if (const auto summaryIds = ids.find(1); summaryIds != ids.end() && summaryIds->second.size() == pageOf.size())
-            for (std::size_t i = 0; i < pageOf.size(); ++i)
-                if (pageOf[i] != 0)
-                    m_SummaryPage[summaryIds->second[i]] = ids.at(pageOf[i]).front();
+        m_Pairing.Take(ids, TotalPairing::ReadPairs(pages, SumsOf(pages)));
+        TotalPairing::ClearMarks(pages);
         m_HeadMarks = headMarksOf(pages, ids);
     }
+    LoadKoumokuGyou();
     RebuildTitles();
     m_TreeDirty = 1;
 }
@@ -257,12 +257,25 @@ std::string CTotalDoc::SerializeTotalFile() const {
     rows.reserve(static_cast<std::size_t>(PoolGyouCount()));
     for (int j = 0; j < PoolGyouCount(); ++j)
         rows.push_back(PoolGyou(j));
+    // The rows of each page as they go into the file, the current page's from its work rows.
+    std::map<int, std::vector<std::string*>> pages;
     int k = 0;
-    for (int j = 0; j < PoolGyouCount() && k < m_GyouCount; ++j)
-        if (KoumokuOfSlot(j) == koumoku) {
-            rows[static_cast<std::size_t>(j)] = WorkGyouAt(++k);
-            GyouRecord::padLength(rows[static_cast<std::size_t>(j)]);
+    for (int j = 0; j < PoolGyouCount(); ++j) {
+        const int c = KoumokuOfSlot(j);
+        if (c < 1 || c > kKoumokuMax)
+            continue;
+        std::string& row = rows[static_cast<std::size_t>(j)];
+        if (c == koumoku) {
+            if (k >= m_GyouCount)
+                continue;
+            row = WorkGyouAt(++k);
         }
+        GyouRecord::padLength(row);
+        pages[c].push_back(&row);
+    }
+    // Each summary row says in the file which page it stands for.
+    const PageIds ids = PoolPageIds(koumoku);
+    TotalPairing::WriteMarks(pages, HeldPairs(pages, ids));
     return WriteTotalFile(rows, PoolGyouCount());
 }
 
@@ -294,7 +307,6 @@ bool CTotalDoc::onSaveDocument(const std::filesystem::path& path) {
     // A saved totals file adds up: the pass runs first whenever a row changed since the last.
     if (GiveRowsToUnsaidPages() || NeedsOutputPass())
         RecalcAll();
-    TakeFilePairs();
     std::string error;
     if (!kiv::files::writeFileAtomically(path, SerializeTotalFile(), &error)) {
         KivMessage(kiv::files::cannotCreateMessage(error));
@@ -488,183 +500,6 @@ std::vector<const std::string*> itemsOf(const std::vector<std::string*>& rows) {
 }
 
 // Fields 35-36 (分類, ＮＯ): where a row taken whole from a master title carries its master key.
-std::string_view masterKeyOf(const std::string& row) {
-    using G = GyouRecord;
-    const std::size_t at = static_cast<std::size_t>(G::layout(G::BunNo).Offset);
-    const std::size_t width = static_cast<std::size_t>(G::layout(G::BunNo).Width + G::layout(G::BunGyouNo).Width);
-    return std::string_view(row).substr(at, width);
-}
-
-// 品名 without its trailing blanks.
-std::string_view nameOf(const std::string& row) {
-    std::string_view name = GyouRecord::raw(row, GyouRecord::Hinmei);
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    return name;
-}
-
-bool isBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-} // namespace
-
-namespace {
-
-// What pairs a summary row with a page's heading, both taken whole from one master title by the
-// conversion: the master key where the row carries one, else its 品名, blank or not. A key and a
-// name never match each other, so a page made by hand and named as a converted page does not
-// take that page's summary row. A summary row with a blank 品名 and no key pairs only when it
-// carries the unit 式, as the conversion's row of a page whose category has no title does (a
-// row typed on the summary page without a name follows nothing).
-struct PairMark {
-    bool byKey = false;
-    std::string text;
-    bool operator<(const PairMark& o) const { return byKey != o.byKey ? byKey < o.byKey : text < o.text; }
-    bool operator==(const PairMark& o) const = default;
-};
-
-std::optional<PairMark> pairMarkOf(const std::string& row, bool summaryRow) {
-    using G = GyouRecord;
-    if (row.size() < static_cast<std::size_t>(G::Length))
-        return std::nullopt;
-    if (const std::string_view key = masterKeyOf(row); !isBlank(key))
-        return PairMark{true, std::string(key)};
-    const std::string_view name = nameOf(row);
-    if (!name.empty() || !summaryRow || IsSummaryUnit(row))
-        return PairMark{false, std::string(name)};
-    return std::nullopt;
-}
-
-// The rows of the summary page that may follow a page: neither its own first row (分類集計) nor a
-// total row.
-bool pairsAtAll(const std::vector<std::string*>& summary, std::size_t i) {
-    return i > 0 && summary[i]->size() >= static_cast<std::size_t>(GyouRecord::Length) && !IsTotalKeiGyou(*summary[i]);
-}
-
-using Sums = CTotalDoc::PageSums;
-
-// A summary row's unit prices, 積算 and 実行 (blank: 0).
-Sums pricesOf(const std::string& row) {
-    return {GyouRecord::toDecimal(row, GyouRecord::Tanka1), GyouRecord::toDecimal(row, GyouRecord::Tanka2)};
-}
-
-// The unit-price bytes of a summary row: as it holds them, or as pairing with a page of `sums`
-// writes them (a sum too wide for them: the sums as text, which no row holds). A row holds its
-// page's sums only in these bytes: a 0 typed where the pairing leaves the field blank is the
-// user's figure, which no pass may take for the page's.
-std::string pricesHeld(const std::string& row) {
-    return std::string(GyouRecord::raw(row, GyouRecord::Tanka1)) + std::string(GyouRecord::raw(row, GyouRecord::Tanka2));
-}
-std::string pricesWritten(const Sums& sums) {
-    std::string row = GyouRecord::blankRow();
-    if (PutTotalWhole(row, GyouRecord::Tanka1, sums[0]) && PutTotalWhole(row, GyouRecord::Tanka2, sums[1]))
-        return pricesHeld(row);
-    return "too wide " + kiv::text::cformat("%.1f", sums[0]) + " " + kiv::text::cformat("%.1f", sums[1]);
-}
-
-// A heading's mark as text, "" for a heading that names no row (a total row).
-std::string headMarkText(const std::string& head) {
-    if (IsTotalKeiGyou(head))
-        return std::string();
-    const std::optional<PairMark> mark = pairMarkOf(head, false);
-    return mark ? (mark->byKey ? "k:" : "n:") + mark->text : std::string();
-}
-
-// A paired summary row `row` shows the title of its page's heading `head` as the conversion writes
-// it (a page headed by a total row names no summary row and leaves it): 品名, 規格 and the master
-// key, and a page without a title is found again by a blank row of the unit 式. True when the row
-// changed.
-bool showPageTitle(std::string& row, const std::string& head) {
-    using G = GyouRecord;
-    if (head.size() < static_cast<std::size_t>(G::Length) || IsTotalKeiGyou(head))
-        return false;
-    bool changed = false;
-    for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo}) {
-        const auto& l = G::layout(f);
-        const auto at = static_cast<std::size_t>(l.Offset), width = static_cast<std::size_t>(l.Width);
-        if (row.compare(at, width, head, at, width) != 0) {
-            row.replace(at, width, head, at, width);
-            changed = true;
-        }
-    }
-    if (!pairMarkOf(row, true)) {
-        PutSummaryUnit(row);
-        changed = true;
-    }
-    return changed;
-}
-
-// The reading rule over what is left: the summary rows `rows` (indices, in row order) with the
-// pages `free` (in page order). A row takes the first page of its mark and 規格 whose sums it
-// holds, then the first of its mark whose sums it holds, then the first page headed by a total
-// row whose sums it holds; with `stale`, each row of the unit 式 still left takes the next page
-// of its mark left, in order (a file whose figures were never brought up to date).
-void pairBySums(const std::vector<std::string*>& summary, const std::vector<std::size_t>& rows,
-                const std::map<int, std::vector<std::string*>>& pages, const std::vector<int>& free,
-                const std::map<int, Sums>& sums, bool stale, std::vector<int>& pageOf) {
-    using G = GyouRecord;
-    std::set<int> taken;
-    auto headOf = [&](int k) -> const std::string& { return *pages.at(k).front(); };
-    // Every row left is held against every page left, and a large document has hundreds of both
-    // (each print and save pairs them): each heading is looked at once, and a row meets only the
-    // pages whose sums it holds, kept in the order of `free`.
-    struct Head {
-        bool total = false;
-        std::optional<PairMark> mark;
-    };
-    std::map<int, Head> heads;
-    std::map<Sums, std::vector<int>> bySums;
-    for (int k : free) {
-        const std::string& head = headOf(k);
-        const auto s = sums.find(k);
-        if (head.size() < static_cast<std::size_t>(G::Length) || s == sums.end())
-            continue;
-        const bool total = IsTotalKeiGyou(head);
-        heads[k] = {total, total ? std::nullopt : pairMarkOf(head, false)};
-        bySums[s->second].push_back(k);
-    }
-    auto sameKikaku = [&](std::size_t i, int k) { return G::raw(*summary[i], G::Kikaku) == G::raw(headOf(k), G::Kikaku); };
-    auto take = [&](auto fits) {
-        for (std::size_t i : rows) {
-            if (pageOf[i] != 0)
-                continue;
-            const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
-            if (!mark)
-                continue;
-            const auto holding = bySums.find(pricesOf(*summary[i]));
-            if (holding == bySums.end() || pricesHeld(*summary[i]) != pricesWritten(holding->first))
-                continue;
-            for (int k : holding->second)
-                if (!taken.count(k) && fits(i, k, *mark)) {
-                    pageOf[i] = k;
-                    taken.insert(k);
-                    break;
-                }
-        }
-    };
-    auto ofMark = [&](int k, const PairMark& mark) { return !heads[k].total && heads[k].mark == mark; };
-    take([&](std::size_t i, int k, const PairMark& mark) { return ofMark(k, mark) && sameKikaku(i, k); });
-    take([&](std::size_t, int k, const PairMark& mark) { return ofMark(k, mark); });
-    take([&](std::size_t, int k, const PairMark&) { return heads[k].total; });
-    if (!stale)
-        return;
-    std::map<PairMark, std::vector<int>> pagesOf;
-    for (int k : free)
-        if (!taken.count(k) && !IsTotalKeiGyou(headOf(k)))
-            if (const std::optional<PairMark> mark = pairMarkOf(headOf(k), false))
-                pagesOf[*mark].push_back(k);
-    std::map<PairMark, std::size_t> seen;
-    for (std::size_t i : rows) {
-        if (pageOf[i] != 0 || !IsSummaryUnit(*summary[i]))
-            continue;
-        const std::optional<PairMark> mark = pairMarkOf(*summary[i], true);
-        if (!mark)
-            continue;
-        const std::size_t n = seen[*mark]++;
-        if (const auto it = pagesOf.find(*mark); it != pagesOf.end() && n < it->second.size())
-            pageOf[i] = it->second[n];
-    }
-}
-
 // Each page's heading mark, by the identity of its heading row.
 std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int, std::vector<std::string*>>& pages,
                                                               const CTotalDoc::PageIds& ids) {
@@ -672,7 +507,7 @@ std::unordered_map<GyouStore::RowId, std::string> headMarksOf(const std::map<int
     for (const auto& [k, rows] : pages)
         if (k != 1 && !rows.empty())
             if (const auto at = ids.find(k); at != ids.end() && !at->second.empty())
-                marks[at->second.front()] = headMarkText(*rows.front());
+                marks[at->second.front()] = TotalPairing::HeadMarkText(*rows.front());
     return marks;
 }
 
@@ -696,72 +531,16 @@ std::map<int, CTotalDoc::PageSums> CTotalDoc::SumsOf(const std::map<int, std::ve
     return sums;
 }
 
-std::vector<int> CTotalDoc::PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
-                                            const std::map<int, PageSums>* known) const {
-    const auto summary = pages.find(1);
-    if (summary == pages.end())
-        return {};
-    const std::vector<std::string*>& rows = summary->second;
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (pairsAtAll(rows, i))
-            candidates.push_back(i);
-    std::vector<int> pageNumbers;
-    for (const auto& [k, page] : pages)
-        if (k != 1 && !page.empty())
-            pageNumbers.push_back(k);
-    std::vector<int> pageOf(rows.size(), 0);
-    pairBySums(rows, candidates, pages, pageNumbers, known ? *known : SumsOf(pages), true, pageOf);
-    return pageOf;
+std::vector<int> CTotalDoc::HeldPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) const {
+    return m_Pairing.Held(pages, ids, [this](RowId id) {
+        const Place p = PlaceOfRow(id);
+        return p.Found ? p.Koumoku : 0;
+    });
 }
 
-std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                                         const std::map<int, PageSums>* known) {
-    const auto summary = pages.find(1);
-    const auto summaryIds = ids.find(1);
-    if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
-        return PairSummaryRows(pages);
-    const std::vector<std::string*>& rows = summary->second;
-    const std::vector<RowId>& rowIds = summaryIds->second;
-    std::unordered_map<RowId, int> pageOfRow;
-    for (const auto& [k, pageIds] : ids)
-        if (k != 1)
-            for (RowId id : pageIds)
-                pageOfRow[id] = k;
-    // The pairs held: each row follows the page that holds its page's row, or the row that took
-    // that row's place when it was deleted.
-    std::vector<int> pageOf(rows.size(), 0);
-    std::set<int> taken;
-    std::vector<std::size_t> left;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!pairsAtAll(rows, i))
-            continue;
-        int k = 0;
-        if (const auto held = m_SummaryPage.find(rowIds[i]); held != m_SummaryPage.end()) {
-            if (const auto at = pageOfRow.find(held->second); at != pageOfRow.end())
-                k = at->second;
-            else if (const Place p = PlaceOfRow(held->second); p.Found)
-                k = p.Koumoku;
-        }
-        if (k > 1 && pages.count(k) && !pages.at(k).empty() && taken.insert(k).second)
-            pageOf[i] = k;
-        else
-            left.push_back(i);
-    }
-    // A row that follows no page and a page that no row follows pair only where the row holds
-    // the page's sums, as the file read back pairs them.
-    std::vector<int> free;
-    for (const auto& [k, page] : pages)
-        if (k != 1 && !page.empty() && !taken.count(k))
-            free.push_back(k);
-    // (Most of the time every row follows its page: the sums are then not worked out at all.)
-    if (!left.empty() && !free.empty())
-        pairBySums(rows, left, pages, free, known ? *known : SumsOf(pages, &free), false, pageOf);
-    m_SummaryPage.clear();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (pageOf[i] != 0)
-            if (const auto pageIds = ids.find(pageOf[i]); pageIds != ids.end() && !pageIds->second.empty())
-                m_SummaryPage[rowIds[i]] = pageIds->second.front();
+std::vector<int> CTotalDoc::SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) {
+    const std::vector<int> pageOf = HeldPairs(pages, ids);
+    m_Pairing.Take(ids, pageOf);
     return pageOf;
 }
 
@@ -854,10 +633,17 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
             const std::string mark = marks[headId];
             if (mark.empty())
                 continue;
-            if (const auto was = m_HeadMarks.find(headId); was != m_HeadMarks.end() && was->second == mark)
+            // The mark the page had: its heading's at the last look, or, for a row put above it
+            // since, the mark of the row that headed the page then (a blank row over a blank
+            // heading renames nothing).
+            auto was = m_HeadMarks.find(headId);
+            for (const RowId id : ids.at(p))
+                if (was == m_HeadMarks.end())
+                    was = m_HeadMarks.find(id);
+            if (was != m_HeadMarks.end() && was->second == mark)
                 continue;
             for (const auto& [q, later] : pages)
-                if (q > p && rowOfPage.count(q) && !later.empty() && headMarkText(*later.front()) == mark) {
+                if (q > p && rowOfPage.count(q) && !later.empty() && TotalPairing::HeadMarkText(*later.front()) == mark) {
                     adds.push_back({rowOfPage[q], p, headId, *rows.front()});
                     break;
                 }
@@ -885,7 +671,7 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
             row.replace(static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width), add.head,
                         static_cast<std::size_t>(l.Offset), static_cast<std::size_t>(l.Width));
         }
-        m_SummaryPage[WorkRowId(add.at)] = add.pageRow;
+        m_Pairing.Follow(WorkRowId(add.at), add.pageRow);
         if (current == 1 && add.at <= cur)
             ++above;
     }
@@ -898,212 +684,6 @@ bool CTotalDoc::GiveRowsToUnsaidPages() {
     m_NeedRecalc = 1;
     SetModifiedFlag();
     return true;
-}
-
-namespace {
-
-// Two pairings of the summary rows `summary` give the same figures: each row takes the same unit
-// prices under both, a paired row its page's sums and a row that follows no page its own. (A row
-// paired under one only, whose own unit prices are its page's sums, gives the same figures: a
-// file read back pairs such a row by those prices.)
-bool sameFigures(const std::vector<int>& a, const std::vector<int>& b, const std::map<int, CTotalDoc::PageSums>& sums,
-                 const std::vector<std::string*>& summary) {
-    if (a.size() != b.size() || a.size() != summary.size())
-        return false;
-    auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
-        return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : pricesHeld(*summary[i]);
-    };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (pricesUnder(a, i) != pricesUnder(b, i))
-            return false;
-    return true;
-}
-
-} // namespace
-
-// The pairs a session holds after an edit of the summary page (`pages` as edited, `session` the
-// pairs before it, edited alike): the pairs held, and a row left that holds the sums of a page
-// left (the page of a deleted row too) pairs with it. The row the file read back would pair
-// otherwise and the page it would take (0: a row the file pairs with no page); nothing when both
-// give the same figures.
-std::optional<std::pair<std::size_t, int>> CTotalDoc::FilePairsOtherwise(const std::map<int, std::vector<std::string*>>& pages,
-                                                                        std::vector<int> session,
-                                                                        const std::map<int, PageSums>& sums) const {
-    const std::vector<std::string*>& summary = pages.at(1);
-    std::vector<std::size_t> left;
-    std::vector<int> free;
-    for (std::size_t i = 0; i < session.size(); ++i)
-        if (session[i] == 0 && pairsAtAll(summary, i))
-            left.push_back(i);
-    for (const auto& [k, rows] : pages)
-        if (k != 1 && !rows.empty() && std::find(session.begin(), session.end(), k) == session.end())
-            free.push_back(k);
-    pairBySums(summary, left, pages, free, sums, false, session);
-    const std::vector<int> file = PairSummaryRows(pages);
-    if (sameFigures(session, file, sums, summary))
-        return std::nullopt;
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (file[i] != 0 && session[i] != file[i])
-            return std::pair{i, file[i]};
-    return std::pair{std::size_t{0}, 0};
-}
-
-std::string CTotalDoc::SummaryDeleteRefusal(int gyou) {
-    if (m_CurKoumoku[0] != 1 || gyou < 1 || gyou > m_GyouCount)
-        return std::string();
-    RecalcScope scope(*this);
-    std::vector<std::string*> work;
-    for (int g = 1; g <= m_GyouCount; ++g)
-        work.push_back(&EditWorkGyou(g));
-    std::map<int, std::vector<std::string*>> pages = PoolPages(1, work);
-    std::vector<int> session = SummaryPairs(pages, PoolPageIds(1));
-    const std::map<int, PageSums> sums = SumsOf(pages);
-    // A state the file could not keep already is not this command's doing.
-    if (!sameFigures(session, PairSummaryRows(pages), sums, pages[1]))
-        return std::string();
-    const std::size_t at = static_cast<std::size_t>(gyou) - 1;
-    pages[1].erase(pages[1].begin() + static_cast<std::ptrdiff_t>(at));
-    session.erase(session.begin() + static_cast<std::ptrdiff_t>(at));
-    const auto otherwise = FilePairsOtherwise(pages, session, sums);
-    if (!otherwise)
-        return std::string();
-    if (otherwise->second != 0) {
-        const std::string name(nameOf(*pages[1][otherwise->first]));
-        return "この行は削除できません。削除すると、保存して開き直したときに行「" + kiv::text::toUtf8(name) +
-               "」が項目" + std::to_string(otherwise->second) + "の合計を受けてしまいます。";
-    }
-    return "この行は削除できません。削除すると、保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
-}
-
-std::string CTotalDoc::EditRefusal(int gyou, const std::string& stored, const std::string& edited) {
-    const int current = m_CurKoumoku[0];
-    // A summary row's text, or a page's heading (its first row, the page's title).
-    const bool summaryRow = current == 1;
-    if (gyou < 1 || gyou > m_GyouCount || (!summaryRow && (current < 2 || gyou != 1)))
-        return std::string();
-    RecalcScope scope(*this);
-    std::string before = stored;
-    std::vector<std::string*> work;
-    for (int g = 1; g <= m_GyouCount; ++g)
-        work.push_back(g == gyou ? &before : &EditWorkGyou(g));
-    std::map<int, std::vector<std::string*>> pages = PoolPages(current, work);
-    if (!pages.count(1))
-        return std::string();
-    const std::vector<int> session = SummaryPairs(pages, PoolPageIds(current));
-    const std::size_t at = static_cast<std::size_t>(gyou) - 1;
-    // A paired row shows its page's title whatever is typed there (refused elsewhere).
-    if (summaryRow && (at >= session.size() || session[at] != 0))
-        return std::string();
-    // A state the file could not keep already is not this edit's doing.
-    if (!sameFigures(session, PairSummaryRows(pages), SumsOf(pages), pages[1]))
-        return std::string();
-    std::string row = edited;
-    GyouRecord::padLength(row);
-    pages[current][at] = &row;
-    const std::string name = kiv::text::toUtf8(std::string(nameOf(row)));
-    // The summary row that follows the page takes the page's new title at the next pass.
-    std::string retitled;
-    if (!summaryRow)
-        if (const auto it = std::find(session.begin(), session.end(), current); it != session.end()) {
-            const auto i = static_cast<std::size_t>(it - session.begin());
-            retitled = *pages[1][i];
-            showPageTitle(retitled, row);
-            pages[1][i] = &retitled;
-        }
-    if (!summaryRow) {
-        // A page that no row follows, named like a later page that has one, is given a row of
-        // its own (GiveRowsToUnsaidPages): the file then pairs it by that row.
-        const std::string mark = headMarkText(row);
-        if (std::find(session.begin(), session.end(), current) == session.end() && !mark.empty())
-            for (const auto& [q, later] : pages)
-                if (q > current && !later.empty() && headMarkText(*later.front()) == mark &&
-                    std::find(session.begin(), session.end(), q) != session.end())
-                    return std::string();
-    }
-    const auto otherwise = FilePairsOtherwise(pages, session, SumsOf(pages));
-    if (!otherwise)
-        return std::string();
-    // A heading is refused only where its new title would hand the page a row typed by hand (a
-    // row of the unit 式 that follows no page, of that title).
-    if (!summaryRow) {
-        const std::string mark = headMarkText(row);
-        const std::string* taken = otherwise->second == current ? pages[1][otherwise->first] : nullptr;
-        const std::optional<PairMark> rowMark = taken ? pairMarkOf(*taken, true) : std::nullopt;
-        if (mark.empty() || session[otherwise->first] != 0 || !rowMark ||
-            (rowMark->byKey ? "k:" : "n:") + rowMark->text != mark)
-            return std::string();
-    }
-    const std::string what = summaryRow ? "この行を「" + name + "」にはできません。" : "この見出しを「" + name + "」にはできません。";
-    if (otherwise->second == 0)
-        return what + "保存して開き直したときに分類集計の行と項目の組み合わせが変わります。";
-    const std::string rowName = kiv::text::toUtf8(std::string(nameOf(*pages[1][otherwise->first])));
-    if (summaryRow && otherwise->first == at)
-        return what + "保存して開き直したときに、この行が項目" + std::to_string(otherwise->second) + "の合計を受けてしまいます。";
-    return what + "保存して開き直したときに、分類集計の行「" + rowName + "」が項目" + std::to_string(otherwise->second) +
-           "の合計を受けてしまいます。";
-}
-
-void CTotalDoc::TakeFilePairs() {
-    StoreKoumokuGyou();
-    RecalcScope scope(*this);
-    const std::map<int, std::vector<std::string*>> pages = PoolPages(0, {});
-    const PageIds ids = PoolPageIds(0);
-    TakeFilePairs(pages, ids, SummaryPairs(pages, ids));
-}
-
-void CTotalDoc::TakeFilePairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                              const std::vector<int>& session, const std::map<int, PageSums>* known,
-                              bool pairedRowsOnly) {
-    const auto summary = pages.find(1);
-    const auto summaryIds = ids.find(1);
-    if (summary == pages.end() || summaryIds == ids.end() || summaryIds->second.size() != summary->second.size())
-        return;
-    // The file can pair a row only with a page of its mark or one headed by a total row: the
-    // sums of those pages and of the pages the session pairs are all the rule needs (this runs at
-    // every pass, and most pages of a large document are neither).
-    std::map<int, PageSums> sums;
-    if (known) {
-        sums = *known;
-    } else {
-        std::set<PairMark> marks;
-        for (std::size_t i = 0; i < summary->second.size(); ++i)
-            if (pairsAtAll(summary->second, i))
-                if (const std::optional<PairMark> mark = pairMarkOf(*summary->second[i], true))
-                    marks.insert(*mark);
-        std::vector<int> only;
-        for (const auto& [k, rows] : pages) {
-            if (k == 1 || rows.empty())
-                continue;
-            const std::optional<PairMark> mark = pairMarkOf(*rows.front(), false);
-            if (IsTotalKeiGyou(*rows.front()) || (mark && marks.count(*mark)) ||
-                std::find(session.begin(), session.end(), k) != session.end())
-                only.push_back(k);
-        }
-        sums = SumsOf(pages, &only);
-    }
-    const std::vector<int> file = PairSummaryRows(pages, &sums);
-    // Taken only where no figure differs: the same rows paired, each with a page of the same sums.
-    if (session == file || !sameFigures(session, file, sums, summary->second))
-        return;
-    // After a pass, only a paired row goes over to another page of its title and sums: a row
-    // that follows no page is the user's while it is being typed (a row just named, its prices
-    // still blank, holds the sums of a page of no sum of that name). The page of the pass, once
-    // headed by a total row, is the exception: such a heading names no row, and the file gives
-    // the page the first row that holds its sums, whichever row followed it while its heading
-    // was being typed (a pass follows each character: 小 on the way to 小計 pairs a row 小).
-    if (pairedRowsOnly) {
-        const int current = m_CurKoumoku[0];
-        const auto page = pages.find(current);
-        const bool totalHeaded =
-            current != 1 && page != pages.end() && !page->second.empty() && IsTotalKeiGyou(*page->second.front());
-        for (std::size_t i = 0; i < file.size(); ++i)
-            if ((file[i] != 0) != (session[i] != 0) && !(totalHeaded && (file[i] == current || session[i] == current)))
-                return;
-    }
-    m_SummaryPage.clear();
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (file[i] != 0)
-            m_SummaryPage[summaryIds->second[i]] = ids.at(file[i]).front();
 }
 
 bool CTotalDoc::RecalcKoumokuRows(int koumoku, const std::vector<std::string*>& rows,
@@ -1193,11 +773,11 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
 }
 
 bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                                  const std::map<int, PageSums>* known, bool takeFilePairs) {
+                                  const std::map<int, PageSums>* known) {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
-    const std::vector<int> pageOf = SummaryPairs(pages, ids, known);
+    const std::vector<int> pageOf = SummaryPairs(pages, ids);
     std::vector<PairedPage> paired(pageOf.size());
     bool retitled = false;
     for (std::size_t i = 0; i < pageOf.size(); ++i) {
@@ -1207,16 +787,10 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
         const auto held = known ? known->find(pageOf[i]) : std::map<int, PageSums>::const_iterator();
         paired[i] = {pageOf[i], known && held != known->end() ? held->second : ItemSums(itemsOf(page))};
         // A heading retyped is retyped in its row too.
-        if (showPageTitle(*summary->second[i], *page.front()))
+        if (TotalPairing::ShowPageTitle(*summary->second[i], *page.front()))
             retitled = true;
     }
-    const bool changed = RecalcKoumokuRows(1, summary->second, &paired) || retitled;
-    // Every row now holds its figures and its page's title: where the file read back would give a
-    // paired row another page with no figure other, the session pairs so from here on, saved or
-    // not.
-    if (takeFilePairs)
-        TakeFilePairs(pages, ids, pageOf, known, true);
-    return changed;
+    return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
 }
 
 void CTotalDoc::RecalcPool() {
@@ -1271,7 +845,20 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     // The summary page follows: its rows are paired with the pages afresh, whatever changed. (The
     // pages have been given their rows first: a page named like a later page that a row follows
     // has a row of its own before any pair goes over to the file's.)
-    changedRows = RecalcSummaryRows(pages, PoolPageIds(current), nullptr, true) || changedRows;
+    changedRows = RecalcSummaryRows(pages, PoolPageIds(current)) || changedRows;
+    // The tree names the page by its heading as it stands now.
+    if (current > 1 && current <= kKoumokuMax) {
+        using G = GyouRecord;
+        const std::string& head = *work.front();
+        const std::string label = std::string(G::raw(head, G::KoumokuNo)) + std::string(G::raw(head, G::Hinmei)) +
+                                  std::string(G::raw(head, G::Kikaku));
+        std::string& title = m_KoumokuName[static_cast<std::size_t>(current - 1)];
+        if (title.compare(0, label.size(), label) != 0) {
+            title.resize(std::max(title.size(), static_cast<std::size_t>(kTitleLength)), ' ');
+            title.replace(0, label.size(), label);
+            m_TreeDirty = 1;
+        }
+    }
     // Amounts that were stale are a change of the document: closing it asks to save.
     if (changedRows || given)
         SetModifiedFlag();

@@ -3,10 +3,11 @@
 // master share (GyouStore), keyed by category and row number, with the totals' limits: 30,000
 // pool rows, 10,000 rows a category, 999 categories. Category 1 is the summary page, every other
 // category one category page. Free slots are kept among the saved rows with their bytes as read,
-// so an unchanged file saves back identical.
+// so an unchanged file saved here saves back identical.
 //
 // The file itself is read and written by TotalFile.h, the roll-up of an estimate by
-// TotalConvert.h; this class keeps the pages, the titles and the reference records, and saves
+// TotalConvert.h, which summary row stands for which page (in the session and in the file) by
+// TotalPairing.h; this class keeps the pages, the titles and the reference records, and saves
 // through the safe write.
 #include <array>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "estimate/UsableFileChosen.h"
 #include "platform/text/Decimal.h"
 #include "platform/ui/Document.h"
+#include "totals/TotalPairing.h"
 
 class CTotalDoc;
 extern CTotalDoc* g_pTotalDoc;
@@ -109,50 +111,19 @@ public:
                            PageSums* sums = nullptr);
     // The message for a page's sum that its summary row's unit price cannot hold.
     static std::string SummaryTooWideText(int koumoku, const PageSums& sums);
-    // The reading rule: which page each row of the summary page (pages[1]) belongs to, 0 for
-    // none, as the file alone says it. A page's heading (its first row) and its summary row are
-    // taken whole from one master title by the conversion, and every save writes a paired row
-    // with its page's sum as unit prices. So, one to one and in row order: a row takes the first
-    // page of its mark (the master key in fields 35-36, else its 品名; a blank 品名 too for a row
-    // of the unit 式, as the conversion's row of a page whose category has no title) whose item
-    // sums are its unit prices; a row left takes the first page headed by a total row (小計 or
-    // 計, a heading that names no row) whose sums are its unit prices; then, for a file whose
-    // figures are stale, each row of the unit 式 still left takes the next page of its mark left
-    // in page order. The summary page's own first row and its total rows pair with nothing.
-    // Nothing outside the fields is read or written for it.
-    // (`known`: the pages' sums, when they have just been worked out.)
-    std::vector<int> PairSummaryRows(const std::map<int, std::vector<std::string*>>& pages,
-                                     const std::map<int, PageSums>* known = nullptr) const;
-    // The pairs of the session. They are made when the document is read or made (by the reading
-    // rule) and then held by the rows' identities: a summary row follows the page it follows
-    // through every edit (a heading retyped, cut or deleted, pages inserted, deleted or moved to,
-    // rows inserted or deleted on the summary page) until the user deletes the row or the page,
-    // or until a pass finds that the file would give it another page of its title and sums (two
-    // such pages a file cannot tell apart: TakeFilePairs). A row that follows no page and a page
-    // that no row follows pair only when the row holds the page's sums, as the file read back
-    // would pair them: a page whose row the user deleted stays out of 計, and a row typed by
-    // hand keeps its figures. A paired row shows its page's title (品名, 規格 and the master key
-    // of the page's first row). `ids`: the identities of the rows of `pages`. `known`: the
-    // pages' sums where the caller has them already.
+    // The pairs of the session (TotalPairing): made when the document is read or made, as the
+    // file says them, and then held by the rows' identities through every edit and page command
+    // until the user deletes the row or the page. A row that follows no page never takes one up.
+    // A paired row shows its page's title (品名, 規格 and the master key of the page's first row).
+    // `ids`: the identities of the rows of `pages`.
     using PageIds = std::map<int, std::vector<RowId>>;
-    std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                                  const std::map<int, PageSums>* known = nullptr);
+    std::vector<int> SummaryPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids);
     // The row of the summary page paired with page `koumoku` (0: none); the current page is
     // stored first.
     int SummaryGyouOf(int koumoku);
     // The page that row `gyou` of the summary page follows (0: none, or the summary page is not
     // the current page); the work rows as they stand.
     int PageOfSummaryGyou(int gyou);
-    // F4 on row `gyou` of the loaded summary page would leave a state that the file read back
-    // pairs otherwise (a row of the unit 式 that follows no page would take the deleted row's
-    // page): the word why it is refused; empty when the row may go.
-    std::string SummaryDeleteRefusal(int gyou);
-    // Row `gyou` of the loaded page edited from `stored` into `edited` (a character typed, cut or
-    // pasted into it): on the summary page a row that follows no page, on another page its
-    // heading. The word why the edit is refused when the file read back would then pair
-    // otherwise than the session (a row of the unit 式 named like a page that no row follows
-    // takes that page); empty when it may stand.
-    std::string EditRefusal(int gyou, const std::string& stored, const std::string& edited);
     // A page whose heading took a name (or key) since the last look, that no summary row
     // follows, while a later page of that name has one, gets a summary row of its own before
     // that row, as the conversion gives every page one. Before the current page's pass and a
@@ -252,28 +223,14 @@ private:
     // Every category's rows in the pool, by category; category `current` (0: none) as `work`.
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
     // The summary page's rows recalculated, each paired row priced from its page's items
-    // (`known`: the pages' sums, when the pass has just computed every page; `takeFilePairs`: a
-    // paired row the file would give another page of the same sums follows that page afterwards).
+    // (`known`: the pages' sums, when the pass has just computed every page).
     bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                           const std::map<int, PageSums>* known = nullptr, bool takeFilePairs = false);
+                           const std::map<int, PageSums>* known = nullptr);
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
-    // Before a save: where the file read back would pair otherwise than the session does while
-    // no figure differs (rows of equal unit prices with other pages of equal sums, or a row that
-    // follows no page and holds a page's sums as its unit prices in place of the row that follows
-    // the page), the session takes the file's pairs, so that what follows a reopen is what
-    // follows without one.
-    void TakeFilePairs();
-    // The same after every pass over the summary rows (`session`: its pairs), for the rows paired
-    // (`pairedRowsOnly`): a paired row follows the page the file would give it from then on,
-    // saved or not. (`known`: the pages' sums, when they have just been worked out.)
-    void TakeFilePairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                       const std::vector<int>& session, const std::map<int, PageSums>* known = nullptr,
-                       bool pairedRowsOnly = false);
-    std::optional<std::pair<std::size_t, int>> FilePairsOtherwise(const std::map<int, std::vector<std::string*>>& pages,
-                                                                  std::vector<int> session,
-                                                                  const std::map<int, PageSums>& sums) const;
+    // The pairs held, as SummaryPairs without taking them.
+    std::vector<int> HeldPairs(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids) const;
     // The page sums of `pages` (the summary page and empty pages left out); with `only`, of those
     // pages alone.
     std::map<int, PageSums> SumsOf(const std::map<int, std::vector<std::string*>>& pages,
@@ -283,6 +240,5 @@ private:
     std::set<int> m_TooWidePages;
     // The page sums that did not fit their summary rows at the last pass, as told.
     std::set<std::string> m_ToldTooWide;
-    // Summary row -> a row of the page it follows (the page's first row when last seen).
-    std::unordered_map<RowId, RowId> m_SummaryPage;
+    TotalPairing m_Pairing;
 };

@@ -83,8 +83,19 @@ void CTotalView::RecalcGyou() {
         return;
     if (d->CurGyou() >= 1 && d->CurGyou() <= d->GyouCount()) {
         // A row of the page: the page is recalculated with it, so its 小計 (and the summary
-        // page) show the sum of the rows at once.
+        // page) show the sum of the rows at once. The pass may change other rows of the page
+        // shown (its 小計; on the summary page the rows that follow their pages' sums and titles):
+        // those are drawn again at once, the row itself by whoever committed it.
+        const int cur = d->CurGyou();
+        std::vector<std::string> before;
+        for (int g = 1; g <= d->GyouCount(); ++g)
+            before.push_back(g == cur ? std::string() : d->WorkGyouAt(g));
         RecalcKoumoku();
+        bool others = d->CurGyou() != cur || d->GyouCount() != static_cast<int>(before.size());
+        for (int g = 1; g <= d->GyouCount() && !others; ++g)
+            others = g != cur && d->WorkGyouAt(g) != before[static_cast<std::size_t>(g - 1)];
+        if (others)
+            RedrawPage();
         return;
     }
     std::vector<std::string> messages;
@@ -159,6 +170,9 @@ void CTotalView::FollowPage() {
         // which is no row yet: the page follows all the same.
         d->RecalcCurrentKoumoku();
     RedrawPage();
+    // A heading retyped: the tree names the page anew.
+    if (d->IsTreeDirty())
+        d->updateAllViews(this);
 }
 
 void CTotalView::RedrawPage() {
@@ -272,35 +286,6 @@ bool CTotalView::TitleCellRefused() {
     return true;
 }
 
-void CTotalView::RefuseUnkeepableEdit(const std::function<void()>& edit) {
-    CTotalDoc* d = GetDocument();
-    const int page = d ? d->CurKoumoku() : 0, gyou = d ? d->CurGyou() : 0;
-    if (!d || gyou < 1 || gyou > d->GyouCount() || (page != 1 && gyou != 1) || m_FieldPos.IsText == 0) {
-        edit();
-        return;
-    }
-    const std::string stored = d->WorkGyouAt(gyou);
-    const std::string buffer = m_EditGyou;
-    const int caret = m_CaretOfs;
-    edit();
-    if (GetDocument() != d || d->CurKoumoku() != page || d->CurGyou() != gyou || gyou > d->GyouCount() ||
-        m_EditGyou == buffer)
-        return;   // (a first byte of two waits for its second)
-    const std::string refusal = d->EditRefusal(gyou, stored, m_EditGyou);
-    if (refusal.empty())
-        return;
-    m_EditGyou = buffer;
-    m_CaretOfs = caret;
-    if (d->WorkGyouAt(gyou) != buffer)
-        StoreGyou();
-    hideCaret();
-    RedrawGyou();
-    CalcFieldPos();
-    KivMessage(refusal);
-    SetCaretToField();
-    showCaret();
-}
-
 void CTotalView::onChar(unsigned ch, int repeat, unsigned flags) {
     const auto c = static_cast<unsigned char>(ch);
     // The second byte of a double-byte character refused goes with its first.
@@ -314,10 +299,6 @@ void CTotalView::onChar(unsigned ch, int repeat, unsigned flags) {
         m_RefusedLead = kiv::text::isLeadByte(c);
         return;
     }
-    if (edits) {
-        RefuseUnkeepableEdit([&] { GridViewBase::onChar(ch, repeat, flags); });
-        return;
-    }
     GridViewBase::onChar(ch, repeat, flags);
 }
 
@@ -325,7 +306,7 @@ void CTotalView::onKeyDown(int vk, int repeat, unsigned flags) {
     const bool plain = (flags & (kiv::ui::ModShift | kiv::ui::ModCtrl | kiv::ui::ModAlt)) == 0;
     if (plain && vk == kiv::ui::VK_DELETE && m_FieldPos.IsText != 0) {
         if (!TitleCellRefused())
-            RefuseUnkeepableEdit([&] { GridViewBase::onKeyDown(vk, repeat, flags); });
+            GridViewBase::onKeyDown(vk, repeat, flags);
         return;
     }
     GridViewBase::onKeyDown(vk, repeat, flags);

@@ -75,8 +75,8 @@ public:
     bool onCommand(int id) override;
     void onRButtonDown(unsigned flags, kiv::ui::Point p) override;
     // 品名 and 規格 of a summary row that follows a page are the page's title, which the row
-    // shows and the file read back pairs by: typing, Del and Backspace there are refused with a
-    // word (the heading is where the title is changed).
+    // shows: typing, Del and Backspace there are refused with a word (the heading is where the
+    // title is changed).
     void onChar(unsigned ch, int repeat, unsigned flags) override;
     void onKeyDown(int vk, int repeat, unsigned flags) override;
 
@@ -122,10 +122,6 @@ private:
     // true.
     bool TitleCellRefused();
     bool m_RefusedLead = false;   // the last character refused was the first byte of two
-    // `edit` (a character typed, Del, a cell cut, pasted or undone) run on a text cell of a summary
-    // row that follows no page or of a page's heading, and taken back with a word when the file
-    // read back would pair the rows as edited otherwise than the session does.
-    void RefuseUnkeepableEdit(const std::function<void()>& edit);
     // Around a command: the typed row stored first; the cursor row reloaded, the page redrawn and
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();

@@ -21,7 +21,7 @@ void CTotalView::ConnectEditCommands() {
     onCommandId(ID_GYOU_DELETE, [this] { OnGyouDelete(); });
     onCommandId(ID_GYOU_COPY, [] {});     // 行複写 does nothing in the totals
     onCommandId(cmd::EditCopy, [this] { OnEditCopy(); });
-    onCommandId(cmd::EditCut, [this] { RefuseUnkeepableEdit([this] { OnEditCut(); }); });
+    onCommandId(cmd::EditCut, [this] { OnEditCut(); });
     onCommandId(cmd::EditPaste, [this] { OnEditPaste(); });
     onCommandId(cmd::EditUndo, [this] { OnEditUndo(); });
     onCommandId(ID_KOUMOKU_IDOU, [this] { OnKoumokuMove(); });
@@ -50,6 +50,10 @@ void CTotalView::AfterCommand() {
         // the detail) leaves the page's 小計, and the summary page, adding up at once.
         if (d->ChangeCount() != m_ChangesBeforeCommand)
             d->RecalcCurrentKoumoku();
+        // The row buffer takes the row the command left at the cursor before the tree's refill
+        // stores the grids' rows: it still holds the row the command began on (a row deleted
+        // leaves its key to the row that took its place).
+        LoadGyou();
         if (d->IsTreeDirty())
             d->updateAllViews(this);
     }
@@ -74,11 +78,7 @@ void CTotalView::OnGyouInsert() {
 void CTotalView::OnGyouDelete() {
     if (CTotalDoc* d = GetDocument()) {
         BeforeCommand();
-        // A summary row whose going the file could not keep stays, with the word why.
-        if (const std::string refusal = d->SummaryDeleteRefusal(d->CurGyou()); !refusal.empty())
-            KivMessage(refusal);
-        else
-            totalcmd::DeleteGyou(*d);
+        totalcmd::DeleteGyou(*d);
         AfterCommand();
     }
 }
@@ -95,7 +95,7 @@ void CTotalView::OnEditPaste() {
     }
     hideCaret();
     if (!CellEditRefused())
-        RefuseUnkeepableEdit([this] { PasteCell(); });
+        PasteCell();
     g_TotalRowPastePending = 0;
     g_TotalTankaPastePending = 0;
     RedrawGyou();
@@ -106,7 +106,7 @@ void CTotalView::OnEditPaste() {
 void CTotalView::OnEditUndo() {
     hideCaret();
     if (!CellEditRefused())
-        RefuseUnkeepableEdit([this] { UndoCell(); });
+        UndoCell();
     RedrawGyou();
     SetCaretToField();
     showCaret();

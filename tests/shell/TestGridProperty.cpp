@@ -44,24 +44,24 @@
 //   list the test wrote; in the totals, every item is quantity x unit price, each page's total row (its
 //   last row named 小計 or 計; a page without one has none) the sum of its items, a 小計 amid a
 //   page keeps its amounts; the summary rows pair one to one with the pages by the test's own
-//   rule: pairs made when the document is opened by the reading rule (a row takes the first page
-//   of its mark, a master key or else its 品名, whose sum it holds as unit prices, else a page
-//   headed by 小計 or 計 whose sum it holds; a row of the unit 式 still left the next page of its
-//   mark left), a row the program gives a page that a later page of its name would otherwise
-//   take the place of, and a row no page follows with a page no row follows only where the row
-//   holds the page's sum; every pair held through every action by the test's own tags of the
-//   rows (given when it first sees a row, followed by what the rows hold and by its own account
-//   of the page commands, never by the store's identities) (a heading retyped toward or
-//   away from another page's name, to 計 or 小計, cut or deleted, a page emptied to its 小計, F5
-//   before a page of the same name, F3 with a name and an amount or F4 on the summary page), and
-//   at a save where the file read back would pair rows of equal prices with other pages of equal
-//   sums, taken as the file pairs; each paired row shows its page's title (typing into it is
-//   refused with a word) and takes its page's sum as unit price times its quantity, a row no
-//   page matches keeps its unit prices, 計 counts every paired page once and every other row of
-//   the summary page, and nothing is written outside the fields (bytes 310-314 blank); 項目削除
-//   of a page deletes the summary row paired with it and no other; a save, a close and a reopen
-//   give back every field of every row, and the oracle keeps its pairs through it, so the rest
-//   of the run gives the figures of a twin run that never reopened;
+//   rule: pairs made when the document is first opened by the reading rule (a row takes the
+//   first page of its mark, a master key or else its 品名, whose sum it holds as unit prices, else
+//   a page headed by 小計 or 計 whose sum it holds; a row with a master key or of the unit 式 still
+//   left the next page of its mark left), and a row the program gives a page that a later page of
+//   its name would otherwise take the place of; every pair held through every action by the
+//   test's own tags of the rows (given when it first sees a row, followed by what the rows hold
+//   and by its own account of the page commands, never by the store's identities) (a heading
+//   retyped toward or away from another page's name, to 計 or 小計, cut or deleted, a page emptied
+//   to its 小計, F5 before a page of the same name, F3 with a name and an amount or F4 on the
+//   summary page); a row that follows no page never takes one up, whatever the pages look like;
+//   each paired row shows its page's title (typing into it is refused with a word) and takes its
+//   page's sum as unit price times its quantity, a row no page matches keeps its unit prices, 計
+//   counts every paired page once and every other row of the summary page, the file says the
+//   oracle's pairs in each row's spare tail (a page's first row its number, a summary row its
+//   page's or none), and nothing is written outside the fields (bytes 310-314 blank); 項目削除 of
+//   a page deletes the summary row paired with it and no other; a save, a close and a reopen give
+//   back every field of every row, and the oracle keeps its own pairs through it (never the
+//   program's), so the rest of the run gives the figures of a twin run that never reopened;
 // - the calculator's result, 単価変換's prices and a number typed into a window closed are what
 //   they stand for; the paste of 単価ｺﾋﾟｰ's prices writes the collected prices (and remarks) into
 //   the rows from the cursor's to the group's last and nothing else, and 元に戻す right after it
@@ -307,8 +307,9 @@ protected:
     static constexpr int kPageKeys[] = {101, 102, 103};
     // A totals document as the conversion makes it, and as pages made by hand and files made
     // elsewhere leave it: the summary page, then 3 to 5 pages whose headings take their 品名 from
-    // a small set with repeats, some with the name's master key (one page of a name at most),
-    // the others without; each page's items (every other one of the source category 単価変換
+    // a small set with repeats, or are blank, some with the name's master key (one page of a name
+    // at most), the others without; pages that look alike (the same items, or items of no
+    // price); each page's items (every other one of the source category 単価変換
     // converts) and 小計, now and then a 小計 amid the items with an amount of its own (a
     // section's); the last page has lost its 小計, as after 行削除 on it. The summary page: a row
     // per page carrying its heading's key and 品名, quantity 1, now and then one left out; now
@@ -322,9 +323,11 @@ protected:
         std::map<int, std::array<Decimal, 2>> sums;
         std::set<int> keyed;
         for (int page = 2; page <= groups; ++page) {
-            const int n = pick(3);
-            std::vector<std::pair<int, std::string>> title = {{G::Hinmei, kPageNames[n]}};
-            if (!keyed.count(n) && pick(2) == 0) {
+            // Now and then a blank heading, as every category the master lacks gets.
+            const int n = pick(4);
+            const bool blank = n == 3;
+            std::vector<std::pair<int, std::string>> title = {{G::Hinmei, blank ? "" : kPageNames[n]}};
+            if (!blank && !keyed.count(n) && pick(2) == 0) {
                 keyed.insert(n);
                 title.emplace_back(G::BunNo, std::to_string(kPageKeys[n]));
                 title.emplace_back(G::BunGyouNo, "1");
@@ -333,12 +336,15 @@ protected:
             headings.emplace_back(page, pages.back());
             Decimal s1, s2;
             int gyou = 1;
-            const int items = 2 + pick(4);
+            // Pages that look alike: now and then the same items as every other such page (the
+            // same sums), or items of no price (a sum of 0).
+            const int look = pick(3) == 0 ? 1 + pick(2) : 0;
+            const int items = look ? 2 : 2 + pick(4);
             // The items before a 小計 amid them (not on the page without its own 小計, where it
             // would be the last).
             const int middle = page != groups && pick(2) ? 1 + pick(items - 1) : 0;
             for (int k = 1; k <= items; ++k) {
-                const int price1 = 10 * k + 5 * page, price2 = 9 * k + 5;
+                const int price1 = look == 2 ? 0 : 10 * k + 5 * (look ? 1 : page), price2 = look == 2 ? 0 : 9 * k + 5;
                 pages.push_back(keyedRow(page, ++gyou, {{G::Hinmei, "r" + std::to_string(page) + "-" + std::to_string(k)},
                                                         {G::BunNo, k % 2 ? kHenkanBun : "26"},
                                                         {G::SekisanSuu1, std::to_string(k)},
@@ -368,6 +374,8 @@ protected:
                 f.emplace_back(G::BunNo, key);
                 f.emplace_back(G::BunGyouNo, "1");
             }
+            if (name.empty())   // the conversion's row of a page without a title
+                f.emplace_back(G::Tanni, "式");
             summary.push_back(keyedRow(1, 0, f));
         };
         for (const auto& [page, head] : headings) {
@@ -396,11 +404,12 @@ protected:
             std::string& row = summary[i];
             G::writeKey(row, 1, static_cast<int>(i) + 2);
             if (pageOf[i] != 0) {
+                // (A sum of 0 is written as the pairing writes it: blank.)
                 const std::array<Decimal, 2>& sum = sums[pageOf[i]];
                 for (int f : {G::Tanka1, G::Kingaku1})
-                    G::putNumber(row, f, sum[0].toString());
+                    sum[0].isZero() ? G::blank(row, f) : void(G::putNumber(row, f, sum[0].toString()));
                 for (int f : {G::Tanka2, G::Kingaku2})
-                    G::putNumber(row, f, sum[1].toString());
+                    sum[1].isZero() ? G::blank(row, f) : void(G::putNumber(row, f, sum[1].toString()));
             }
             rows.push_back(row);
             if (!namedTotal(row)) {
@@ -453,8 +462,8 @@ protected:
     // a page holds the page's sum as its unit prices, so a row (in row order) takes the first page
     // (in page order) of its mark and 規格 whose sum it holds, then the first of its mark whose
     // sum it holds, then the first page headed by 小計 or 計 whose sum it holds; with `stale` (a
-    // file read, whose figures may be stale) each row of the unit 式 still left takes the next
-    // page of its mark left. `sums`: each page's sum (the oracle's own, from its items).
+    // file read, whose figures may be stale) each row still left with a master key or of the unit
+    // 式 takes the next page of its mark left. `sums`: each page's sum (the oracle's own, from its items).
     using PageSum = std::array<Decimal, 2>;
     // A summary row's unit-price bytes: as it holds them, or as pairing with a page of `sum` writes
     // them: a zero sum leaves the field blank, any other its whole units right-aligned (a sum too
@@ -513,7 +522,9 @@ protected:
         std::map<std::string, std::size_t> seen;
         for (std::size_t i = 1; i < summary.size(); ++i) {
             const std::string mark = rowMark(i);
-            if (mark.empty() || pageOf[i] != 0 || text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) != "式")
+            // (A row with a master key whatever its unit: the key names one master title.)
+            if (mark.empty() || pageOf[i] != 0 ||
+                (mark.rfind("key:", 0) != 0 && text::toUtf8(trimmed(G::raw(summary[i], G::Tanni))) != "式"))
                 continue;
             const std::size_t n = seen[mark]++;
             if (const auto it = pagesOf.find(mark); it != pagesOf.end() && n < it->second.size())
@@ -536,55 +547,6 @@ protected:
             sums[page] = sum;
         }
         return sums;
-    }
-    // Before a save the program takes the file's pairs where no figure differs (each summary row
-    // takes the same unit prices under both: a paired row its page's sum, another its own), and
-    // after every pass it does so for the rows paired (`pairedRowsOnly`: the same rows paired
-    // under both): the oracle does the same, so that what follows a reopen, or a save, is what
-    // follows without one.
-    void takeFilePairs(bool pairedRowsOnly = false) {
-        std::vector<std::pair<int, std::string>> headings;
-        for (int page = 2; page <= groups; ++page)
-            if (const std::vector<std::string> rows = rowsOf(page); !rows.empty())
-                headings.emplace_back(page, rows.front());
-        takeFilePairs(pairedRowsOnly, heldPairsNow(false), rowsOf(1), headings, oracleSums());
-    }
-    // The same where the look has them already: the pairs held, the summary rows, the pages'
-    // headings (in page order) and sums.
-    void takeFilePairs(bool pairedRowsOnly, const std::vector<int>& held, const std::vector<std::string>& summary,
-                       const std::vector<std::pair<int, std::string>>& headings, const std::map<int, PageSum>& sums) {
-        const std::vector<int> file = readingPairs(headings, summary, std::vector<bool>(summary.size(), true), sums, true);
-        if (file == held || file.size() != held.size())
-            return;
-        auto pricesUnder = [&](const std::vector<int>& pairs, std::size_t i) {
-            return pairs[i] != 0 ? pricesWritten(sums.at(pairs[i])) : unitPricesOf(summary[i]);
-        };
-        // (The page acted on, once headed by 小計 or 計, takes the row the file gives it, paired
-        // before or not: a heading that names no row says nothing of which row follows it.)
-        const int current = store().CurKoumoku();
-        bool totalHeaded = false;
-        for (const auto& [page, head] : headings)
-            if (page == current)
-                totalHeaded = namedTotal(head);
-        for (std::size_t i = 0; i < held.size(); ++i)
-            if (pricesUnder(held, i) != pricesUnder(file, i) ||
-                (pairedRowsOnly && (held[i] != 0) != (file[i] != 0) &&
-                 !(totalHeaded && (held[i] == current || file[i] == current))))
-                return;
-        // The pass takes them with every paired row showing its page's title: a heading changed
-        // since the last pass (stored by a command that runs none) waits for the next.
-        if (pairedRowsOnly) {
-            std::map<int, const std::string*> heads;
-            for (const auto& [page, head] : headings)
-                heads[page] = &head;
-            for (std::size_t i = 0; i < held.size(); ++i)
-                if (held[i] != 0)
-                    if (const auto h = heads.find(held[i]); h != heads.end() && !namedTotal(*h->second))
-                        for (int f : {G::Hinmei, G::Kikaku, G::BunNo, G::BunGyouNo})
-                            if (G::raw(summary[i], f) != G::raw(*h->second, f))
-                                return;
-        }
-        holdPairs(file);
     }
     // The pairs `pageOf` (the page of each summary row) held from here on.
     void holdPairs(const std::vector<int>& pageOf) {
@@ -635,14 +597,25 @@ protected:
             // Where the pages give a row, it goes before the row of the later page: of two rows
             // alike there, the first is the new one (the later one's figures may have changed in
             // the same action: a page's typing stored by the command that made the new page).
+            // (The row goes before the row of the first later page of the mark, in page order,
+            // that a row follows.)
             std::size_t anchor = rowTags.kNoAnchor;
-            for (std::size_t i = 1; i < before.size() && anchor == rowTags.kNoAnchor; ++i)
+            const std::set<int> followedNow = look.followed(heldPairs);
+            std::map<int, std::size_t> rowOfPage;
+            for (std::size_t i = 1; i < before.size(); ++i)
                 if (const int q = look.pageHeld(heldPairs, before[i]))
-                    for (int p : look.renamed)
-                        if (p < q && !look.followed(heldPairs).count(p) && look.sameMark(p, q)) {
-                            anchor = i;
-                            break;
-                        }
+                    rowOfPage.emplace(q, i);
+            for (int p : look.renamed) {
+                if (followedNow.count(p))
+                    continue;
+                for (const auto& [q, i] : rowOfPage)
+                    if (q > p && look.sameMark(p, q)) {
+                        anchor = i;
+                        break;
+                    }
+                if (anchor != rowTags.kNoAnchor)
+                    break;
+            }
             follow(1, anchor, anchor != rowTags.kNoAnchor);
             pairRowsThePagesGave(std::set<RowId>(before.begin(), before.end()), look);
             headMarksSeen = look.headMarks;
@@ -818,16 +791,19 @@ protected:
                     break;
                 }
         }
-        // What is left pairs only where a row holds a page's sum, as the file read back pairs it
-        // (a file just read: by the whole reading rule).
-        std::vector<std::pair<int, std::string>> free;
-        for (const auto& h : headings)
-            if (!taken.count(h.first))
-                free.push_back(h);
-        const std::vector<int> rest = readingPairs(free, summary, left, oracleSums(), reading);
-        for (std::size_t i = 0; i < summary.size(); ++i)
-            if (left[i])
-                pageOf[i] = rest[i];
+        // A file just read that says nothing of its pairs (the run's first file, made as the
+        // conversion makes one) pairs by the whole reading rule; from then on a row that follows no
+        // page never takes one up.
+        if (reading) {
+            std::vector<std::pair<int, std::string>> free;
+            for (const auto& h : headings)
+                if (!taken.count(h.first))
+                    free.push_back(h);
+            const std::vector<int> rest = readingPairs(free, summary, left, oracleSums(), true);
+            for (std::size_t i = 0; i < summary.size(); ++i)
+                if (left[i])
+                    pageOf[i] = rest[i];
+        }
         if (keep)
             holdPairs(pageOf);
         return pageOf;
@@ -1502,9 +1478,6 @@ protected:
         }
         lastPages = std::move(pages);
         pairingUndone = false;
-        // The program's pass ends, where the file read back would give a paired row another page
-        // while no figure differs, by taking the file's pairs: so does the oracle's look.
-        takeFilePairs(true, pageOf, lastPages[1], headings, sums);
     }
 
     // The estimate's item shown against a full recalculation of its rows: the recalculation with
@@ -2096,10 +2069,27 @@ protected:
         std::map<int, std::vector<std::string>> byGroup;
         for (const auto& [key, row] : keyed)
             byGroup[key.first].push_back(row);
+        // A totals file says in each row's spare tail which page each summary row stands for, as
+        // the oracle pairs them: a page's first row its number, a summary row its page's number or
+        // "----" (the summary page's first row and its total rows nothing).
+        const std::vector<int> pageOf = kind == Kind::Totals ? heldPairsNow(false) : std::vector<int>();
+        auto mark = [](char kind, int page) {
+            char text[32];
+            std::snprintf(text, sizeof text, "KIVPAIR %c%04d", kind, page);
+            return page > 0 ? std::string(text) : std::string("KIVPAIR S----");
+        };
         for (int group = 1; group <= groups; ++group) {
-            const std::vector<std::string> held = rowsOf(group);
+            std::vector<std::string> held = rowsOf(group);
             if (held.empty() || (held.size() == 1 && trimmed(held[0].substr(8)).empty()))
                 continue;
+            if (kind == Kind::Totals)
+                for (std::size_t i = 0; i < held.size(); ++i) {
+                    const bool pairs = group == 1 && i > 0 && !namedTotal(held[i]);
+                    if (group != 1 && i == 0)
+                        G::putText(held[i], G::Spare106, mark('P', group));
+                    else if (pairs)
+                        G::putText(held[i], G::Spare106, mark('S', i < pageOf.size() ? pageOf[i] : 0));
+                }
             ASSERT_EQ(byGroup[group].size(), held.size()) << "rows of group " << group << " as saved";
             for (std::size_t i = 0; i < held.size(); ++i) {
                 const std::string diff = saved::rowDifference(byGroup[group][i], held[i]);
@@ -2475,16 +2465,8 @@ protected:
         const bool inside = (at.X0 + at.Width) * kCharWidth <= g->clientRect().right;
         const std::string drawn = inside ? shown(*g, field, line) : std::string(G::raw(padded(g->m_EditGyou), field));
         const int gyouBefore = d.CurGyou();
-        editRefused = false;
         hb().sendChar(*g, static_cast<unsigned char>(c));
         ASSERT_EQ(d.CurGyou(), gyouBefore) << "typing moved the cursor";
-        if (textCell && editRefused) {
-            // Refused with a word: the cell holds what it held.
-            ASSERT_LE(d.CurGyou(), d.GyouCount()) << "the typed row belongs to its group";
-            ASSERT_EQ(G::raw(padded(d.WorkGyouAt(d.CurGyou())), field), drawn.substr(drawn.size() - static_cast<std::size_t>(width)))
-                << "a character refused changed field " << field;
-            return;
-        }
         if (textCell) {
             // What the user saw with the character put in at the caret, the cell's last byte out.
             std::string want = drawn.substr(drawn.size() - static_cast<std::size_t>(width));
@@ -2569,8 +2551,6 @@ protected:
         case 4:
             how = "Ctrl+S";
             key(*g, 'S', ModCtrl);
-            if (kind == Kind::Totals)
-                takeFilePairs();
             break;
         case 5: how = "Down"; keyPress(VK_DOWN); break;
         default: how = "Up"; keyPress(VK_UP); break;
@@ -4671,10 +4651,8 @@ protected:
         // pass follows each one typed into a 品名: 小 on the way to 小計), before an undo or an
         // item typed.
         auto lookAsThePassDoes = [&] {
-            if (kind == Kind::Totals) {
+            if (kind == Kind::Totals)
                 heldPairsNow(true);
-                takeFilePairs(true);
-            }
         };
         click(*g, G::Hinmei, 1);
         command(*g, ID_EDIT_CUT);
@@ -4746,8 +4724,6 @@ protected:
         note("save");
         key(*g, 'S', ModCtrl);
         figuresSettled = kind == Kind::Estimate;
-        if (kind == Kind::Totals)
-            takeFilePairs();
     }
     // Another window takes its turn: it comes back on the row it showed.
     void otherWindow() {
@@ -5592,8 +5568,6 @@ protected:
 
     // The word of a summary row that follows a page, whose 品名 and 規格 are its page's title:
     // typing, cutting or pasting there is refused, and only there.
-    // A box said that the edit under way was refused (the file read back would pair otherwise).
-    bool editRefused = false;
     bool refusedTitle(const std::string& what) {
         if (what.find("の合計の行です。品名・規格は") == std::string::npos || !g)
             return false;
@@ -5671,20 +5645,12 @@ protected:
             const bool twoHeadings = what.find("同じ記号の") != std::string::npos;
             // 元に戻す after typing that followed a row command says why it restores nothing.
             const bool undoRefused = what.find("元に戻しません") != std::string::npos;
-            // F4 on a summary row is refused where the file read back would pair otherwise.
-            const bool refusedDelete = kind == Kind::Totals && g && store().CurKoumoku() == 1 &&
-                                       what.find("この行は削除できません。") != std::string::npos;
-            // So is an edit of a summary row's text, or of a page's heading, that would make the
-            // file read back pair a row typed by hand with a page that no row follows.
-            const bool refusedEdit = kind == Kind::Totals && g && (store().CurKoumoku() == 1 || store().CurGyou() == 1) &&
-                                     what.find("にはできません。保存して開き直したときに") != std::string::npos;
-            editRefused = editRefused || refusedEdit;
             // An item whose jointed rows call for a sleeve says so when it is left without its
             // スリーブ row (deleted, cut or moved away).
             const bool sleeveGone = what.find("スリーブ材が入力されていません") != std::string::npos &&
                                     (g ? anItemWithoutSleeve() : sleeveGoneAtReopen);
             if (what.find("数値ではないので") == std::string::npos && !said && !undoRefused && !refusedTitle(what) &&
-                !refusedDelete && !refusedEdit && !twoHeadings && !sleeveGone)
+                !twoHeadings && !sleeveGone)
                 ADD_FAILURE() << what;
         };
         typeAfterSave = false;

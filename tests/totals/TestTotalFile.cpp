@@ -70,8 +70,20 @@ TEST_F(TotalFileTest, UnchangedFileSavesByteForByteFreeSlotsIncluded) {
     doc.LoadKoumokuGyou();
     EXPECT_EQ(doc.m_GyouCount, 2);
     ASSERT_TRUE(doc.onSaveDocument(path));
-    EXPECT_EQ(read(path), bytes);
+    // A file made elsewhere gains, at its first save, the marks that say which page each summary
+    // row stands for (here only the page's own mark, in its first row's spare tail): nothing else.
+    const std::string marked = read(path);
+    std::vector<std::string> saved = ReadTotalFile(marked);
+    ASSERT_EQ(saved.size(), rows.size());
+    EXPECT_EQ(std::string(G::text(saved[2], G::Spare106)), "KIVPAIR P0002");
+    G::blank(saved[2], G::Spare106);
+    EXPECT_EQ(saved, rows);
     EXPECT_EQ(ReadTotalFile(bytes), rows);
+    // A file that carries them saves back byte for byte.
+    CTotalDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.string()));
+    ASSERT_TRUE(again.onSaveDocument(path));
+    EXPECT_EQ(read(path), marked);
 }
 
 TEST_F(TotalFileTest, FreedRowIsWrittenBlankAndItsSlotReused) {
@@ -171,7 +183,7 @@ TEST_F(TotalFileTest, SaveAsWantsTheModesExtensionAndAdoptsTheNewFile) {
     const fs::path copy = data / "copy.ttl";
     QueueKivSaveFileAnswer(copy.string());
     ASSERT_TRUE(doc.OnFileSaveAs());
-    EXPECT_EQ(read(copy), read(path));
+    EXPECT_EQ(read(copy), doc.SerializeTotalFile());
     EXPECT_EQ(doc.GetPathName(), copy.string());
     EXPECT_FALSE(doc.IsModified());
 

@@ -551,8 +551,8 @@ TEST_F(TotalPairingTest, ARowDeletedInOneWindowLeavesTheOtherOnItsOwnRow) {
 // What the session pairs, the file read back pairs the same: each case's actions, a save, then
 // the rest of its actions, once with the document closed and opened again after the save and
 // once without; both give the same summary page. F4 on a summary row takes its page out of 計
-// for good, a row typed on the summary page keeps its figures, and a page emptied to its 小計 or
-// headed by a total row keeps its row.
+// for good, a row typed on the summary page keeps its figures (no page takes it up, whatever its
+// name and prices), and a page emptied to its 小計 or headed by a total row keeps its row.
 TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
     using Act = std::function<void(GridViewBase&)>;
     struct Case {
@@ -632,7 +632,7 @@ TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
              key(g, ui::VK_F3);
              typeRow(g, 1, "Ｚ", "1", "5");
          },
-         {"", "5", "", "1000", "10000", "100000", "111005"}},
+         {"", "", "5", "1000", "10000", "100000", "111005"}},
         {"a heading retyped 計", wiringThrice,
          [this](GridViewBase& g) {
              showPage(g, 2);
@@ -663,7 +663,7 @@ TEST_F(TotalPairingTest, AReopenPairsAsTheSessionDid) {
              showPage(g, 4);
              enter(g, G::SekisanSuu1, 2, "2");
          },
-         {"", "73000", "9500", "1400", "83900"}},
+         {"", "73000", "9500", "700", "83200"}},
         {"a new last page named as an earlier page", lightingAndWiring,
          [this](GridViewBase& g) {
              showPage(g, 4);
@@ -869,48 +869,56 @@ TEST_F(TotalPairingTest, ASecondWindowOnTheSummaryPageKeepsItsRowWhenARowIsGiven
     EXPECT_EQ(readable(G::raw(summary[2], G::Bikou1)), "");
 }
 
-// A row of the unit 式 that follows no page (a file with more rows of a name than pages) would
-// take a page whose row the user deletes once the file is read back: F4 on that page's row is
-// refused with a word, and the figures after a reopen are those of before.
-TEST_F(TotalPairingTest, F4ThatTheFileCouldNotKeepIsRefusedWithAWord) {
+// A row of the unit 式 that follows no page (a file with more rows of a name than pages): F4 on the
+// page's row takes the page out of 計 and leaves the other row its figures, and the file read back
+// says the same; that row may go too.
+TEST_F(TotalPairingTest, F4BesideARowThatFollowsNoPageStandsThroughAReopen) {
     GridViewBase* g = open(summarised({{"配線", 0, 0, 100, 100}, {"配線", 0, 0, 500, 500}}, {{"配線", 0, 0, 100, 100}}));
     ASSERT_NE(g, nullptr);
-    hb().expectMessageBox(ui::IDOK, "この行は削除できません");
     deleteRow(*g, 2);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
     g = reopenAndSave();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "500", "600"}));
-    // The row that follows no page may go.
-    deleteRow(*g, 3);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "3");
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "100", "100"}));
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
+    showPage(*g, 1);
+    deleteRow(*g, 2);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", ""}));
 }
 
-// A row of the unit 式 that follows no page, and a page C that no row follows: a file read back
-// pairs a 式 row named C with page C. Typing C into the row's 品名 is refused with a word, and
-// the figures after a reopen are those the session showed. Another name is taken as typed.
-TEST_F(TotalPairingTest, ANameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
+// A row of the unit 式 that follows no page, and a page C that no row follows: the row named C by
+// hand stays the user's (no page takes it up), and so does the page's heading retyped to the name
+// of such a row; the file read back says the same.
+TEST_F(TotalPairingTest, ANameLikeAPagesTakesNoPageUp) {
     std::vector<std::string> rows =
         summarised({{"配線", 0, 0, 100, 100}, {"X", 0, 0, 0, 0}}, {{"配線", 0, 0, 100, 100}, {"C", 0, 0, 7000, 7000}});
     rows[2] = keyedRow(1, 3, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
     GridViewBase* g = open(rows);
     ASSERT_NE(g, nullptr);
-    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
     enter(*g, G::Hinmei, 3, "C");
-    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
-    const std::vector<std::string> shown = savedAmounts(1);
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "100", "", "100"}));
-    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "");
+    const std::vector<std::string> shown = {"", "100", "", "100"};
+    EXPECT_EQ(savedAmounts(1), shown);
+    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "C");
     g = reopenAndSave();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), shown) << "the file read back pairs otherwise than the session";
-    enter(*g, G::Hinmei, 3, "D");
+    EXPECT_EQ(savedAmounts(1), shown) << "read back";
+    showPage(*g, 3);
+    retitle(*g, "Y");
+    showPage(*g, 1);
+    enter(*g, G::Hinmei, 3, "Y");
     save(*g);
-    EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "D");
+    EXPECT_EQ(savedAmounts(1), shown);
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), shown) << "read back";
 }
 
 // A 0 typed into a row named like a page whose items sum to 0 is the user's figure: the pairing
@@ -935,34 +943,10 @@ TEST_F(TotalPairingTest, AZeroTypedInARowNamedLikeAPageSummingToZeroStaysTheUser
     EXPECT_EQ(std::string(G::raw(savedPage(1)[2], G::Tanka2)), typed) << "the print's pass took the 0 for page B's sum";
 }
 
-// The same from the page's side: a page that no row follows, its heading retyped to the name of a
-// row of the unit 式 that follows no page (5 where the page holds 777), would take that row in the
-// file read back. The heading refuses the name with a word; the figures after a reopen are those
-// the session showed.
-TEST_F(TotalPairingTest, AHeadingNameTheFileWouldPairOtherwiseIsRefusedWithAWord) {
-    std::vector<std::string> rows =
-        summarised({{"照明", 0, 0, 100000, 100000}, {"配線", 0, 0, 5, 5}}, {{"照明", 0, 0, 100000, 100000}, {"Y", 0, 0, 777, 777}});
-    GridViewBase* g = open(rows);
-    ASSERT_NE(g, nullptr);
-    save(*g);
-    const std::vector<std::string> before = savedAmounts(1);
-    ASSERT_EQ(before, (std::vector<std::string>{"", "100000", "5", "100005"}));
-    showPage(*g, 3);
-    hb().expectMessageBox(ui::IDOK, "保存して開き直したときに");
-    retitle(*g, "配線");
-    EXPECT_EQ(hb().pendingAnswers(), 0u) << "no word on the refused name";
-    save(*g);
-    EXPECT_EQ(savedAmounts(1), before);
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), before) << "the file read back pairs otherwise than the session";
-}
-
-// Two pages without a title that sum to 0 cannot be told apart in a file: a row that follows the
-// second (its heading just cut to blank) is read back as the first's. The session pairs so from
-// the pass that blanked the row, saved or not, so that when the second page is later retitled and
-// priced, a reopen in between changes nothing.
-TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOrNot) {
+// A row follows its page through a heading cut to blank, where another page without a title sums
+// to 0 too, and through the page's next title and prices: saved and reopened in between or not,
+// alike.
+TEST_F(TotalPairingTest, ARowFollowsItsPageThroughABlankHeadingWhetherSavedOrNot) {
     std::vector<std::string> shown[2];
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
@@ -986,37 +970,209 @@ TEST_F(TotalPairingTest, TwoUntitledPagesOfNoSumPairAsTheFileWouldWhetherSavedOr
         closeAll();
     }
     EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "", "100"}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"", "100", "5", "105"}));
 }
 
-// A pass follows each character typed into a heading: typing 小計 passes through 小, which pairs
-// the page with a summary row 小 of no prices. A heading 小計 names no row, and the file read back
-// gives the page the first row that holds its sum: the session takes that row too, so that saved
-// and reopened or not, the page's next title goes to the same row.
-TEST_F(TotalPairingTest, AHeadingTypedAsATotalTakesTheRowTheFileGivesIt) {
-    std::vector<std::string> names[2];
-    for (const bool reopen : {false, true}) {
-        SCOPED_TRACE(reopen ? "saved and reopened" : "never saved");
-        std::vector<std::string> rows = summarised({{"A", 0, 0, 0, 0}, {"小", 0, 0, 0, 0}}, {{"", 0, 0, 0, 0}});
-        rows[1] = keyedRow(1, 2, {{G::Hinmei, "A"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}});
-        rows[2] = keyedRow(1, 3, {{G::Hinmei, "小"}, {G::Tanni, "式"}});
-        GridViewBase* g = open(rows);
-        ASSERT_NE(g, nullptr);
-        showPage(*g, 2);
-        retitle(*g, "小計");
-        if (reopen) {
-            g = saveAndReopen(*g);
+// Pages that look alike (the same heading, blank or not, and the same sums, at the time of the F4
+// or later): F4 on the row of one of them takes that page out of 計 for good, and the kept row
+// follows its own page through later edits, a save and a reopen.
+TEST_F(TotalPairingTest, F4OnTheRowOfOneOfTwoPagesThatLookAlikeStands) {
+    struct Case {
+        const char* what;
+        const char* name;          // the headings of pages 2 and 3 (and their rows)
+        int price3;                // page 3's unit price at first (page 2's: 100)
+        std::function<void(GridViewBase&)> edit;   // after the F4
+        std::vector<std::string> summary;   // the saved summary page's 積算金額
+    } cases[] = {
+        {"two blank headings", "", 100,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::SekisanSuu1, 2, "3");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "300", "", "", "100", "400"}},
+        {"two headings 照明", "照明", 100,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::SekisanSuu1, 2, "3");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "300", "", "", "100", "400"}},
+        {"sums that differ at the F4 and become equal later", "照明", 200,
+         [this](GridViewBase& g) {
+             showPage(g, 3);
+             enter(g, G::Tanka1, 2, "100");
+             showPage(g, 2);
+             enter(g, G::SekisanSuu1, 2, "2");
+         },
+         {"", "100", "", "", "100", "200"}},
+    };
+    for (const Case& c : cases)
+        for (const bool reopen : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reopen ? ", reopened" : ", never reopened"));
+            // Pages 2 and 3 alike, 4 and 5 blank with no sum, 6 照明 100.
+            std::vector<std::string> rows = summarised(
+                {{c.name, 0, 0, 100, 100}, {c.name, 0, 0, c.price3, c.price3}, {"", 0, 0, 0, 0}, {"", 0, 0, 0, 0}, {"照明", 0, 0, 100, 100}},
+                {{c.name, 0, 0, 100, 100}, {c.name, 0, 0, c.price3, c.price3}, {"", 0, 0, 0, 0}, {"", 0, 0, 0, 0}, {"照明", 0, 0, 100, 100}});
+            for (int gyou : {4, 5})   // the rows of the pages of no sum, as the conversion writes them
+                rows[static_cast<std::size_t>(gyou - 1)] =
+                    keyedRow(1, gyou, {{G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanni, "式"}});
+            GridViewBase* g = open(rows);
             ASSERT_NE(g, nullptr);
-            showPage(*g, 2);
+            deleteRow(*g, 2);
+            EXPECT_EQ(hb().pendingAnswers(), 0u);
+            if (reopen) {
+                g = saveAndReopen(*g);
+                ASSERT_NE(g, nullptr);
+            }
+            c.edit(*g);
+            save(*g);
+            EXPECT_EQ(savedAmounts(1), c.summary);
+            g = reopenAndSave();
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(savedAmounts(1), c.summary) << "read back";
+            closeAll();
         }
-        retitle(*g, "C小計");
-        save(*g);
-        for (const std::string& row : savedPage(1))
-            names[reopen].push_back(readable(G::raw(row, G::Hinmei)));
-        closeAll();
+}
+
+// A row typed on the summary page with the name and figures of a page's row, before it: F4 on the
+// page's row leaves the typed row the user's, through an edit of the page, a save and a reopen.
+TEST_F(TotalPairingTest, ARowTypedLikeAPagesRowNeverTakesThePageOver) {
+    GridViewBase* g = open(lightingFourTimes());
+    ASSERT_NE(g, nullptr);
+    click(*g, G::Hinmei, 3);
+    key(*g, ui::VK_F3);
+    typeRow(*g, 3, "照明", "1", "100");
+    deleteRow(*g, 4);
+    EXPECT_EQ(hb().pendingAnswers(), 0u);
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    const std::vector<std::string> due = {"", "1000", "100", "10000", "1000000", "1011100"};
+    EXPECT_EQ(savedAmounts(1), due);
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), due) << "read back";
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "1");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), due) << "edited after the reopen";
+}
+
+// A file whose page changed while its summary row and 小計 were left (written where the settings
+// could not be used): its summary rows carry master keys and units other than 式, and its first
+// page was deleted, so the page of the key heads no longer the page after the summary page. Read
+// and saved, the summary row follows its page's new sum, and 計 the rows.
+TEST_F(TotalPairingTest, AStaleKeyedSummaryRowFollowsItsPageWhenReadAndSaved) {
+    std::vector<std::string> rows = {
+        keyedRow(1, 1, {{G::Hinmei, "分類集計"}}),
+        keyedRow(1, 2, {{G::Hinmei, "42配管"}, {G::Kikaku, "分類"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"},
+                        {G::Tanni, "ヶ"}, {G::Tanka1, "1000"}, {G::Tanka2, "1000"}, {G::Kingaku1, "1000"},
+                        {G::Kingaku2, "1000"}, {G::BunNo, "30"}, {G::BunGyouNo, "1"}}),
+        keyedRow(1, 3, {{G::Hinmei, "器具"}, {G::Kikaku, "分類"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"},
+                        {G::Tanni, "式"}, {G::Tanka1, "500"}, {G::Tanka2, "500"}, {G::Kingaku1, "500"},
+                        {G::Kingaku2, "500"}, {G::BunNo, "31"}, {G::BunGyouNo, "1"}}),
+        kei(1, 4, "　計", 1500, 1500),
+        keyedRow(3, 1, {{G::Hinmei, "Z"}}),
+        keyedRow(2, 1, {{G::Hinmei, "KIGU"}, {G::Kikaku, "分類"}, {G::BunNo, "30"}, {G::BunGyouNo, "1"}}),
+        // 10 x 120 where the 小計 and the summary row still hold 10 x 100.
+        keyedRow(2, 2, {{G::Hinmei, "電線"}, {G::SekisanSuu1, "10"}, {G::SekisanSuu2, "10"}, {G::Tanka1, "120"},
+                        {G::Tanka2, "120"}, {G::Kingaku1, "1200"}, {G::Kingaku2, "1200"}, {G::BunNo, "30"}}),
+        kei(2, 3, "　小計", 1000, 1000),
+        keyedRow(3, 2, {{G::Hinmei, "15器具"}, {G::Kikaku, "分類"}, {G::BunNo, "31"}, {G::BunGyouNo, "1"}}),
+        keyedRow(3, 3, {{G::Hinmei, "分電盤"}, {G::SekisanSuu1, "1"}, {G::SekisanSuu2, "1"}, {G::Tanka1, "500"},
+                        {G::Tanka2, "500"}, {G::Kingaku1, "500"}, {G::Kingaku2, "500"}, {G::BunNo, "31"}}),
+        kei(3, 4, "　小計", 500, 500),
+    };
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    save(*g);
+    EXPECT_EQ(savedAmounts(2).back(), "1200");
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"})) << "read back";
+}
+
+// The pass that follows a row left by Down gives the summary rows their pages' titles: the window
+// shows them at once, not the 規格 they held before.
+TEST_F(TotalPairingTest, SummaryRowsRetitledByThePassOfARowLeftAreDrawnAtOnce) {
+    std::vector<std::string> rows = lightingAndWiring();
+    for (int gyou : {2, 3})
+        G::putText(rows[static_cast<std::size_t>(gyou - 1)], G::Kikaku, "S" + std::to_string(gyou));
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(readable(shown(*g, G::Kikaku, 2)), "S2");
+    click(*g, G::Hinmei, 1);
+    key(*g, ui::VK_DOWN);
+    for (int line : {2, 3}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(readable(stored(*g, line, G::Kikaku)), "");
+        EXPECT_EQ(readable(shown(*g, G::Kikaku, line)), "");
     }
-    EXPECT_EQ(names[0], names[1]);
-    EXPECT_EQ(names[1], (std::vector<std::string>{text::sj("分類集計"), text::sj("C小計"), text::sj("小"), text::sj("　計")}));
+}
+
+// Two headings swapped (照明 <-> 配線): the tree names each page by its heading at once, before any
+// save, and a double click on a label opens the page it names.
+TEST_F(TotalPairingTest, TheTreeNamesEachPageByItsHeadingAsRetyped) {
+    GridViewBase* g = open(lightingAndWiring());
+    ASSERT_NE(g, nullptr);
+    ui::ChildFrame* frame = main().activeChild();
+    ASSERT_NE(frame, nullptr);
+    TreePane* tree = nullptr;
+    for (ui::View* v : frame->views())
+        if (auto* t = dynamic_cast<TreePane*>(v))
+            tree = t;
+    ASSERT_NE(tree, nullptr);
+    showPage(*g, 2);
+    retitle(*g, "配線");
+    showPage(*g, 3);
+    retitle(*g, "照明");
+    hb().processPending();
+    auto label = [&](int page) {
+        ui::TreeItem c = tree->childItem(tree->rootItem());
+        for (int i = 1; i < page && c; ++i)
+            c = tree->nextSiblingItem(c);
+        return c ? text::toUtf8(readable(tree->itemText(c))) : std::string();
+    };
+    EXPECT_EQ(label(2), "0002配線");
+    EXPECT_EQ(label(3), "0003照明");
+    showGroupInTree(*frame, 3);
+    EXPECT_EQ(g->Store()->CurKoumoku(), 3);
+    EXPECT_EQ(text::toUtf8(readable(G::raw(g->Store()->WorkGyouAt(1), G::Hinmei))), "照明");
+}
+
+// Of two pages with blank headings, one retyped 計: each summary row keeps its page.
+TEST_F(TotalPairingTest, ABlankHeadingRetypedAsATotalKeepsEachRowOnItsPage) {
+    std::vector<std::string> rows = summarised({{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}}, {{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    showPage(*g, 3);
+    retitle(*g, "計");
+    showPage(*g, 2);
+    enter(*g, G::SekisanSuu1, 2, "2");
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"}));
+    g = reopenAndSave();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"})) << "read back";
+}
+
+// A blank row put above the blank heading of a page that no summary row follows (F4 took it out),
+// while a later blank page has its row: the page's heading took no new name, so it gets no row
+// and stays out of 計.
+TEST_F(TotalPairingTest, ABlankRowAboveABlankHeadingGivesThePageNoRow) {
+    std::vector<std::string> rows = summarised({{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}}, {{"", 0, 0, 100, 100}, {"", 0, 0, 300, 300}});
+    GridViewBase* g = open(rows);
+    ASSERT_NE(g, nullptr);
+    deleteRow(*g, 2);
+    showPage(*g, 2);
+    click(*g, G::Hinmei, 1);
+    key(*g, ui::VK_F3);
+    save(*g);
+    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "300", "300"}));
 }
 
 } // namespace
