@@ -586,8 +586,27 @@ protected:
                 anchor = static_cast<std::size_t>(tagsLookedAt.gyou - 1);
             rowTags.follow(group, held, anchor, newAtAnchor);
         };
+        // The row the action stood on, on a page, taken for another one for one (its only filled
+        // field retyped, or the page's only row deleted, its one empty row taking its place): the
+        // program holds that row as the same row, or as the row that took its place, so the
+        // summary row that followed the page through it still does.
+        const int actedPage = tagsLookedAt.group;
+        const std::vector<RowId> actedBefore = actedPage >= 2 ? rowTags.of(actedPage) : std::vector<RowId>();
         for (int group = 2; group <= groups; ++group)
             follow(group, rowTags.kNoAnchor);
+        if (kind == Kind::Totals && actedPage >= 2 && actedPage <= groups && acted.find("集計分類移動") == std::string::npos &&
+            acted.find("項目移動") == std::string::npos) {
+            const std::vector<RowId> actedNow = rowTags.of(actedPage);
+            const auto at = static_cast<std::size_t>(tagsLookedAt.gyou - 1);
+            std::size_t unlike = 0;
+            for (std::size_t i = 0; i < actedNow.size() && actedNow.size() == actedBefore.size(); ++i)
+                unlike += actedNow[i] != actedBefore[i];
+            if (tagsLookedAt.gyou >= 1 && at < actedNow.size() && actedNow.size() == actedBefore.size() && unlike == 1 &&
+                actedNow[at] != actedBefore[at])
+                for (auto& [summaryTag, pageRows] : heldPairs)
+                    if (pageRows.count(actedBefore[at]))
+                        pageRows.insert(actedNow[at]);
+        }
         if (kind != Kind::Totals) {
             follow(1, rowTags.kNoAnchor);
         } else {
