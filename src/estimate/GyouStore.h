@@ -322,6 +322,10 @@ public:
     // last row of its group, so that a window that stood on it stays in its group. The slot index
     // must be the new pool's.
     void NoteRowsGone(const std::vector<std::tuple<RowId, int, int>>& before);
+    // The same for one row whose successor the caller knows from the new pool's layout (a
+    // command that rebuilt the pool item by item): `afterLast`, the place after that row, the
+    // last of its group. No look over the pool.
+    void NoteRowGone(RowId gone, RowId successor, bool afterLast) { m_Gone[gone] = {successor, afterLast ? 1 : 0}; }
     // The pool becomes `rows` (slots beyond them cleared of what they held); the caller rebuilds
     // the index.
     // `ids`: the rows' identities, in the same order (rows without one get new ones).

@@ -299,7 +299,11 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
     // The rows kept keep their identities, so that the windows on them stay on them.
     std::vector<GyouStore::RowId> ids;
     ids.reserve(static_cast<std::size_t>(total));
+    // Where each item's rows begin in the new pool (slot = index): the rows taken out are given
+    // their successors from it.
+    std::vector<int> firstSlot(static_cast<std::size_t>(items) + 1, 0);
     for (int item = 1; item <= items; ++item) {
+        firstSlot[static_cast<std::size_t>(item)] = static_cast<int>(pool.size());
         int gyou = 0;
         for (int ref : plans[static_cast<std::size_t>(item)].rows) {
             ++gyou;
@@ -331,7 +335,16 @@ bool ConvertKeisanGyou(CKivView& view, bool insert) {
     d->ReplacePoolRows(std::move(pool), ids);
     d->NoteRowsRewritten();
     d->RebuildGyouIndex();
-    d->NoteRowsGone(dropped);
+    // A row taken out names the row now at its place in its item, or the place after the item's
+    // last row (every item keeps at least one row).
+    for (const auto& [id, item, gyou] : dropped) {
+        const int count = static_cast<int>(plans[static_cast<std::size_t>(item)].rows.size());
+        const int first = firstSlot[static_cast<std::size_t>(item)];
+        if (gyou <= count)
+            d->NoteRowGone(id, d->PoolRowId(first + gyou - 1), false);
+        else
+            d->NoteRowGone(id, d->PoolRowId(first + count - 1), true);
+    }
     d->LoadKoumokuGyou();
     // The row buffer follows: the current row is row 1 of the item reloaded, and whoever stores
     // the row being edited next (the whole-estimate pass that follows) stores that row, not the

@@ -4908,7 +4908,10 @@ protected:
             const bool move = pick(3) != 0 && last - first + 1 < rows;
             note(std::string(move ? "F2 move(" : "F2 copy(") + std::to_string(first) + "-" + std::to_string(last) + ")");
             const std::size_t pending = hb().pendingAnswers();
-            hb().expectMessageBox(IDOK);
+            // (Named: a box a recalculation raises on the way, such as the item's second 小計
+            // when a cell typed into is left by the click that picks the range, takes its
+            // standing answer, not these.)
+            hb().expectMessageBox(IDOK, "開始行は品名、規格を左クリックして終了行も左クリックしてください");
             keyPress(VK_F2);
             hb().expectDialog(
                 [first, last, move](headless::DialogDriver& dd) {
@@ -4918,7 +4921,7 @@ protected:
                     dd.click(IDOK);
                 },
                 CCopyDialog::kDialogId);
-            hb().expectMessageBox(IDOK);
+            hb().expectMessageBox(IDOK, "コピー・移動したい場所にカーソルを移動して張り付けを押してください");
             for (int i = 0; i < 2 && hb().pendingAnswers() != pending; ++i)
                 click(*g, G::Hinmei, d.ScreenGyou());
             if (hb().pendingAnswers() != pending)
