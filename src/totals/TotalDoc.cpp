@@ -773,7 +773,7 @@ std::map<int, std::vector<std::string*>> CTotalDoc::PoolPages(int current, const
 }
 
 bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                                  const std::map<int, PageSums>* known) {
+                                  const std::map<int, PageSums>* known, bool retitle) {
     const auto summary = pages.find(1);
     if (summary == pages.end())
         return false;
@@ -787,7 +787,7 @@ bool CTotalDoc::RecalcSummaryRows(const std::map<int, std::vector<std::string*>>
         const auto held = known ? known->find(pageOf[i]) : std::map<int, PageSums>::const_iterator();
         paired[i] = {pageOf[i], known && held != known->end() ? held->second : ItemSums(itemsOf(page))};
         // A heading retyped is retyped in its row too.
-        if (TotalPairing::ShowPageTitle(*summary->second[i], *page.front()))
+        if (retitle && TotalPairing::ShowPageTitle(*summary->second[i], *page.front()))
             retitled = true;
     }
     return RecalcKoumokuRows(1, summary->second, &paired) || retitled;
@@ -808,6 +808,7 @@ void CTotalDoc::RecalcPool() {
         if (k != 1 && !rows.empty())
             RecalcKoumokuRows(k, rows, nullptr, &sums[k]);
     RecalcSummaryRows(pages, PoolPageIds(0), &sums);
+    m_TitlesDue = false;
     m_NeedRecalc = 0;
     m_FileFiguresUnchecked = false;
 }
@@ -823,10 +824,14 @@ void CTotalDoc::RecalcAll() {
     LoadGridGyou();
 }
 
-void CTotalDoc::RecalcCurrentKoumoku() {
+void CTotalDoc::RecalcCurrentKoumoku(bool entered) {
     if (m_GyouCount < 1)
         return;
-    const bool given = GiveRowsToUnsaidPages();
+    // A heading typed one character at a time passes through words that are no title (小 on the
+    // way to 小計, 配線 on the way to 配線工事): a summary row never takes one, nor a page a row
+    // by one. The heading's title is looked at once the cell is entered; the row keeps the title
+    // entered before, and a word that names no summary row (a total's) leaves it so.
+    const bool given = entered && GiveRowsToUnsaidPages();
     // Settings that cannot serve compute nothing (RecalcPool).
     if (!SetteiUsable()) {
         if (given)
@@ -845,9 +850,10 @@ void CTotalDoc::RecalcCurrentKoumoku() {
     // The summary page follows: its rows are paired with the pages afresh, whatever changed. (The
     // pages have been given their rows first: a page named like a later page that a row follows
     // has a row of its own before any pair goes over to the file's.)
-    changedRows = RecalcSummaryRows(pages, PoolPageIds(current)) || changedRows;
-    // The tree names the page by its heading as it stands now.
-    if (current > 1 && current <= kKoumokuMax) {
+    changedRows = RecalcSummaryRows(pages, PoolPageIds(current), nullptr, entered) || changedRows;
+    m_TitlesDue = !entered;
+    // The tree names the page by its heading as entered.
+    if (entered && current > 1 && current <= kKoumokuMax) {
         using G = GyouRecord;
         const std::string& head = *work.front();
         const std::string label = std::string(G::raw(head, G::KoumokuNo)) + std::string(G::raw(head, G::Hinmei)) +

@@ -143,8 +143,13 @@ public:
     // first, the page loaded again after; the cursor stays.
     void RecalcAll();
     // The current page changed: its work rows are recalculated at once and the summary page
-    // follows it. The other pages are left as they are.
-    void RecalcCurrentKoumoku();
+    // follows it. The other pages are left as they are. `entered`: false for the pass that follows
+    // a character typed into a 品名 while its cell is still being typed, whose word is no title
+    // yet: the figures follow, but no summary row and no tree label take a heading, and no page
+    // is given a row, until a pass of a cell entered (TitlesDue until then).
+    void RecalcCurrentKoumoku(bool entered = true);
+    // A pass of a cell still being typed left the titles as they were entered.
+    bool TitlesDue() const { return m_TitlesDue; }
     // Every category recalculated when m_NeedRecalc is set (the grid's row stored first), then
     // the titles rebuilt from the pages; the current category and row stay.
     void RebuildKoumokuList();
@@ -224,8 +229,9 @@ private:
     std::map<int, std::vector<std::string*>> PoolPages(int current, const std::vector<std::string*>& work);
     // The summary page's rows recalculated, each paired row priced from its page's items
     // (`known`: the pages' sums, when the pass has just computed every page).
+    // `retitle`: each paired row shows its page's heading as it stands.
     bool RecalcSummaryRows(const std::map<int, std::vector<std::string*>>& pages, const PageIds& ids,
-                           const std::map<int, PageSums>* known = nullptr);
+                           const std::map<int, PageSums>* known = nullptr, bool retitle = true);
     void RebuildTitles();
     // The identities of the rows of PoolPages(current, the work rows).
     PageIds PoolPageIds(int current) const;
@@ -237,6 +243,8 @@ private:
                                    const std::vector<int>* only = nullptr) const;
     // Each page's heading mark as last looked at, by the identity of its heading row.
     std::unordered_map<RowId, std::string> m_HeadMarks;
+    // See TitlesDue.
+    bool m_TitlesDue = false;
     std::set<int> m_TooWidePages;
     // The page sums that did not fit their summary rows at the last pass, as told.
     std::set<std::string> m_ToldTooWide;

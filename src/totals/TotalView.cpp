@@ -112,13 +112,13 @@ void CTotalView::RecalcGyou() {
         }
 }
 
-void CTotalView::RecalcKoumoku() {
+void CTotalView::RecalcKoumoku(bool entered) {
     CTotalDoc* d = GetDocument();
     if (!d || d->GyouCount() < 1)
         return;
     GyouRecord::fitLength(m_EditGyou);
     StoreGyou();
-    d->RecalcCurrentKoumoku();
+    d->RecalcCurrentKoumoku(entered);
     LoadGyou();
 }
 
@@ -137,9 +137,10 @@ void CTotalView::StoreCursorGyou() {
     const bool keyed = stored.find_first_not_of(' ', 0) < 8;
     if (!keyed || m_EditGyou.compare(0, 8, stored, 0, 8) != 0)
         return;
-    // A row typed into is stored as Enter stores it: computed with its page and the summary.
+    // A row typed into is stored as Enter stores it: computed with its page and the summary,
+    // whose titles follow a heading typed into (stored with each character, not yet entered).
     GyouRecord::fitLength(m_EditGyou);
-    if (d->CurrentGyouStartsWith(m_EditGyou))
+    if (d->CurrentGyouStartsWith(m_EditGyou) && !d->TitlesDue())
         return;
     RecalcKoumoku();
 }
@@ -159,16 +160,16 @@ void CTotalView::onUpdate(kiv::ui::View* sender, long hint) {
     }
 }
 
-void CTotalView::FollowPage() {
+void CTotalView::FollowPage(bool entered) {
     CTotalDoc* d = GetDocument();
     if (!d || isDestroyed() || d->CurGyou() < 1)
         return;
     if (d->CurGyou() <= d->GyouCount())
-        RecalcKoumoku();
+        RecalcKoumoku(entered);
     else
         // The cell left was on a row of the page, the cursor is now on the row after the last,
         // which is no row yet: the page follows all the same.
-        d->RecalcCurrentKoumoku();
+        d->RecalcCurrentKoumoku(entered);
     RedrawPage();
     // A heading retyped: the tree names the page anew.
     if (d->IsTreeDirty())
@@ -205,6 +206,7 @@ void CTotalView::onUserInput() {
     m_InputCell = d ? std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]} : std::array<int, 3>{};
     m_ChangesBeforeInput = d ? d->ChangeCount() : 0;
     m_Clicked = false;
+    m_Typed = false;
 }
 
 void CTotalView::onUserInputDone() {
@@ -215,13 +217,16 @@ void CTotalView::onUserInputDone() {
 void CTotalView::FollowLeftCell() {
     // Typing in a cell goes on undisturbed; a cell left with a change (a click anywhere, an
     // arrow, the scroll bar or the wheel moving the cursor row) brings the page up to date.
-    // A 品名 names the page's total row and pairs a page with its summary row: the pages follow
-    // each character typed there.
-    const CTotalDoc* d = GetDocument();
-    if (d && d->ChangeCount() != m_ChangesBeforeInput &&
-        (m_Clicked || m_CurField[0] == GyouRecord::Hinmei ||
-         m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]}))
-        FollowPage();
+    // A 品名 names the page's total row: the figures follow each character typed there, but a
+    // heading's word is a title only once its cell is left (by Enter too), which changes nothing
+    // more but brings the titles up.
+    CTotalDoc* d = GetDocument();
+    const bool left = d && (m_Clicked || m_InputCell != std::array<int, 3>{d->CurKoumoku(), d->CurGyou(), m_CurField[0]});
+    const bool changed = d && d->ChangeCount() != m_ChangesBeforeInput;
+    if ((changed && (left || m_CurField[0] == GyouRecord::Hinmei)) || (left && d->TitlesDue()))
+        FollowPage(left || !m_Typed);
+    else if (left && d->IsTreeDirty())
+        d->updateAllViews(this);   // the pass of the row left (Down's) renamed its page
     m_Clicked = false;
 }
 
@@ -299,14 +304,17 @@ void CTotalView::onChar(unsigned ch, int repeat, unsigned flags) {
         m_RefusedLead = kiv::text::isLeadByte(c);
         return;
     }
+    m_Typed = m_Typed || edits;
     GridViewBase::onChar(ch, repeat, flags);
 }
 
 void CTotalView::onKeyDown(int vk, int repeat, unsigned flags) {
     const bool plain = (flags & (kiv::ui::ModShift | kiv::ui::ModCtrl | kiv::ui::ModAlt)) == 0;
     if (plain && vk == kiv::ui::VK_DELETE && m_FieldPos.IsText != 0) {
-        if (!TitleCellRefused())
+        if (!TitleCellRefused()) {
+            m_Typed = true;
             GridViewBase::onKeyDown(vk, repeat, flags);
+        }
         return;
     }
     GridViewBase::onKeyDown(vk, repeat, flags);

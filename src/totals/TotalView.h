@@ -51,7 +51,8 @@ public:
     void RecalcGyou() override;
     // The current category: every row but the last recalculated, then the last (the category's
     // total row) summed from them; each row's message collected and shown once. The cursor stays.
-    void RecalcKoumoku();
+    // `entered`: as RecalcCurrentKoumoku's.
+    void RecalcKoumoku(bool entered = true);
     // The rows on screen drawn again from the store (the page was recalculated under them).
     void RedrawPage();
     // The cursor row stored when it is a row of the page (a typed value is kept, computed with its
@@ -126,8 +127,9 @@ private:
     // the tree refilled when the pages changed afterwards.
     void BeforeCommand();
     void AfterCommand();
-    // The page and the summary page recalculated and drawn again.
-    void FollowPage();
+    // The page and the summary page recalculated and drawn again (`entered`: as
+    // RecalcCurrentKoumoku's).
+    void FollowPage(bool entered = true);
     // FollowPage when the input that ends left its cell with a change.
     void FollowLeftCell();
     // Category selection (項目移動 and the right button): the list dialog preset to `preset`.
@@ -139,4 +141,5 @@ private:
     std::uint64_t m_ChangesBeforeInput = 0;     // its ChangeCount when the last input began
     std::array<int, 3> m_InputCell{};           // page, row and field when the last input began
     bool m_Clicked = false;                     // the last input was a click of the left button
+    bool m_Typed = false;                       // the last input typed into a text cell (a character, BS, Del)
 };

@@ -152,6 +152,7 @@
 #include "grid/TanniDialog.h"
 #include "totals/SyuMoveDialog.h"
 #include "totals/TotalCommands.h"
+#include "totals/TotalDoc.h"
 
 using namespace kiv;
 using namespace kiv::ui;
@@ -678,7 +679,8 @@ protected:
             const std::vector<RowId> tags = rowTags.of(page);
             if (rows.empty() || tags.empty())
                 continue;
-            const std::string mark = namedTotal(rows.front()) ? std::string() : pairingMark(rows.front(), false);
+            const std::string head = enteredHeading(page, rows.front());
+            const std::string mark = namedTotal(head) ? std::string() : pairingMark(head, false);
             look.marks[page] = mark;
             for (RowId id : tags)
                 look.pageOfRow[id] = page;
@@ -952,6 +954,7 @@ protected:
             heldPairs.clear();
             rowTags.clear();
             headMarksSeen.clear();
+            headsEntered.clear();
             tagsLookedAt = {};
             heldPairsNow(true, true);
         }
@@ -1321,17 +1324,31 @@ protected:
     // The (page, heading row) of every page in page order, a heading typed into but not stored
     // as the editing window holds it.
     std::vector<std::pair<int, std::string>> headingsNow() {
-        GyouStore& d = store();
         std::vector<std::pair<int, std::string>> headings;
         for (int page = 2; page <= groups; ++page) {
             const std::vector<std::string> rows = rowsOf(page);
-            if (rows.empty())
-                continue;
-            const bool typed = page == d.CurKoumoku() && d.CurGyou() == 1 && d.Editor() == g;
-            headings.emplace_back(page, typed ? padded(g->m_EditGyou) : rows.front());
+            if (!rows.empty())
+                headings.emplace_back(page, enteredHeading(page, rows.front()));
         }
         return headings;
     }
+    // Page `page`'s heading (its first row `stored`) as entered, which is its title: the editing
+    // window's row as typed, but while its 品名 is still being typed one character at a time (the
+    // program holds the titles for the entry, TitlesDue) the heading as it stood before, which no
+    // summary row's title, no tree label and no row the pages give has taken past.
+    std::string enteredHeading(int page, const std::string& stored) {
+        GyouStore& d = store();
+        const bool here = page == d.CurKoumoku() && d.CurGyou() == 1 && d.Editor() == g;
+        const auto* totals = dynamic_cast<const CTotalDoc*>(&d);
+        if (here && totals && totals->TitlesDue()) {
+            if (const auto was = headsEntered.find(page); was != headsEntered.end())
+                return was->second;
+            return stored;
+        }
+        return headsEntered[page] = here ? padded(g->m_EditGyou) : stored;
+    }
+    // Each page's heading as last entered (enteredHeading), by page.
+    std::map<int, std::string> headsEntered;
 
     // An item's two amounts: quantity x unit price, whole yen.
     static std::array<Decimal, 2> itemAmounts(const std::string& row) {
@@ -1438,7 +1455,7 @@ protected:
             std::array<Decimal, 2> price = {t1, t2};
             if (page != 0) {
                 price = sums[page];
-                const std::string& head = pages[page].front();
+                const std::string head = enteredHeading(page, pages[page].front());
                 if (!namedTotal(head) &&
                     tellSum("summary title of page " + std::to_string(page),
                             trimmed(G::raw(row, G::Hinmei)) == trimmed(G::raw(head, G::Hinmei)) && keyOf(row) == keyOf(head)))

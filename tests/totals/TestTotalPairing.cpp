@@ -9,6 +9,7 @@
 #include "platform/headless/PrintRecorder.h"
 #include "resources/CommandIds.h"
 #include "totals/SyuMoveDialog.h"
+#include "totals/TotalDoc.h"
 #include "totals/TtextDialog.h"
 
 #include <functional>
@@ -209,6 +210,43 @@ protected:
     void deleteRow(GridViewBase& g, int line) {
         click(g, G::Hinmei, line);
         key(g, ui::VK_F4);
+    }
+    // `word` (full-width characters, UTF-8) typed at the caret one character at a time, as an
+    // input method hands them over; `each` looks on after each one with what is typed so far.
+    void typeEachCharacter(GridViewBase& g, const std::string& word,
+                           const std::function<void(const std::string&)>& each = {}) {
+        for (std::size_t at = 0; at < word.size(); at += 3) {
+            hb().sendText(g, word.substr(at, 3));
+            if (each)
+                each(word.substr(0, at + 3));
+        }
+    }
+    // The label the tree of the active window gives page `page` (UTF-8).
+    std::string treeLabel(int page) {
+        ui::ChildFrame* frame = main().activeChild();
+        TreePane* tree = nullptr;
+        for (ui::View* v : frame ? frame->views() : std::vector<ui::View*>())
+            if (auto* t = dynamic_cast<TreePane*>(v))
+                tree = t;
+        if (!tree)
+            return std::string();
+        hb().processPending();
+        ui::TreeItem c = tree->childItem(tree->rootItem());
+        for (int i = 1; i < page && c; ++i)
+            c = tree->nextSiblingItem(c);
+        return c ? text::toUtf8(readable(tree->itemText(c))) : std::string();
+    }
+    // The 品名 of summary row `gyou` as the document holds it, whichever page is shown (UTF-8).
+    static std::string summaryTitle(GridViewBase& g, int gyou) {
+        const auto* d = dynamic_cast<const CTotalDoc*>(g.Store());
+        if (!d)
+            return std::string();
+        if (d->CurKoumoku() == 1)
+            return text::toUtf8(readable(stored(g, gyou, G::Hinmei)));
+        for (int j = 0; j < d->PoolGyouCount(); ++j)
+            if (d->KoumokuOfSlot(j) == 1 && G::toInt(d->PoolGyou(j), G::GyouNo) == gyou)
+                return text::toUtf8(readable(G::raw(d->PoolGyou(j), G::Hinmei)));
+        return std::string();
     }
     fs::path path;
 };
@@ -1121,24 +1159,12 @@ TEST_F(TotalPairingTest, TheTreeNamesEachPageByItsHeadingAsRetyped) {
     ASSERT_NE(g, nullptr);
     ui::ChildFrame* frame = main().activeChild();
     ASSERT_NE(frame, nullptr);
-    TreePane* tree = nullptr;
-    for (ui::View* v : frame->views())
-        if (auto* t = dynamic_cast<TreePane*>(v))
-            tree = t;
-    ASSERT_NE(tree, nullptr);
     showPage(*g, 2);
     retitle(*g, "配線");
     showPage(*g, 3);
     retitle(*g, "照明");
-    hb().processPending();
-    auto label = [&](int page) {
-        ui::TreeItem c = tree->childItem(tree->rootItem());
-        for (int i = 1; i < page && c; ++i)
-            c = tree->nextSiblingItem(c);
-        return c ? text::toUtf8(readable(tree->itemText(c))) : std::string();
-    };
-    EXPECT_EQ(label(2), "0002配線");
-    EXPECT_EQ(label(3), "0003照明");
+    EXPECT_EQ(treeLabel(2), "0002配線");
+    EXPECT_EQ(treeLabel(3), "0003照明");
     showGroupInTree(*frame, 3);
     EXPECT_EQ(g->Store()->CurKoumoku(), 3);
     EXPECT_EQ(text::toUtf8(readable(G::raw(g->Store()->WorkGyouAt(1), G::Hinmei))), "照明");
@@ -1173,6 +1199,93 @@ TEST_F(TotalPairingTest, ABlankRowAboveABlankHeadingGivesThePageNoRow) {
     key(*g, ui::VK_F3);
     save(*g);
     EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "300", "300"}));
+}
+
+// A heading typed one character at a time, as a user types it over the old one (Delete, then
+// each character): while the word is being typed the summary row and the tree keep the title
+// entered before; once it is entered (Enter, Down, a click elsewhere, another page shown) both
+// follow it, and the save and the print say the same. A word that names a total row (小計) names
+// no summary row: the row keeps the title it had before the typing began, never the 小 typed on
+// the way.
+TEST_F(TotalPairingTest, ASummaryRowTakesAHeadingOnlyOnceItIsEntered) {
+    enum class Leave { Enter, Down, Click, OtherPage };
+    const char* const leaveName[] = {"Enter", "Down", "a click", "another page"};
+    struct Case {
+        const char* word;
+        int page;            // its summary row is the row of that number (lightingAndWiring)
+        Leave leave;
+    } cases[] = {
+        {"小計", 2, Leave::Enter}, {"小計", 2, Leave::Down}, {"小計", 2, Leave::Click}, {"小計", 2, Leave::OtherPage},
+        {"照明器具", 3, Leave::Enter}, {"照明器具", 3, Leave::Down}, {"照明器具", 3, Leave::Click},
+        {"照明器具", 3, Leave::OtherPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " left by " + leaveName[static_cast<int>(c.leave)]);
+        GridViewBase* g = open(lightingAndWiring());
+        ASSERT_NE(g, nullptr);
+        const std::string before = summaryTitle(*g, c.page);
+        const std::string number = "000" + std::to_string(c.page);
+        ASSERT_EQ(treeLabel(c.page), number + before);
+        showPage(*g, c.page);
+        click(*g, G::Hinmei, 1);
+        for (std::size_t n = text::toCp932(before).size() / 2; n > 0; --n)
+            key(*g, ui::VK_DELETE);
+        ASSERT_EQ(readable(stored(*g, 1, G::Hinmei)), "");
+        const std::string word = c.word;
+        typeEachCharacter(*g, word, [&](const std::string& typed) {
+            SCOPED_TRACE("typed so far: " + typed);
+            EXPECT_EQ(summaryTitle(*g, c.page), before);
+            EXPECT_EQ(treeLabel(c.page), number + before);
+        });
+        switch (c.leave) {
+        case Leave::Enter: hb().sendChar(*g, '\r'); break;
+        case Leave::Down: key(*g, ui::VK_DOWN); break;
+        case Leave::Click: click(*g, G::Hinmei, 2); break;
+        case Leave::OtherPage: showPage(*g, c.page == 2 ? 3 : 2); break;
+        }
+        // 小計 heads the page as a total row, which names no summary row.
+        const std::string title = word == "小計" ? before : word;
+        EXPECT_EQ(summaryTitle(*g, c.page), title);
+        EXPECT_EQ(treeLabel(c.page), number + word);
+        save(*g);
+        EXPECT_EQ(text::toUtf8(readable(G::raw(savedPage(1)[static_cast<std::size_t>(c.page - 1)], G::Hinmei))), title);
+        const std::size_t jobs = hb().printJobs().size();
+        hb().expectPrintDialog([](print::PrintSettings&) { return true; });
+        key(*g, 'P', ui::ModCtrl);
+        ASSERT_EQ(hb().printJobs().size(), jobs + 1);
+        ASSERT_FALSE(hb().printJobs().back().pages.empty());
+        EXPECT_NE(hb().printJobs().back().pages.front().findContaining(text::toCp932(title)), nullptr)
+            << "the summary page printed without " << title;
+        closeAll();
+    }
+}
+
+// A new page's heading typed one character at a time passes through the name of the later page
+// (配線 on the way to 配線工事): only the word entered may give the page a summary row of its own
+// before that page's, never a word on the way.
+TEST_F(TotalPairingTest, AHalfTypedHeadingGivesItsPageNoRow) {
+    struct Case {
+        const char* word;
+        std::vector<std::string> summary;   // the saved summary page's 積算金額
+    } cases[] = {
+        {"配線工事", {"", "73000", "9500", "82500"}},
+        {"配線", {"", "73000", "1000", "9500", "83500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        GridViewBase* g = open(lightingAndWiring());
+        ASSERT_NE(g, nullptr);
+        showPage(*g, 3);
+        insertPage(*g);
+        click(*g, G::Hinmei, 1);
+        typeEachCharacter(*g, c.word);
+        hb().sendChar(*g, '\r');
+        typeRow(*g, 2, "NEW", "1", "1000");
+        enter(*g, G::Hinmei, 3, "小計");
+        save(*g);
+        EXPECT_EQ(savedAmounts(1), c.summary);
+        closeAll();
+    }
 }
 
 } // namespace
