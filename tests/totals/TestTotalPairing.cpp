@@ -184,6 +184,18 @@ protected:
             save(*g);
         return g;
     }
+    // The summary page's saved amounts are `due`, and again in the file read back and saved.
+    // Returns the window on the file read back (none: a failure said).
+    GridViewBase* expectSummaryReadBack(const std::vector<std::string>& due) {
+        EXPECT_EQ(savedAmounts(1), due);
+        GridViewBase* g = reopenAndSave();
+        if (!g) {
+            ADD_FAILURE() << "the saved file was not read back";
+            return nullptr;
+        }
+        EXPECT_EQ(savedAmounts(1), due) << "read back";
+        return g;
+    }
     // The heading of the page shown retyped: its 品名 cut, `name` typed, Enter.
     void retitle(GridViewBase& g, const std::string& name) {
         click(g, G::Hinmei, 1);
@@ -449,10 +461,7 @@ TEST_F(TotalPairingTest, ASummaryRowKeepsItsPageThroughEditsAndAReopen) {
         ASSERT_NE(g, nullptr);
         c.act(*g);
         save(*g);
-        EXPECT_EQ(savedAmounts(1), c.summary);
-        g = reopenAndSave();
-        ASSERT_NE(g, nullptr);
-        EXPECT_EQ(savedAmounts(1), c.summary) << "read back";
+        expectSummaryReadBack(c.summary);
         closeAll();
     }
 }
@@ -495,10 +504,7 @@ TEST_F(TotalPairingTest, APageWithoutATitleKeepsItsBlankSummaryRow) {
     showPage(*g, 3);
     enter(*g, G::SekisanSuu1, 2, "2");
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1400", "74400"}));
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "73000", "1400", "74400"}));
+    expectSummaryReadBack({"", "73000", "1400", "74400"});
 }
 
 // The summary page's own first row (分類集計) follows no page, even a page of that name.
@@ -916,10 +922,8 @@ TEST_F(TotalPairingTest, F4BesideARowThatFollowsNoPageStandsThroughAReopen) {
     deleteRow(*g, 2);
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
-    g = reopenAndSave();
+    g = expectSummaryReadBack({"", "500", "500"});
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "500", "500"}));
     showPage(*g, 2);
     enter(*g, G::SekisanSuu1, 2, "3");
     save(*g);
@@ -943,20 +947,15 @@ TEST_F(TotalPairingTest, ANameLikeAPagesTakesNoPageUp) {
     EXPECT_EQ(hb().pendingAnswers(), 0u);
     save(*g);
     const std::vector<std::string> shown = {"", "100", "", "100"};
-    EXPECT_EQ(savedAmounts(1), shown);
     EXPECT_EQ(readable(G::raw(savedPage(1)[2], G::Hinmei)), "C");
-    g = reopenAndSave();
+    g = expectSummaryReadBack(shown);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), shown) << "read back";
     showPage(*g, 3);
     retitle(*g, "Y");
     showPage(*g, 1);
     enter(*g, G::Hinmei, 3, "Y");
     save(*g);
-    EXPECT_EQ(savedAmounts(1), shown);
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), shown) << "read back";
+    expectSummaryReadBack(shown);
 }
 
 // A 0 typed into a row named like a page whose items sum to 0 is the user's figure: the pairing
@@ -1067,10 +1066,7 @@ TEST_F(TotalPairingTest, F4OnTheRowOfOneOfTwoPagesThatLookAlikeStands) {
             }
             c.edit(*g);
             save(*g);
-            EXPECT_EQ(savedAmounts(1), c.summary);
-            g = reopenAndSave();
-            ASSERT_NE(g, nullptr);
-            EXPECT_EQ(savedAmounts(1), c.summary) << "read back";
+            expectSummaryReadBack(c.summary);
             closeAll();
         }
 }
@@ -1089,10 +1085,8 @@ TEST_F(TotalPairingTest, ARowTypedLikeAPagesRowNeverTakesThePageOver) {
     enter(*g, G::SekisanSuu1, 2, "2");
     save(*g);
     const std::vector<std::string> due = {"", "1000", "100", "10000", "1000000", "1011100"};
-    EXPECT_EQ(savedAmounts(1), due);
-    g = reopenAndSave();
+    g = expectSummaryReadBack(due);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), due) << "read back";
     showPage(*g, 2);
     enter(*g, G::SekisanSuu1, 2, "1");
     save(*g);
@@ -1128,10 +1122,7 @@ TEST_F(TotalPairingTest, AStaleKeyedSummaryRowFollowsItsPageWhenReadAndSaved) {
     ASSERT_NE(g, nullptr);
     save(*g);
     EXPECT_EQ(savedAmounts(2).back(), "1200");
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"}));
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "1200", "500", "1700"})) << "read back";
+    expectSummaryReadBack({"", "1200", "500", "1700"});
 }
 
 // The pass that follows a row left by Down gives the summary rows their pages' titles: the window
@@ -1180,10 +1171,7 @@ TEST_F(TotalPairingTest, ABlankHeadingRetypedAsATotalKeepsEachRowOnItsPage) {
     showPage(*g, 2);
     enter(*g, G::SekisanSuu1, 2, "2");
     save(*g);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"}));
-    g = reopenAndSave();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(savedAmounts(1), (std::vector<std::string>{"", "200", "300", "500"})) << "read back";
+    expectSummaryReadBack({"", "200", "300", "500"});
 }
 
 // A blank row put above the blank heading of a page that no summary row follows (F4 took it out),
