@@ -842,6 +842,10 @@ protected:
         auto titled = [&](std::size_t i) {
             if (i >= pageOf.size() || pageOf[i] == 0)
                 return false;
+            // A heading still being typed when the action began was entered by it first (a
+            // command enters the cell it acts from), even when the action then took the row away.
+            if (typedHeading && typedHeading->first == pageOf[i] && typedHeading->second == now[i])
+                return true;
             const std::vector<std::string> head = namesOf(pageOf[i]);
             return !head.empty() && head.front() == now[i];
         };
@@ -1349,6 +1353,15 @@ protected:
     }
     // Each page's heading as last entered (enteredHeading), by page.
     std::map<int, std::string> headsEntered;
+    // The (page, 品名) of a heading still being typed in the acting window when the action began.
+    std::optional<std::pair<int, std::string>> typedHeading;
+    void noteTypedHeading() {
+        typedHeading.reset();
+        GyouStore& d = store();
+        const auto* totals = dynamic_cast<const CTotalDoc*>(&d);
+        if (totals && totals->TitlesDue() && d.Editor() == g && d.CurKoumoku() > 1 && d.CurGyou() == 1)
+            typedHeading = std::pair{d.CurKoumoku(), trimmed(G::raw(padded(g->m_EditGyou), G::Hinmei))};
+    }
 
     // An item's two amounts: quantity x unit price, whole yen.
     static std::array<Decimal, 2> itemAmounts(const std::string& row) {
@@ -5731,6 +5744,7 @@ protected:
             const bool saving = step == nextSave;
             acted.clear();
             Change change = Change::None;
+            typedHeading.reset();
             int cursorAtSave = cursor;
             if (saving) {
                 // Now and then from the row after the last, reached by Down; the typing after
@@ -5766,6 +5780,7 @@ protected:
             } else if (chooseGoodFileMidway()) {
                 change = Change::None;
             } else {
+                noteTypedHeading();
                 change = act();
             }
             if (!landed() || g->isDestroyed())
