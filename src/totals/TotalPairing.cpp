@@ -233,29 +233,9 @@ void clearMark(std::string& row) {
 
 } // namespace
 
-bool TotalPairing::PairsAtAll(const std::vector<std::string*>& summary, std::size_t i) { return pairsAtAll(summary, i); }
-
 std::string TotalPairing::HeadMarkText(const std::string& head) { return headMarkText(head); }
 
 bool TotalPairing::ShowPageTitle(std::string& row, const std::string& head) { return showPageTitle(row, head); }
-
-std::vector<int> TotalPairing::ReadingRule(const Pages& pages, const std::map<int, Sums>& sums) {
-    const auto summary = pages.find(1);
-    if (summary == pages.end())
-        return {};
-    const std::vector<std::string*>& rows = summary->second;
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (pairsAtAll(rows, i))
-            candidates.push_back(i);
-    std::vector<int> pageNumbers;
-    for (const auto& [k, page] : pages)
-        if (k != 1 && !page.empty())
-            pageNumbers.push_back(k);
-    std::vector<int> pageOf(rows.size(), 0);
-    pairBySums(rows, candidates, pages, pageNumbers, sums, true, pageOf);
-    return pageOf;
-}
 
 std::vector<int> TotalPairing::ReadPairs(const Pages& pages, const std::map<int, Sums>& sums) {
     const auto summary = pages.find(1);

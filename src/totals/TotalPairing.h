@@ -34,16 +34,11 @@ public:
     using PageIds = std::map<int, std::vector<RowId>>;
     using Sums = std::array<kiv::text::Decimal, 2>;   // 積算 and 実行
 
-    // Row `i` of the summary page may stand for a page: neither its own first row (分類集計) nor
-    // a total row.
-    static bool PairsAtAll(const std::vector<std::string*>& summary, std::size_t i);
-
     // --- The file
     // The page each summary row stands for (0: none) as the file says it: by the marks, and by
     // the reading rule for the rows without a fitting mark, with the pages no fitting mark takes.
     // `sums`: every page's item sums.
-    static std::vector<int> ReadPairs(const Pages& pages, const std::map<int, Sums>& sums);
-    // The reading rule alone, marks unread. One to one and in row order: a row takes the first
+    // The reading rule: one to one and in row order, a row takes the first
     // page of its mark (the master key in fields 35-36, else its 品名; a blank 品名 too for a row
     // of the unit 式, as the conversion's row of a page whose category has no title) whose item
     // sums are its unit prices; a row left takes the first page headed by a total row (小計 or
@@ -51,7 +46,7 @@ public:
     // figures are stale, each row still left that carries a master key, or is of the unit 式,
     // takes the next page of its mark left in page order. The summary page's own first row and
     // its total rows pair with nothing.
-    static std::vector<int> ReadingRule(const Pages& pages, const std::map<int, Sums>& sums);
+    static std::vector<int> ReadPairs(const Pages& pages, const std::map<int, Sums>& sums);
     // The marks of `pageOf` (the page of each summary row, 0: none) written into the rows of
     // `pages` as they go into the file; a mark of ours left in any other row is blanked.
     static void WriteMarks(const Pages& pages, const std::vector<int>& pageOf);

@@ -1014,6 +1014,13 @@ TEST_F(TotalPairingTest, ARowFollowsItsPageThroughABlankHeadingWhetherSavedOrNot
 // or later): F4 on the row of one of them takes that page out of 計 for good, and the kept row
 // follows its own page through later edits, a save and a reopen.
 TEST_F(TotalPairingTest, F4OnTheRowOfOneOfTwoPagesThatLookAlikeStands) {
+    // Page 3's Ｑ to 3, then page 2's Ｐ to 2.
+    const auto qThreeThenPTwo = [this](GridViewBase& g) {
+        showPage(g, 3);
+        enter(g, G::SekisanSuu1, 2, "3");
+        showPage(g, 2);
+        enter(g, G::SekisanSuu1, 2, "2");
+    };
     struct Case {
         const char* what;
         const char* name;          // the headings of pages 2 and 3 (and their rows)
@@ -1022,20 +1029,10 @@ TEST_F(TotalPairingTest, F4OnTheRowOfOneOfTwoPagesThatLookAlikeStands) {
         std::vector<std::string> summary;   // the saved summary page's 積算金額
     } cases[] = {
         {"two blank headings", "", 100,
-         [this](GridViewBase& g) {
-             showPage(g, 3);
-             enter(g, G::SekisanSuu1, 2, "3");
-             showPage(g, 2);
-             enter(g, G::SekisanSuu1, 2, "2");
-         },
+         qThreeThenPTwo,
          {"", "300", "", "", "100", "400"}},
         {"two headings 照明", "照明", 100,
-         [this](GridViewBase& g) {
-             showPage(g, 3);
-             enter(g, G::SekisanSuu1, 2, "3");
-             showPage(g, 2);
-             enter(g, G::SekisanSuu1, 2, "2");
-         },
+         qThreeThenPTwo,
          {"", "300", "", "", "100", "400"}},
         {"sums that differ at the F4 and become equal later", "照明", 200,
          [this](GridViewBase& g) {
